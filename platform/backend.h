@@ -1,0 +1,106 @@
+// The one interface a backend implements. A backend moves pixels, input
+// events, the cursor, the clock and audio; windows, z-order, clipping,
+// messages, dialogs and GDI live in the core above it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+using NativeId = uint32_t;  // 0 is no native window
+
+struct IntRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// A native window's pixels: 0x00RRGGBB, row by row, `pitch` pixels a row.
+struct PixelBuffer {
+    uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+};
+
+struct NativeWindowSpec {
+    IntRect bounds;            // screen coordinates
+    bool coversScreen = false; // borderless, always on top, full screen
+    std::string titleUtf8;
+};
+
+enum class EventKind {
+    KeyDown,      // vk, scanCode, repeat, ch
+    KeyUp,        // vk, scanCode
+    ButtonDown,   // button, x, y
+    ButtonUp,     // button, x, y
+    Motion,       // x, y
+    FocusGained,  // window
+    FocusLost,    // window
+    CloseRequest, // window: the window manager asked to close it
+    Exposed,      // window: its pixels must be presented again
+};
+
+enum MouseButton { ButtonLeft = 1, ButtonMiddle = 2, ButtonRight = 3 };
+
+enum Modifier : uint16_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
+
+struct BackendEvent {
+    EventKind kind = EventKind::Motion;
+    NativeId window = 0;
+    uint16_t vk = 0;        // Windows virtual-key code
+    uint8_t scanCode = 0;   // PC scan code set 1, 0 when unknown
+    bool repeat = false;
+    bool extended = false;  // cursor block, right Ctrl and Alt, ...
+    uint8_t ch = 0;         // the cp1252 character the key press types, 0 for none
+    uint16_t modifiers = 0; // Modifier bits held at the event
+    int button = 0;         // MouseButton
+    int x = 0;              // pointer, screen coordinates
+    int y = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    virtual const char* name() const = 0;
+    virtual int screenWidth() = 0;
+    virtual int screenHeight() = 0;
+
+    virtual NativeId createWindow(const NativeWindowSpec& spec) = 0;  // 0 on failure
+    virtual void destroyWindow(NativeId window) = 0;
+    virtual void moveWindow(NativeId window, const IntRect& bounds) = 0;
+    virtual void setTitle(NativeId window, const std::string& utf8) = 0;
+    virtual void raiseWindow(NativeId window) = 0;
+    // The window's pixels; valid until the window is moved, resized or destroyed.
+    virtual PixelBuffer pixels(NativeId window) = 0;
+    // Shows the given rectangles (window coordinates) of the window's pixels.
+    virtual void present(NativeId window, const IntRect* rects, int count) = 0;
+
+    // Waits at most `timeoutMs` for the next input event; false when none came.
+    virtual bool waitEvent(BackendEvent& event, uint32_t timeoutMs) = 0;
+    // Milliseconds since an arbitrary start, wrapping at 2^32.
+    virtual uint32_t milliseconds() = 0;
+
+    virtual void cursorPos(int& x, int& y) = 0;
+    virtual void setCursorPos(int x, int y) = 0;
+    virtual void showCursor(bool visible) = 0;
+    // Keyboard and pointer go to this window alone while grabbed; true when the grab holds.
+    virtual bool grabInput(NativeId window, bool grab) = 0;
+
+    // Plays a RIFF WAVE image without waiting, cutting off what plays; false when it
+    // cannot be played. The image must stay valid until stopSound or the next play.
+    virtual bool playWave(const uint8_t* image, size_t size) = 0;
+    virtual void stopSound() = 0;
+};
+
+// The backend that the core runs on; set once at start-up.
+void InstallBackend(std::unique_ptr<Backend> backend);
+Backend& CurrentBackend();
+bool HasBackend();
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The headless backend: an in-memory screen of a chosen size, a virtual
+// millisecond clock that moves only while the core waits (so timers fire at
+// exact times), scripted input and a record of what was played.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::headless {
+
+class HeadlessBackend final : public Backend {
+public:
+    HeadlessBackend(int screenWidth, int screenHeight, uint32_t clockStart);
+
+    // ---- scripted input: delivered in order, each once the clock reaches `at` ----
+    void push(const BackendEvent& event, uint32_t at = 0);
+    void keyDown(uint16_t vk, uint8_t ch = 0, uint16_t modifiers = 0, uint32_t at = 0);
+    void keyUp(uint16_t vk, uint16_t modifiers = 0, uint32_t at = 0);
+    void keyPress(uint16_t vk, uint8_t ch = 0, uint16_t modifiers = 0, uint32_t at = 0);
+    void typeText(const std::string& cp1252, uint32_t at = 0);  // a key press per character
+    void moveMouse(int x, int y, uint32_t at = 0);
+    void buttonDown(int button, int x, int y, uint32_t at = 0);
+    void buttonUp(int button, int x, int y, uint32_t at = 0);
+    void click(int button, int x, int y, uint32_t at = 0);
+    bool inputPending() const;
+    // Called when the core would wait and no scripted event is left; a test may
+    // push more input here. When it pushes nothing and no timeout was given,
+    // the wait fails the test rather than hang.
+    std::function<void()> onIdle;
+
+    // ---- what the program did ----
+    uint32_t now() const;
+    uint32_t screenPixel(int x, int y) const;  // 0x00RRGGBB of the composed screen
+    std::vector<uint32_t> composeScreen() const;
+    bool writeBmp(const std::string& path) const;
+    bool writePng(const std::string& path) const;
+    std::vector<std::vector<uint8_t>> played;  // every wave image handed to playWave
+    int stops = 0;
+    bool grabbed = false;
+    bool cursorVisible = true;
+    int nativeWindowCount() const;
+
+    // ---- Backend ----
+    const char* name() const override { return "headless"; }
+    int screenWidth() override;
+    int screenHeight() override;
+    NativeId createWindow(const NativeWindowSpec& spec) override;
+    void destroyWindow(NativeId window) override;
+    void moveWindow(NativeId window, const IntRect& bounds) override;
+    void setTitle(NativeId window, const std::string& utf8) override;
+    void raiseWindow(NativeId window) override;
+    PixelBuffer pixels(NativeId window) override;
+    void present(NativeId window, const IntRect* rects, int count) override;
+    bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override;
+    uint32_t milliseconds() override;
+    void cursorPos(int& x, int& y) override;
+    void setCursorPos(int x, int y) override;
+    void showCursor(bool visible) override;
+    bool grabInput(NativeId window, bool grab) override;
+    bool playWave(const uint8_t* image, size_t size) override;
+    void stopSound() override;
+
+private:
+    struct Native {
+        IntRect bounds;
+        bool coversScreen = false;
+        std::string title;
+        std::vector<uint32_t> pixels;
+    };
+    struct Scheduled {
+        uint32_t at;
+        BackendEvent event;
+    };
+    int width_;
+    int height_;
+    uint64_t clock_;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+    NativeId nextId_ = 1;
+    std::map<NativeId, Native> windows_;
+    std::vector<NativeId> zOrder_;  // topmost first
+    std::deque<Scheduled> input_;
+};
+
+// Installs a fresh headless backend, resets the core's state, and returns the backend.
+HeadlessBackend& InstallHeadless(int screenWidth = 640, int screenHeight = 480,
+                                 uint32_t clockStart = 0);
+
+}  // namespace platform::headless

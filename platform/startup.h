@@ -1,0 +1,33 @@
+// The runtime start-up: hands the program's main routine its instance, the
+// previous instance, the command-line text and the show flag, and gives back
+// its exit code.
+#pragma once
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/module.h"
+#include "platform/types.h"
+
+namespace platform {
+
+// The program's main routine (instance, previous instance, command line, show flag).
+typedef int16_t (*MainRoutine)(HINSTANCE, HINSTANCE, LPSTR, int16_t);
+
+// argv[1..] joined by single blanks.
+std::string CommandLineText(int argc, char** argv);
+
+// Loads the module, takes the per-user instance lock, runs SaverMain and tears
+// down what is left. The backend must be installed first.
+// The previous instance is nonzero exactly when another copy of the program
+// runs for this user on this display.
+int RunProgram(const ModuleImage& module, const std::string& commandLine, MainRoutine main);
+
+// What the program defines: the runtime start-up of the real program and of
+// the trace tool hand these to RunProgram.
+extern const ModuleImage ProgramModule;
+
+}  // namespace platform
+
+int16_t SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+                  int16_t showFlag);

@@ -1,0 +1,58 @@
+// What the rest of the core (GDI, dialogs, help) needs of the window manager.
+// Coordinates are screen pixels unless a name says otherwise.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/types.h"
+
+namespace platform {
+
+// Top-level windows owned, directly or through their owners, by a window that
+// covers the screen are drawn inside that window's native window; every other
+// top-level window has a native window of its own. Children share their
+// top-level window's native window.
+NativeId NativeWindowOf(HWND window);
+// Screen position of the native window's top-left pixel.
+POINT NativeOrigin(NativeId native);
+PixelBuffer NativePixels(NativeId native);
+// Marks a screen rectangle of the native window as changed; shown when the
+// queue next waits.
+void AddDamage(NativeId native, const RECT& screenRect);
+// Presents every damaged rectangle of every native window.
+void PresentDamage();
+
+bool WindowScreenRect(HWND window, RECT* rect);
+bool ClientScreenRect(HWND window, RECT* rect);
+
+// The parts of the window (its client area, or the whole window) that can be
+// drawn on: inside every ancestor's client area and not covered by a visible
+// window above it in the same native window (top-level windows higher in the
+// z-order, and for a child also its higher siblings and their ancestors'
+// higher siblings). Screen coordinates, disjoint rectangles.
+std::vector<RECT> VisibleRects(HWND window, bool wholeWindow);
+
+// Frame of the non-client area by style: caption, dialog frame and border.
+struct NonClientMetrics {
+    int16_t left = 0;
+    int16_t top = 0;
+    int16_t right = 0;
+    int16_t bottom = 0;
+    int16_t captionHeight = 0;  // part of `top`
+};
+NonClientMetrics NonClientFor(DWORD style, DWORD exStyle);
+
+// One pointer a window's class implementation (a control, the dialog
+// manager) keeps with the window; null until set.
+void* WindowClassData(HWND window);
+void SetWindowClassData(HWND window, void* data);
+
+// The window that owns a top-level window (0 for none or for a child).
+HWND OwnerOf(HWND window);
+// Top-level windows, topmost first.
+std::vector<HWND> TopLevelWindowsInZOrder();
+// Children of a window in creation order (dialog template order).
+std::vector<HWND> ChildrenOf(HWND window);
+}  // namespace platform
