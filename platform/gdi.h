@@ -116,3 +116,37 @@ int16_t SetBkMode(HDC dc, int16_t mode);
 BOOL TextOut(HDC dc, int16_t x, int16_t y, LPCSTR text, int16_t length);
 int16_t DrawText(HDC dc, LPCSTR text, int16_t length, LPRECT rect, UINT format);
 DWORD GetTextExtent(HDC dc, LPCSTR text, int16_t length);
+
+// fonts
+#define FW_NORMAL 400
+#define FW_BOLD 700
+#define ANSI_CHARSET 0
+#define DEFAULT_PITCH 0
+#define FF_SWISS 0x20
+struct TEXTMETRIC {
+    int16_t tmHeight;
+    int16_t tmAscent;
+    int16_t tmDescent;
+    int16_t tmInternalLeading;
+    int16_t tmExternalLeading;
+    int16_t tmAveCharWidth;
+    int16_t tmMaxCharWidth;
+    int16_t tmWeight;
+};
+// A negative height is the character height in pixels, a positive one the cell height.
+HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation,
+                 int16_t weight, BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
+                 BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                 LPCSTR face);
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+
+// lines and frames
+HPEN CreatePen(int16_t style, int16_t width, COLORREF colour);
+#define PS_SOLID 0
+#define PS_DOT 2
+DWORD MoveTo(HDC dc, int16_t x, int16_t y);
+BOOL LineTo(HDC dc, int16_t x, int16_t y);
+BOOL Rectangle(HDC dc, int16_t left, int16_t top, int16_t right, int16_t bottom);
+int16_t FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+void DrawFocusRect(HDC dc, const RECT* rect);
+BOOL InvertRect(HDC dc, const RECT* rect);

@@ -1,0 +1,35 @@
+// What the rest of the core needs of the module and resource manager.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/module.h"
+#include "platform/types.h"
+
+namespace platform {
+
+// The name of the resource whose bytes contain `address` ("BILD3", "WAVE1",
+// "#100" for a numbered one), or "" when it lies in none.
+std::string ResourceNameAt(const void* address);
+
+// An icon loaded by LoadIcon: a 32 x 32 image in 0x00RRGGBB and a mask
+// (true where the icon is transparent). Null for a handle that is no icon.
+struct IconImage {
+    int width = 32;
+    int height = 32;
+    uint32_t pixels[32 * 32];
+    bool transparent[32 * 32];
+};
+const IconImage* IconFromHandle(HICON icon);
+
+// The loaded module image of an instance, null when the instance is none.
+const ModuleImage* ModuleOf(HINSTANCE instance);
+
+// The folder that stands for the Windows directory: $XDG_CONFIG_HOME/quorin
+// (default ~/.config/quorin), created with mode 0700 when missing.
+std::string WindowsDirectory();
+// A profile file name resolved: one without a directory lives in the Windows directory.
+std::string ResolveProfilePath(LPCSTR file);
+
+}  // namespace platform
