@@ -11,6 +11,11 @@ HFONT DialogFont();
 // Average character width and height of a font, for dialog base units.
 void FontBaseUnits(HFONT font, int16_t* baseX, int16_t* baseY);
 
+// A DC for the window's client area (or the whole window, for the frame),
+// optionally clipped further to a screen rectangle; BeginPaint and the
+// non-client painting use it. Released with ReleaseDC.
+HDC GetDCClipped(HWND window, bool wholeWindow, const RECT* screenClip);
+
 // Paints a system icon or a loaded icon at client coordinates of the DC.
 BOOL DrawIconOnDC(HDC dc, int16_t x, int16_t y, HICON icon);
 

@@ -53,6 +53,9 @@ void SetWindowClassData(HWND window, void* data);
 HWND OwnerOf(HWND window);
 // Top-level windows, topmost first.
 std::vector<HWND> TopLevelWindowsInZOrder();
+// True for windows of the core's own classes (dialogs, controls, message
+// boxes, help): the trace records only what the program itself draws.
+bool IsSystemClassWindow(HWND window);
 // Children of a window in creation order (dialog template order).
 std::vector<HWND> ChildrenOf(HWND window);
 }  // namespace platform
