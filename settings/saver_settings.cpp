@@ -1,0 +1,21 @@
+#include "settings/saver_settings.h"
+
+#include "settings/saver_strings.h"
+#include "shell/shell_state.h"
+
+SaverSettingsRecord SaverSettings = {};
+
+void ReadSaverSettings()
+{
+    SaverSettings.soundOn =
+        GetPrivateProfileInt(SaverAppName, "Tonausgabe", 0, SaverStrings.iniFile);
+    SaverSettings.pwProtected =
+        GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile);
+}
+
+void WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value)
+{
+    char text[50];
+    wsprintf(text, "%u", value);
+    WritePrivateProfileString(section, key, text, SaverStrings.iniFile);
+}
