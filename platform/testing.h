@@ -11,5 +11,7 @@ void ResetGdiState();
 void ResetKernelState();
 void ResetDialogState();
 void ResetSoundAndHelpState();
+// The help half of ResetSoundAndHelpState.
+void ResetHelpState();
 
 }  // namespace platform

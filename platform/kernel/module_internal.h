@@ -14,6 +14,10 @@ namespace platform {
 // "#100" for a numbered one), or "" when it lies in none.
 std::string ResourceNameAt(const void* address);
 
+// The bytes of the resource that contains `address`: its first byte and its
+// size. False when the address lies in no resource.
+bool ResourceExtentAt(const void* address, const uint8_t** start, size_t* size);
+
 // An icon loaded by LoadIcon: a 32 x 32 image in 0x00RRGGBB and a mask
 // (true where the icon is transparent). Null for a handle that is no icon.
 struct IconImage {
