@@ -1,0 +1,14 @@
+#include "show/random.h"
+
+DWORD RandomSeed = 1;
+
+void SeedRandom(WORD seed)
+{
+    RandomSeed = seed;
+}
+
+WORD NextRandom()
+{
+    RandomSeed = RandomSeed * 214013u + 2531011u;
+    return static_cast<WORD>((RandomSeed >> 16) & 0x7FFF);
+}

@@ -1,0 +1,10 @@
+// What the saver window's creation takes for the show and its destruction gives back.
+#pragma once
+
+#include "platform/windows.h"
+
+// Settings, stars, bitmaps, sounds, palette and the 50 ms timer; on low
+// memory a warning and the quit message instead.
+void StartShow(HWND window);
+// Timer, palette, bitmaps, sounds (stopped first) and the DC.
+void EndShow(HWND window);
