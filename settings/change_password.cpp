@@ -1,0 +1,183 @@
+#include "settings/change_password.h"
+
+#include "settings/saver_strings.h"
+#include "settings/scrambler.h"
+#include "shell/shell_state.h"
+
+char StoredPassword[21];
+BOOL HelpStarted;
+
+// The controls of template 2000.
+enum : int16_t {
+    OldLabel = 100,
+    NewLabel = 101,
+    RepeatLabel = 102,
+    OldEdit = 104,
+    NewEdit = 105,
+    RepeatEdit = 106,
+    HelpButton = 109,
+};
+static const int16_t PasswordLimit = 20;
+static const DWORD PasswordHelpContext = 9000;
+static const char HelpFailureCaption[] = "Quorin GmbH";
+
+static HWND OldEditWindow;
+static HWND NewEditWindow;
+static HWND RepeatEditWindow;
+static HWND OkButtonWindow;
+static HWND OldLabelWindow;
+static HWND NewLabelWindow;
+static HWND RepeatLabelWindow;
+
+static bool PasswordIsStored()
+{
+    return StoredPassword[0] != 0;
+}
+
+static void EnableNewPasswordFields(BOOL enable)
+{
+    EnableWindow(NewEditWindow, enable);
+    EnableWindow(NewLabelWindow, enable);
+    EnableWindow(RepeatEditWindow, enable);
+    EnableWindow(RepeatLabelWindow, enable);
+}
+
+static void SetDefaultButton(HWND dialog, WPARAM id)
+{
+    SendMessage(dialog, DM_SETDEFID, id, 0);
+}
+
+static void InitChangePassword(HWND dialog)
+{
+    OldEditWindow = GetDlgItem(dialog, OldEdit);
+    NewEditWindow = GetDlgItem(dialog, NewEdit);
+    RepeatEditWindow = GetDlgItem(dialog, RepeatEdit);
+    OkButtonWindow = GetDlgItem(dialog, IDOK);
+    OldLabelWindow = GetDlgItem(dialog, OldLabel);
+    NewLabelWindow = GetDlgItem(dialog, NewLabel);
+    RepeatLabelWindow = GetDlgItem(dialog, RepeatLabel);
+
+    PostMessage(OldEditWindow, EM_LIMITTEXT, PasswordLimit, 0);
+    PostMessage(NewEditWindow, EM_LIMITTEXT, PasswordLimit, 0);
+    PostMessage(RepeatEditWindow, EM_LIMITTEXT, PasswordLimit, 0);
+
+    GetPrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, "", StoredPassword,
+                            sizeof StoredPassword, SaverStrings.iniFile);
+    if (PasswordIsStored()) {
+        EnableNewPasswordFields(FALSE);
+        SetFocus(OldEditWindow);
+    } else {
+        EnableWindow(OldEditWindow, FALSE);
+        EnableWindow(OldLabelWindow, FALSE);
+        SetDefaultButton(dialog, IDCANCEL);
+        EnableWindow(OkButtonWindow, FALSE);
+        SetFocus(NewEditWindow);
+    }
+}
+
+static void OldPasswordChanged(HWND dialog)
+{
+    char text[PasswordLimit + 1];
+    GetDlgItemText(dialog, OldEdit, text, sizeof text);
+    EnableNewPasswordFields(text[0] != 0);
+}
+
+static void NewPasswordChanged(HWND dialog)
+{
+    char text[PasswordLimit + 1];
+    GetDlgItemText(dialog, NewEdit, text, sizeof text);
+    if (PasswordIsStored()) {
+        EnableWindow(OkButtonWindow, TRUE);
+    } else if (text[0] != 0) {
+        SetDefaultButton(dialog, IDOK);
+        EnableWindow(OkButtonWindow, TRUE);
+    } else {
+        SetDefaultButton(dialog, IDCANCEL);
+        EnableWindow(OkButtonWindow, FALSE);
+    }
+}
+
+static void CloseHelpIfStarted(HWND dialog)
+{
+    if (HelpStarted)
+        WinHelp(dialog, SaverStrings.helpFile, HELP_QUIT, 0);
+}
+
+static BOOL ConfirmChangePassword(HWND dialog)
+{
+    char oldPassword[PasswordLimit + 1];
+    char newPassword[PasswordLimit + 1];
+    char repeated[PasswordLimit + 1];
+    GetDlgItemText(dialog, OldEdit, oldPassword, sizeof oldPassword);
+    ScramblePassword(oldPassword);
+    GetDlgItemText(dialog, NewEdit, newPassword, sizeof newPassword);
+    GetDlgItemText(dialog, RepeatEdit, repeated, sizeof repeated);
+
+    if (PasswordIsStored() && lstrcmpi(oldPassword, StoredPassword) != 0) {
+        MessageBox(dialog, SaverStrings.msgOldWrong, SaverStrings.captionChange, MB_OK | MB_ICONSTOP);
+        SetDlgItemText(dialog, NewEdit, "");
+        SetDlgItemText(dialog, RepeatEdit, "");
+        SetDlgItemText(dialog, OldEdit, "");
+        SetFocus(OldEditWindow);
+        return FALSE;
+    }
+    if (lstrcmpi(newPassword, repeated) != 0) {
+        MessageBox(dialog, SaverStrings.msgMismatch, SaverStrings.captionChange, MB_OK | MB_ICONSTOP);
+        SetDlgItemText(dialog, NewEdit, "");
+        SetDlgItemText(dialog, RepeatEdit, "");
+        SetFocus(NewEditWindow);
+        return FALSE;
+    }
+
+    EndDialog(dialog, 1);
+    ScramblePassword(newPassword);
+    WritePrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, newPassword,
+                              SaverStrings.iniFile);
+    CloseHelpIfStarted(dialog);
+    return TRUE;
+}
+
+static BOOL RequestHelp(HWND dialog)
+{
+    HelpStarted = WinHelp(dialog, SaverStrings.helpFile, HELP_CONTEXT, PasswordHelpContext);
+    if (!HelpStarted)
+        MessageBox(dialog, SaverStrings.msgNoHelpMemory, HelpFailureCaption, MB_OK);
+    return FALSE;
+}
+
+static BOOL ChangePasswordCommand(HWND dialog, WPARAM id)
+{
+    switch (id) {
+    case OldEdit:
+        OldPasswordChanged(dialog);
+        return FALSE;
+    case NewEdit:
+        NewPasswordChanged(dialog);
+        return FALSE;
+    case IDOK:
+        return ConfirmChangePassword(dialog);
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        CloseHelpIfStarted(dialog);
+        return FALSE;
+    case HelpButton:
+        return RequestHelp(dialog);
+    default:
+        return FALSE;
+    }
+}
+
+BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (HelpMessageId != 0 && message == HelpMessageId)
+        return RequestHelp(dialog);
+    switch (message) {
+    case WM_INITDIALOG:
+        InitChangePassword(dialog);
+        return FALSE;
+    case WM_COMMAND:
+        return ChangePasswordCommand(dialog, wParam);
+    default:
+        return FALSE;
+    }
+}

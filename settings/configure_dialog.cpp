@@ -1,0 +1,126 @@
+#include "settings/configure_dialog.h"
+
+#include "settings/saver_settings.h"
+#include "settings/saver_strings.h"
+#include "shell/shell_state.h"
+
+HWND SetPasswordButton;
+HWND ConfigOkButton;
+
+enum : int16_t {
+    ProtectionCheckbox = 118,
+    SetPasswordId = 119,
+    SoundCheckbox = 140,
+};
+static const WORD ChangePasswordTemplate = 2000;
+static const char SoundKey[] = "Tonausgabe";
+static const COLORREF DialogGrey = RGB(192, 192, 192);
+static const COLORREF FieldWhite = RGB(255, 255, 255);
+
+void CentreDialog(HWND window)
+{
+    RECT rect;
+    GetWindowRect(window, &rect);
+    int16_t width = (int16_t)(rect.right - rect.left);
+    int16_t height = (int16_t)(rect.bottom - rect.top);
+
+    HWND desktop = GetDesktopWindow();
+    RECT desk;
+    GetClientRect(desktop, &desk);
+    POINT centre = {(int16_t)((desk.right - desk.left) / 2), (int16_t)((desk.bottom - desk.top) / 2)};
+    ClientToScreen(desktop, &centre);
+
+    MoveWindow(window, (int16_t)(centre.x - width / 2), (int16_t)(centre.y - height / 2), width, height,
+               FALSE);
+}
+
+static void InitConfigure(HWND dialog)
+{
+    CentreDialog(dialog);
+    LoadSaverStrings();
+    ReadSaverSettings();
+    SendDlgItemMessage(dialog, SoundCheckbox, BM_SETCHECK, SaverSettings.soundOn, 0);
+    SendDlgItemMessage(dialog, ProtectionCheckbox, BM_SETCHECK, SaverSettings.pwProtected, 0);
+    SetPasswordButton = GetDlgItem(dialog, SetPasswordId);
+    EnableWindow(SetPasswordButton, SaverSettings.pwProtected != 0);
+    ConfigOkButton = GetDlgItem(dialog, IDOK);
+}
+
+static BOOL ControlColour(HDC dc, WORD type)
+{
+    switch (type) {
+    case CTLCOLOR_EDIT:
+        SetBkColor(dc, FieldWhite);
+        return (BOOL)GetStockObject(WHITE_BRUSH);
+    case CTLCOLOR_LISTBOX:
+        SetBkColor(dc, DialogGrey);
+        return (BOOL)GetStockObject(WHITE_BRUSH);
+    case CTLCOLOR_MSGBOX:
+    case CTLCOLOR_BTN:
+    case CTLCOLOR_DLG:
+    case CTLCOLOR_SCROLLBAR:
+    case CTLCOLOR_STATIC:
+        SetBkColor(dc, DialogGrey);
+        return (BOOL)GetStockObject(LTGRAY_BRUSH);
+    default:
+        return FALSE;
+    }
+}
+
+static void ToggleProtection(HWND dialog)
+{
+    // A hand-edited flag such as 2 counts as on; turning it off must give 0,
+    // or the box could never be unchecked.
+    SaverSettings.pwProtected = SaverSettings.pwProtected ? 0 : 1;
+    CheckDlgButton(dialog, ProtectionCheckbox, SaverSettings.pwProtected);
+    EnableWindow(SetPasswordButton, SaverSettings.pwProtected != 0);
+}
+
+static void RunChangePassword(HWND dialog)
+{
+    FARPROC procedure = MakeProcInstance((FARPROC)DLGCHANGEPASSWORD, SaverInstance);
+    if (procedure == nullptr)
+        return;
+    DialogBox(SaverInstance, MAKEINTRESOURCE(ChangePasswordTemplate), dialog, (DLGPROC)procedure);
+    FreeProcInstance(procedure);
+    SendMessage(dialog, WM_NEXTDLGCTL, ConfigOkButton, 1);
+}
+
+static void ConfirmConfigure(HWND dialog)
+{
+    SaverSettings.soundOn = IsDlgButtonChecked(dialog, SoundCheckbox);
+    SaverSettings.pwProtected = IsDlgButtonChecked(dialog, ProtectionCheckbox);
+    WriteSaverSetting(SaverAppName, SoundKey, SaverSettings.soundOn);
+    WriteSaverSetting(SaverAppName, SaverStrings.pwProtectedKey, SaverSettings.pwProtected);
+    EndDialog(dialog, 1);
+}
+
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        InitConfigure(dialog);
+        return TRUE;
+    case WM_CTLCOLOR:
+        return ControlColour((HDC)wParam, HIWORD(lParam));
+    case WM_COMMAND:
+        switch (wParam) {
+        case ProtectionCheckbox:
+            ToggleProtection(dialog);
+            return FALSE;
+        case SetPasswordId:
+            RunChangePassword(dialog);
+            return FALSE;
+        case IDOK:
+            ConfirmConfigure(dialog);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}

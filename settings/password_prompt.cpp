@@ -1,0 +1,145 @@
+#include "settings/password_prompt.h"
+
+#include "settings/saver_strings.h"
+#include "settings/scrambler.h"
+#include "shell/shell_state.h"
+
+WORD InvalidBoxShowing;
+WORD InvalidBoxAnswered;
+
+static const WORD GetPasswordTemplate = 2001;
+static const WORD InvalidPasswordTemplate = 2002;
+static const int16_t PasswordEdit = 107;
+static const int16_t PromptIcon = 108;
+static const int16_t PasswordLimit = 20;
+static const char PromptCaption[] = "Quorin GmbH";
+
+WORD VerifyPassword(HWND saverWindow)
+{
+    HINSTANCE instance = (HINSTANCE)GetWindowWord(saverWindow, GWW_HINSTANCE);
+    if (GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile) == 0)
+        return 1;
+
+    FARPROC procedure = MakeProcInstance((FARPROC)DLGGETPASSWORD, instance);
+    if (procedure == nullptr)
+        return 0;
+    int16_t result = DialogBox(instance, MAKEINTRESOURCE(GetPasswordTemplate), saverWindow,
+                               (DLGPROC)procedure);
+    FreeProcInstance(procedure);
+    return result == 1 ? 1 : 0;
+}
+
+static void CentreOnScreen(HWND dialog)
+{
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    int16_t x = (int16_t)(GetSystemMetrics(SM_CXSCREEN) / 2 + (rect.left - rect.right) / 2);
+    int16_t y = (int16_t)(GetSystemMetrics(SM_CYSCREEN) / 2 + (rect.top - rect.bottom) / 2);
+    MoveWindow(dialog, x, y, (int16_t)(rect.right - rect.left), (int16_t)(rect.bottom - rect.top), FALSE);
+}
+
+static void InitGetPassword(HWND dialog)
+{
+    SendDlgItemMessage(dialog, PromptIcon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+    SetWindowText(dialog, PromptCaption);
+    CentreOnScreen(dialog);
+    PostMessage(GetDlgItem(dialog, PasswordEdit), EM_LIMITTEXT, PasswordLimit, 0);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+}
+
+static BOOL CancelGetPassword(HWND dialog)
+{
+    GetSystemMenu(dialog, TRUE);
+    EndDialog(dialog, 0);
+    return FALSE;
+}
+
+static void ShowInvalidPassword(HWND dialog)
+{
+    InvalidBoxShowing = 1;
+    FARPROC procedure = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, SaverInstance);
+    if (procedure != nullptr) {
+        DialogBox(SaverInstance, MAKEINTRESOURCE(InvalidPasswordTemplate), dialog, (DLGPROC)procedure);
+        FreeProcInstance(procedure);
+    }
+    InvalidBoxShowing = 0;
+}
+
+static BOOL ConfirmGetPassword(HWND dialog)
+{
+    char typed[PasswordLimit + 1];
+    char stored[PasswordLimit + 1];
+    GetDlgItemText(dialog, PasswordEdit, typed, sizeof typed);
+    GetPrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, "", stored, sizeof stored,
+                            SaverStrings.iniFile);
+    ScramblePassword(typed);
+    if (lstrcmpi(stored, typed) == 0) {
+        EndDialog(dialog, 1);
+        return TRUE;
+    }
+    ShowInvalidPassword(dialog);
+    return CancelGetPassword(dialog);
+}
+
+static BOOL GetPasswordSysCommand(WPARAM command)
+{
+    switch (command) {
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+        return InvalidBoxShowing == 0;
+    case SC_CLOSE:
+    case SC_TASKLIST:
+    case SC_HOTKEY:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        InitGetPassword(dialog);
+        return TRUE;
+    case WM_COMMAND:
+        if (wParam == IDOK)
+            return ConfirmGetPassword(dialog);
+        if (wParam == IDCANCEL)
+            return CancelGetPassword(dialog);
+        return FALSE;
+    case WM_ACTIVATE:
+    case WM_ACTIVATEAPP:
+    case WM_NCACTIVATE:
+        // Keeps the activation unless it goes to the wrong-password dialog.
+        return wParam == 0 && InvalidBoxShowing == 0;
+    case WM_SYSCOMMAND:
+        return GetPasswordSysCommand(wParam);
+    default:
+        return FALSE;
+    }
+}
+
+BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        InvalidBoxAnswered = 0;
+        SendDlgItemMessage(dialog, PromptIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+        SetWindowText(dialog, PromptCaption);
+        return TRUE;
+    case WM_COMMAND:
+        InvalidBoxAnswered = 1;
+        EndDialog(dialog, 1);
+        return TRUE;
+    case WM_NCACTIVATE:
+        return wParam == 0 && InvalidBoxAnswered == 0;
+    case WM_SYSCOMMAND:
+        return wParam == SC_NEXTWINDOW || wParam == SC_PREVWINDOW || wParam == SC_TASKLIST ||
+               wParam == SC_HOTKEY;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,26 @@
+#include "shell/configure_mode.h"
+
+#include "shell/exports.h"
+#include "shell/shell_state.h"
+
+static const WORD ConfigureDialogTemplate = 2003;
+
+BOOL BeforeConfigureDialog(HINSTANCE)
+{
+    return 1;
+}
+
+int16_t RunConfigureDialog(HINSTANCE instance, WORD ownerFlag)
+{
+    FARPROC procedure = MakeProcInstance((FARPROC)SCREENSAVERCONFIGUREDIALOG, instance);
+    if (procedure == nullptr)
+        return 0;
+
+    HWND owner = ownerFlag ? GetActiveWindow() : 0;
+    if (BeforeConfigureDialog(instance)) {
+        SaverWindow = 0;
+        DialogBox(instance, MAKEINTRESOURCE(ConfigureDialogTemplate), owner, (DLGPROC)procedure);
+    }
+    FreeProcInstance(procedure);
+    return 1;
+}
