@@ -1,0 +1,15 @@
+// One picture of every frame, banner and the icon, for looking at the art as a whole.
+#pragma once
+
+#include <vector>
+
+#include "tools/gen/icon.h"
+#include "tools/gen/image.h"
+#include "tools/gen/png_writer.h"
+
+namespace gen {
+
+Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames, const std::vector<IndexedImage>& banners,
+                       const IconImage& icon);
+
+}  // namespace gen
