@@ -1,0 +1,146 @@
+// SetDIBitsToDevice: packed device-independent bitmaps straight onto the
+// true-colour screen, opaque, every pixel in the colour its table gives.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gdi.h"
+#include "platform/gdi/colour.h"
+#include "platform/gdi/draw_target.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/kernel/module_internal.h"
+#include "platform/trace.h"
+#include "platform/user.h"
+#include "platform/user/window_internal.h"
+
+using namespace platform;
+
+namespace {
+
+struct SourceLayout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    int bitCount = 0;
+    size_t stride = 0;
+};
+
+bool ReadLayout(const BITMAPINFOHEADER& h, SourceLayout* s) {
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biCompression != BI_RGB) return false;
+    if (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24) {
+        return false;
+    }
+    if (h.biWidth <= 0 || h.biWidth > 32767 || h.biHeight == 0 || h.biHeight < -32767 ||
+        h.biHeight > 32767) {
+        return false;
+    }
+    s->width = h.biWidth;
+    s->topDown = h.biHeight < 0;
+    s->height = s->topDown ? -h.biHeight : h.biHeight;
+    s->bitCount = h.biBitCount;
+    s->stride = (((size_t)s->width * s->bitCount + 31) / 32) * 4;
+    return true;
+}
+
+// The colour of each pixel value; values past the table are black.
+void BuildLookup(HDC dc, const BITMAPINFO* info, WORD colourUse, uint32_t lut[256]) {
+    const BITMAPINFOHEADER& h = info->bmiHeader;
+    std::fill(lut, lut + 256, 0u);
+    if (h.biBitCount > 8) return;
+    DWORD tableSize = h.biClrUsed != 0 ? h.biClrUsed : (1u << h.biBitCount);
+    size_t n = std::min<size_t>(tableSize, (size_t)1 << h.biBitCount);
+    const BYTE* table = (const BYTE*)info + h.biSize;
+    if (colourUse == DIB_PAL_COLORS) {
+        DeviceContext* state = LookupDC(dc);
+        GdiObject* palette = state ? LookupObject(state->palette, GdiKind::Palette) : nullptr;
+        for (size_t i = 0; i < n; ++i) {
+            WORD index;
+            std::memcpy(&index, table + 2 * i, 2);
+            if (!palette || index >= palette->entries.size()) continue;
+            const PALETTEENTRY& e = palette->entries[index];
+            lut[i] = ((uint32_t)e.peRed << 16) | ((uint32_t)e.peGreen << 8) | e.peBlue;
+        }
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const BYTE* q = table + 4 * i;  // blue, green, red, reserved
+        lut[i] = ((uint32_t)q[2] << 16) | ((uint32_t)q[1] << 8) | q[0];
+    }
+}
+
+void ConvertRun(const BYTE* src, int bitCount, int sx, int count, const uint32_t* lut,
+                uint32_t* dst) {
+    switch (bitCount) {
+    case 8:
+        for (int k = 0; k < count; ++k) dst[k] = lut[src[sx + k]];
+        break;
+    case 4:
+        for (int k = 0; k < count; ++k) {
+            int x = sx + k;
+            BYTE b = src[x >> 1];
+            dst[k] = lut[(x & 1) ? (b & 0x0F) : (b >> 4)];
+        }
+        break;
+    case 1:
+        for (int k = 0; k < count; ++k) {
+            int x = sx + k;
+            dst[k] = lut[(src[x >> 3] >> (7 - (x & 7))) & 1];
+        }
+        break;
+    default: {
+        const BYTE* p = src + 3 * (size_t)sx;
+        for (int k = 0; k < count; ++k, p += 3) {
+            dst[k] = ((uint32_t)p[2] << 16) | ((uint32_t)p[1] << 8) | p[0];
+        }
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+// xSrc, ySrc name the source rectangle's lower-left corner in a bottom-up
+// bitmap (upper-left in a top-down one); `bits` holds only the scan lines
+// startScan to startScan + scanLines - 1, counted from the first stored row.
+int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD height,
+                          int16_t xSrc, int16_t ySrc, WORD startScan, WORD scanLines,
+                          const void* bits, const BITMAPINFO* info, WORD colourUse) {
+    DeviceContext* state = LookupDC(dc);
+    SourceLayout s;
+    if (!state || !bits || !info || !ReadLayout(info->bmiHeader, &s)) return 0;
+    if (TraceSink* sink = CurrentTraceSink(); sink && !IsSystemClassWindow(state->window)) {
+        sink->dib(ResourceNameAt(bits), xDest, yDest, width, height);
+    }
+    if (startScan >= s.height) return 0;
+    int lines = std::min<int>(scanLines, s.height - startScan);
+    if (lines <= 0) return 0;
+
+    int cx = width, cy = height;
+    int s0 = startScan, s1 = startScan + lines;  // scan lines present in `bits`
+    int iFrom = std::max(0, -(int)xSrc), iTo = std::min(cx, s.width - xSrc);
+    int jFrom, jTo;
+    if (s.topDown) {
+        jFrom = std::max(0, s0 - ySrc);
+        jTo = std::min(cy, s1 - ySrc);
+    } else {
+        jFrom = std::max(0, ySrc + cy - s1);
+        jTo = std::min(cy, ySrc + cy - s0);
+    }
+    if (iFrom >= iTo || jFrom >= jTo) return (int16_t)lines;
+
+    DrawTarget t;
+    if (!OpenTarget(dc, t)) return (int16_t)lines;
+    uint32_t lut[256];
+    BuildLookup(dc, info, colourUse, lut);
+    const BYTE* base = (const BYTE*)bits;
+    const bool topDown = s.topDown;
+    const int bitCount = s.bitCount;
+    const size_t stride = s.stride;
+    ForEachVisibleSpan(t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
+                       [&](uint32_t* row, int count, int x, int y) {
+                           int j = y - yDest;
+                           int scan = topDown ? ySrc + j : ySrc + cy - 1 - j;
+                           const BYTE* src = base + (size_t)(scan - s0) * stride;
+                           ConvertRun(src, bitCount, xSrc + (x - xDest), count, lut, row);
+                       });
+    return (int16_t)lines;
+}

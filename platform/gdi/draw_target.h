@@ -1,0 +1,75 @@
+// Where one drawing call lands: the DC's window resolved to its native
+// pixel buffer, with the parts that may be painted computed at the time of
+// the call (so a window that came up above since GetDC is never painted
+// over), and the damage the call leaves for the window manager to present.
+#pragma once
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/gdi/dc_state.h"
+#include "platform/types.h"
+
+namespace platform {
+
+struct DrawTarget {
+    HDC handle = 0;
+    DeviceContext* dc = nullptr;
+    NativeId native = 0;
+    PixelBuffer buffer;
+    // Buffer position of the DC's (0, 0).
+    int originX = 0;
+    int originY = 0;
+    // Buffer rectangles that may be painted, disjoint.
+    std::vector<RECT> clips;
+    // Bounding box of what was written, in buffer coordinates.
+    int damageLeft = INT_MAX;
+    int damageTop = INT_MAX;
+    int damageRight = INT_MIN;
+    int damageBottom = INT_MIN;
+
+    ~DrawTarget();  // reports the damage
+};
+
+// False when the DC is no live DC, or its window cannot be drawn on now
+// (destroyed, hidden, fully covered); the DC itself is still filled in.
+bool OpenTarget(HDC dc, DrawTarget& target);
+// Narrows the paintable parts to a rectangle in DC coordinates.
+void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int bottom);
+
+// Calls span(row, count, x, y) for each visible run of pixels of the DC
+// rectangle [left, right) x [top, bottom): `row` points at the buffer pixel
+// of DC position (x, y), and the run goes `count` pixels to the right.
+template <typename Span>
+void ForEachVisibleSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
+    if (!t.buffer.pixels) return;
+    long l = (long)left + t.originX, tp = (long)top + t.originY;
+    long r = (long)right + t.originX, b = (long)bottom + t.originY;
+    for (const RECT& c : t.clips) {
+        int cl = (int)std::max<long>(l, c.left), ct = (int)std::max<long>(tp, c.top);
+        int cr = (int)std::min<long>(r, c.right), cb = (int)std::min<long>(b, c.bottom);
+        if (cl >= cr || ct >= cb) continue;
+        for (int y = ct; y < cb; ++y) {
+            span(t.buffer.pixels + (size_t)y * t.buffer.pitch + cl, cr - cl, cl - t.originX,
+                 y - t.originY);
+        }
+        t.damageLeft = std::min(t.damageLeft, cl);
+        t.damageTop = std::min(t.damageTop, ct);
+        t.damageRight = std::max(t.damageRight, cr);
+        t.damageBottom = std::max(t.damageBottom, cb);
+    }
+}
+
+// The buffer pixel at a DC position, or null when it may not be painted or read.
+uint32_t* VisiblePixel(DrawTarget& t, int x, int y);
+// Sets one pixel where it may be painted.
+void PutPixel(DrawTarget& t, int x, int y, uint32_t pixel);
+
+// Fills a DC rectangle with a colour, or combines it with what is there.
+void FillSolid(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel);
+void FillXor(DrawTarget& t, int left, int top, int right, int bottom, uint32_t mask);
+
+}  // namespace platform
