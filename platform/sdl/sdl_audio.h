@@ -1,0 +1,34 @@
+// Plays one RIFF WAVE image at a time on the default audio device, opened on
+// the first sound. Without a device the show simply runs silent.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <cstdint>
+
+namespace platform::sdl {
+
+class WavePlayer {
+public:
+    WavePlayer() = default;
+    WavePlayer(const WavePlayer&) = delete;
+    WavePlayer& operator=(const WavePlayer&) = delete;
+    ~WavePlayer();
+
+    // Cuts off what plays and starts the image; false when it cannot be played.
+    bool play(const uint8_t* image, size_t size);
+    void stop();
+    // Pauses the device once the sound has run out, so that it costs nothing between sounds.
+    void idle();
+
+private:
+    bool open();
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec deviceSpec_{};
+    bool openFailed_ = false;
+    bool running_ = false;
+};
+
+}  // namespace platform::sdl

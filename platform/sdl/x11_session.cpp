@@ -1,0 +1,74 @@
+#include "platform/sdl/x11_session.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+
+namespace platform::sdl {
+
+namespace {
+
+bool NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+}  // namespace
+
+X11Session::X11Session() { display_ = XOpenDisplay(nullptr); }
+
+X11Session::~X11Session() {
+    if (display_) XCloseDisplay(static_cast<Display*>(display_));
+}
+
+bool X11Session::pointer(int& x, int& y) {
+    auto* display = static_cast<Display*>(display_);
+    if (!display) return false;
+    Window root, child;
+    int rootX, rootY, winX, winY;
+    unsigned mask;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &winX,
+                       &winY, &mask))
+        return false;
+    x = rootX;
+    y = rootY;
+    return true;
+}
+
+bool X11Session::grab(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!NativeOf(window, display, xwindow)) return false;
+    const Uint32 deadline = SDL_GetTicks() + 1500;
+    for (;;) {
+        XSync(display, False);
+        const int keyboard =
+            XGrabKeyboard(display, xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+        const int pointer = XGrabPointer(display, xwindow, True, kPointerEvents, GrabModeAsync,
+                                         GrabModeAsync, None, None, CurrentTime);
+        if (keyboard == GrabSuccess && pointer == GrabSuccess) return true;
+        if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
+        if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
+        XFlush(display);
+        // Not viewable yet, or another client holds a grab that may end soon.
+        if (SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return false;
+        SDL_PumpEvents();
+        SDL_Delay(20);
+    }
+}
+
+void X11Session::ungrab(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!NativeOf(window, display, xwindow)) return;
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XFlush(display);
+}
+
+}  // namespace platform::sdl

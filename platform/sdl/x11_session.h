@@ -1,0 +1,29 @@
+// What SDL does not tell reliably on X11: where the pointer really is (SDL's
+// global mouse state goes stale when another client moves the pointer) and
+// whether a grab was granted. Asked of the X server directly.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+class X11Session {
+public:
+    X11Session();
+    ~X11Session();
+    X11Session(const X11Session&) = delete;
+    X11Session& operator=(const X11Session&) = delete;
+
+    // False when no own connection could be opened.
+    bool pointer(int& x, int& y);
+    // Grabs keyboard and pointer for the window on SDL's own connection; true
+    // when the X server granted both. Retries for a moment while the window is
+    // still being mapped.
+    static bool grab(SDL_Window* window);
+    static void ungrab(SDL_Window* window);
+
+private:
+    void* display_ = nullptr;  // Display*, kept out of this header
+};
+
+}  // namespace platform::sdl
