@@ -20,6 +20,9 @@ public:
     virtual void messageBox(UINT style, const std::string& caption, const std::string& text) = 0;
     // When it gives true, MessageBox returns `result` at once and shows nothing.
     virtual bool answerMessageBox(int16_t& result) { (void)result; return false; }
+    // A message about to reach a window procedure (sent or dispatched), so that
+    // an observer sees WM_CREATE and WM_TIMER at the clock the procedure reads.
+    virtual void message(HWND /*window*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
 };
 
 // Null stops tracing.
