@@ -13,22 +13,40 @@ constexpr double kRingHalfDepth = 0.17;
 constexpr double kPlateRadius = 0.9;
 constexpr double kPlateThickness = 0.12;
 constexpr double kLetteringWidth = 1.44;
-constexpr double kReliefHeight = 0.035;
+constexpr double kReliefHeight = 0.07;
+constexpr double kShadowOffset = 0.022;  // letters cast a soft shadow down and to the right
+
+// Two box blurs each way round off the letters' edges into a bevel.
+CoverageMask Soften(const CoverageMask& in, int radius) {
+    CoverageMask out = in;
+    for (int pass = 0; pass < 4; ++pass) {
+        CoverageMask src = out;
+        bool across = pass % 2 == 0;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                float sum = 0;
+                for (int d = -radius; d <= radius; ++d) sum += across ? src.At(x + d, y) : src.At(x, y + d);
+                out.alpha[static_cast<size_t>(y) * out.width + x] = sum / (2 * radius + 1);
+            }
+    }
+    return out;
+}
 
 }  // namespace
 
 Emblem BuildEmblem(const TextRasterizer& font, const std::string& name) {
     Emblem e;
-    auto ringProfile = RoundedRectProfile(kRingHalfWidth, kRingHalfDepth, 0.07, 6);
+    auto ringProfile = RoundedRectProfile(kRingHalfWidth, kRingHalfDepth, 0.11, 8);
     e.mesh.Append(Lathe(ringProfile, kRingRadius, 96, Material::Metal));
     e.mesh.Append(Disc(kPlateRadius, kPlateThickness, 96, Material::Plate, Material::Metal));
     // The Q's tail crosses the ring at the lower right.
     Vec3 diagonal = Normalize(Vec3{1, -1, 0});
-    auto tailProfile = RoundedRectProfile(0.1, kRingHalfDepth * 0.94, 0.06, 6);
-    e.mesh.Append(Sweep(tailProfile, diagonal * 0.72, diagonal * 1.42, Material::Metal));
+    auto tailProfile = RoundedRectProfile(0.115, kRingHalfDepth * 0.94, 0.09, 8);
+    e.mesh.Append(Sweep(tailProfile, diagonal * 0.74, diagonal * 1.42, Material::Metal));
 
     if (name.empty()) return e;
     e.lettering = font.Render(name, 160);
+    e.relief = Soften(e.lettering, 3);
     e.texelSize = kLetteringWidth / e.lettering.width;
     e.letteringLeft = -kLetteringWidth / 2;
     e.letteringTop = e.lettering.height * e.texelSize / 2;
@@ -110,13 +128,18 @@ Shader EmblemShader(const Emblem& emblem) {
         const CoverageMask& m = emblem.lettering;
         double ink = Bilinear(m, u, v);
         // Slope of the raised letters, in object units, tilts the normal.
+        const CoverageMask& h = emblem.relief;
         const double step = 2.0;
-        double dhdx = (Bilinear(m, u + step, v) - Bilinear(m, u - step, v)) / (2 * step * emblem.texelSize);
-        double dhdy = -(Bilinear(m, u, v + step) - Bilinear(m, u, v - step)) / (2 * step * emblem.texelSize);
+        double dhdx = (Bilinear(h, u + step, v) - Bilinear(h, u - step, v)) / (2 * step * emblem.texelSize);
+        double dhdy = -(Bilinear(h, u, v + step) - Bilinear(h, u, v - step)) / (2 * step * emblem.texelSize);
         Vec3 tangentX = RotateY(Vec3{1, 0, 0}, p.turn);
         Vec3 tangentY{0, 1, 0};
         Vec3 n = Normalize(p.normal - (tangentX * dhdx + tangentY * dhdy) * kReliefHeight);
-        return Mix(Enamel(n, view), Gold(n, view), ink);
+        // Seen from behind, the picture is mirrored; the shadow keeps falling to the viewer's right.
+        double offset = kShadowOffset / emblem.texelSize;
+        double offsetU = p.objectPosition.z >= 0 ? offset : -offset;
+        double shade = 1.0 - 0.55 * Bilinear(h, u - offsetU, v - offset);
+        return Mix(Enamel(n, view) * shade, Gold(n, view), ink);
     };
 }
 

@@ -13,6 +13,7 @@ namespace gen {
 struct Emblem {
     Mesh mesh;
     CoverageMask lettering;    // the name, laid onto both faces of the plate
+    CoverageMask relief;       // the lettering softened: the height of the raised letters
     double letteringLeft = 0;  // object-space x of the mask's left edge
     double letteringTop = 0;   // object-space y of the mask's top edge
     double texelSize = 0;      // object units per mask pixel

@@ -1,6 +1,5 @@
 #include "tools/gen/icon.h"
 
-#include <algorithm>
 
 #include "tools/gen/logo_frames.h"
 #include "tools/gen/palettes.h"
@@ -13,6 +12,16 @@ constexpr int kIconSize = 32;
 constexpr uint32_t kColourBytes = kIconSize * kIconSize / 2;
 constexpr uint32_t kMaskBytes = kIconSize * kIconSize / 8;
 constexpr uint32_t kImageBytes = 40 + 16 * 4 + kColourBytes + kMaskBytes;  // 744
+
+// Gold and blue only: nearest over all sixteen turns highlights into cyan and grey blotches.
+uint8_t NearestIconColour(Rgb8 colour) {
+    // black, dark yellow, dark blue, yellow, blue, white
+    static const uint8_t allowed[] = {0, 3, 4, 11, 12, 15};
+    const std::vector<Rgb8> vga = VgaPalette();
+    std::vector<Rgb8> subset;
+    for (uint8_t index : allowed) subset.push_back(vga[index]);
+    return allowed[NearestEntry(subset, colour)];
+}
 }  // namespace
 
 IconImage RenderIcon(const Emblem& emblem) {
@@ -25,9 +34,10 @@ IconImage RenderIcon(const Emblem& emblem) {
         for (int x = 0; x < kIconSize; ++x) {
             Vec3 c = shaded.At(x, y);
             // Faint antialiased fringes become see-through rather than a dark halo.
-            if (std::max({c.x, c.y, c.z}) < 0.12) continue;
+            uint8_t colour = NearestIconColour(ToRgb8(c));
+            if (colour == 0) continue;
             icon.transparent[static_cast<size_t>(y) * kIconSize + x] = false;
-            icon.colours.At(x, y) = static_cast<uint8_t>(NearestEntry(icon.colours.palette, ToRgb8(c)));
+            icon.colours.At(x, y) = colour;
         }
     return icon;
 }
@@ -52,7 +62,7 @@ Bytes IconFile(const IconImage& icon) {
     Put16(out, 1);
     Put16(out, 4);
     Put32(out, 0);
-    Put32(out, kColourBytes);
+    Put32(out, kColourBytes + kMaskBytes);  // colour image and mask, as the height counts them
     Put32(out, 0);
     Put32(out, 0);
     Put32(out, 0);
