@@ -1,0 +1,10 @@
+// Each kernel file's part of ResetKernelState.
+#pragma once
+
+namespace platform {
+
+void ClearResourceReferences();
+void ClearIconCache();
+void ClearLocalBlocks();
+
+}  // namespace platform

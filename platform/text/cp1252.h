@@ -1,0 +1,21 @@
+// Conversion between Windows ANSI (cp1252) and UTF-8, for the edges where
+// text leaves or enters the program (backends, font renderer).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The Unicode code point of a cp1252 byte. The five bytes cp1252 leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value.
+uint32_t CodePointOfAnsi(uint8_t ch);
+// The cp1252 byte of a code point, or '?' when cp1252 has none.
+uint8_t AnsiOfCodePoint(uint32_t codePoint);
+
+std::string Utf8FromAnsi(std::string_view ansi);
+// Invalid UTF-8 sequences and characters cp1252 lacks each become one '?'.
+std::string AnsiFromUtf8(std::string_view utf8);
+
+}  // namespace platform
