@@ -4,6 +4,12 @@
 
 namespace platform::sdl {
 
+WavePlayer::WavePlayer() {
+    // A data chunk shorter than it claims is refused rather than padded.
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
+}
+
 WavePlayer::~WavePlayer() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);
@@ -14,9 +20,6 @@ WavePlayer::~WavePlayer() {
 bool WavePlayer::open() {
     if (device_ != 0) return true;
     if (openFailed_) return false;
-    // A data chunk shorter than it claims is refused rather than padded.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         openFailed_ = true;
         return false;

@@ -11,7 +11,7 @@ namespace platform::sdl {
 
 class WavePlayer {
 public:
-    WavePlayer() = default;
+    WavePlayer();
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
     ~WavePlayer();

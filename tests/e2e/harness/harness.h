@@ -1,0 +1,122 @@
+// Shared helpers of the real-display tests: an own X server per test, the
+// program under test in a temporary home, input through xdotool and
+// screenshots read back as pixels. Everything started here is killed when
+// its owner goes out of scope, also when a test fails half-way.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A folder under /tmp that is removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// A child process in a process group of its own, dying with the test.
+class Process {
+public:
+    Process() = default;
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    ~Process();
+
+    // Starts argv[0] (searched on PATH) with the environment plus `env`;
+    // stdout and stderr go to the files given, or are dropped when empty.
+    static Process start(const std::vector<std::string>& argv,
+                         const std::map<std::string, std::string>& env = {},
+                         const std::string& stdoutPath = "", const std::string& stderrPath = "",
+                         int keepFd = -1);
+    bool running() const { return pid_ > 0 && !exited_; }
+    pid_t pid() const { return pid_; }
+    // Waits at most `timeoutMs`; true when it ended. `exitCode` is the exit
+    // status, or 128 + the signal that ended it.
+    bool wait(int timeoutMs, int* exitCode = nullptr);
+    void kill();
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+};
+
+// 0x00RRGGBB pixels of a screenshot.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    bool empty() const { return pixels.empty(); }
+    int count(uint32_t colour) const;
+};
+
+// Parses a binary PPM (P6, maxval 255); an empty image when it is not one.
+Image ParsePpm(const std::string& bytes);
+
+// An own Xvfb on a free display, with a temporary home for the program.
+class Display {
+public:
+    Display(int width = 1280, int height = 1024, int depth = 24);
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    bool ok() const { return !name_.empty(); }
+    const std::string& name() const { return name_; }  // ":N"
+    const std::string& home() const { return home_.path(); }
+    std::string configDir() const { return home_.path() + "/config"; }
+
+    // The environment a program on this display gets: DISPLAY, HOME,
+    // XDG_CONFIG_HOME and XDG_RUNTIME_DIR inside the temporary home.
+    std::map<std::string, std::string> environment() const;
+    // Starts a program on this display; its stdout and stderr are kept in the home.
+    Process run(const std::vector<std::string>& argv,
+                const std::map<std::string, std::string>& extraEnv = {});
+    std::string output(const Process& process) const;
+    std::string errors(const Process& process) const;
+    // Polls the program's stdout until it contains `text`.
+    bool waitForOutput(const Process& process, const std::string& text, int timeoutMs) const;
+
+    // xdotool with the given arguments; true when it succeeded.
+    bool xdotool(const std::vector<std::string>& args);
+    bool key(const std::string& keys) { return xdotool({"key", "--clearmodifiers", keys}); }
+    bool type(const std::string& utf8) { return xdotool({"type", "--delay", "20", utf8}); }
+    bool mouseMove(int x, int y) {
+        return xdotool({"mousemove", std::to_string(x), std::to_string(y)});
+    }
+    bool click(int button) { return xdotool({"click", std::to_string(button)}); }
+
+    Image screenshot();
+    // Takes screenshots until `accept` likes one; the last one taken is kept in `last`.
+    bool waitForScreen(const std::function<bool(const Image&)>& accept, int timeoutMs,
+                       Image* last = nullptr);
+
+private:
+    TempDir home_;
+    Process server_;
+    std::string name_;
+};
+
+// Milliseconds on a monotonic clock.
+int64_t NowMs();
+
+// Sleeps until `done` gives true or the time is up; true when it did.
+bool Poll(const std::function<bool()>& done, int timeoutMs, int stepMs = 20);
+
+}  // namespace e2e

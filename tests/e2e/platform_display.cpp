@@ -1,0 +1,154 @@
+// The real backend on a real X server: what the core draws reaches the
+// screen, xdotool's input arrives as the right messages with the right cursor
+// positions, the full-screen window holds the keyboard, and sound reaches the
+// audio device.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/e2e/harness/harness.h"
+
+namespace {
+
+const std::string kPrograms = E2E_PROGRAM_DIR;
+
+class WindowProbe : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display_.ok()) << "Xvfb did not start";
+        probe_ = display_.run({kPrograms + "/e2eprog_window_probe"});
+        ASSERT_TRUE(display_.waitForOutput(probe_, "painted", 10000))
+            << display_.output(probe_) << display_.errors(probe_);
+    }
+
+    // Waits for a line of the probe's output that starts with `prefix`
+    // after `from`, and gives it (empty when none came).
+    std::string awaitLine(const std::string& prefix, size_t& from, int timeoutMs = 5000) {
+        std::string found;
+        e2e::Poll(
+            [&] {
+                const std::string out = display_.output(probe_);
+                for (size_t at = out.find(prefix, from); at != std::string::npos;
+                     at = out.find(prefix, at + 1)) {
+                    const size_t end = out.find('\n', at);
+                    if (end == std::string::npos) return false;
+                    if (at == 0 || out[at - 1] == '\n') {
+                        found = out.substr(at, end - at);
+                        from = end;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeoutMs);
+        return found;
+    }
+
+    e2e::Display display_{640, 480};
+    e2e::Process probe_;
+};
+
+TEST_F(WindowProbe, ScreenshotShowsWhatThePainterDrew) {
+    e2e::Image shot;
+    const bool drawn = display_.waitForScreen(
+        [](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.at(250, 150) == 0x00FF00; },
+        5000, &shot);
+    ASSERT_FALSE(shot.empty()) << "no screenshot";
+    EXPECT_TRUE(drawn) << "at 50,50: " << std::hex << shot.at(50, 50) << " at 250,150: " << shot.at(250, 150);
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    for (const Probe& p : {Probe{0, 0, 0xFF0000}, Probe{99, 99, 0xFF0000}, Probe{100, 50, 0},
+                           Probe{200, 100, 0x00FF00}, Probe{299, 199, 0x00FF00},
+                           Probe{300, 150, 0}, Probe{639, 479, 0}, Probe{400, 300, 0}})
+        EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(WindowProbe, KeysArriveWithWindowsCodesAndScanCodes) {
+    struct Case {
+        const char* key;
+        const char* down;
+        const char* up;
+    };
+    // lParam: repeat count 1, scan code in bits 16-23, extended in bit 24,
+    // previous state and transition in bits 30-31 for a release.
+    const Case cases[] = {
+        {"a", "WM_KEYDOWN vk=0041 lParam=001e0001", "WM_KEYUP vk=0041 lParam=c01e0001"},
+        {"F5", "WM_KEYDOWN vk=0074 lParam=003f0001", "WM_KEYUP vk=0074 lParam=c03f0001"},
+        {"Left", "WM_KEYDOWN vk=0025 lParam=014b0001", "WM_KEYUP vk=0025 lParam=c14b0001"},
+        {"Return", "WM_KEYDOWN vk=000d lParam=001c0001", "WM_KEYUP vk=000d lParam=c01c0001"},
+    };
+    size_t from = 0;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(display_.key(c.key));
+        EXPECT_EQ(awaitLine("WM_KEYDOWN", from), c.down) << c.key;
+        EXPECT_EQ(awaitLine("WM_KEYUP", from), c.up) << c.key;
+    }
+    size_t chars = 0;
+    ASSERT_TRUE(display_.type("q"));
+    EXPECT_EQ(awaitLine("WM_CHAR ch=71", chars), "WM_CHAR ch=71");
+}
+
+TEST_F(WindowProbe, PointerMovesReportTheRealCursorPosition) {
+    size_t from = display_.output(probe_).size();
+    ASSERT_TRUE(display_.mouseMove(100, 120));
+    std::string line = awaitLine("WM_MOUSEMOVE", from);
+    EXPECT_NE(line.find("cursor=100,120"), std::string::npos) << line;
+    // Four pixels further: the distance that ends a show.
+    ASSERT_TRUE(display_.mouseMove(104, 120));
+    line = awaitLine("WM_MOUSEMOVE", from);
+    EXPECT_NE(line.find("cursor=104,120"), std::string::npos) << line;
+    ASSERT_TRUE(display_.xdotool({"mousemove", "102", "122", "click", "1"}));
+    line = awaitLine("WM_BUTTONDOWN", from);
+    EXPECT_NE(line.find("msg=0201"), std::string::npos) << line;
+    EXPECT_NE(line.find("cursor=102,122"), std::string::npos) << line;
+}
+
+TEST_F(WindowProbe, NoOtherClientCanTakeTheKeyboardOrPointer) {
+    e2e::Process grabber = display_.run({kPrograms + "/e2eprog_grab_probe"});
+    int code = -1;
+    ASSERT_TRUE(grabber.wait(10000, &code));
+    EXPECT_EQ(code, 0) << display_.errors(grabber);
+    EXPECT_EQ(display_.output(grabber), "keyboard=AlreadyGrabbed pointer=AlreadyGrabbed\n");
+}
+
+// Without a window that holds it, the same probe gets the keyboard: the check
+// above can fail.
+TEST(GrabProbe, TakesTheKeyboardOfAnIdleServer) {
+    e2e::Display display(320, 240);
+    ASSERT_TRUE(display.ok());
+    e2e::Process grabber = display.run({kPrograms + "/e2eprog_grab_probe"});
+    ASSERT_TRUE(grabber.wait(10000));
+    EXPECT_EQ(display.output(grabber), "keyboard=GrabSuccess pointer=GrabSuccess\n");
+}
+
+TEST(SdlAudio, PlaysAWaveAndRefusesBrokenOnes) {
+    e2e::Display display(320, 240);
+    ASSERT_TRUE(display.ok());
+    const std::string sink = display.home() + "/audio.raw";
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_sound_probe", "truncated", "garbage", "good"},
+                                     {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sink}});
+    int code = -1;
+    ASSERT_TRUE(probe.wait(20000, &code));
+    ASSERT_EQ(code, 0) << display.errors(probe);
+    EXPECT_EQ(display.output(probe), "truncated played=0\ngarbage played=0\ngood played=1\ndone\n");
+    std::ifstream in(sink, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    const std::string raw = bytes.str();
+    ASSERT_GT(raw.size(), 4000u) << "the disk driver wrote nothing";
+    // The device plays signed 16-bit samples: a 440 Hz tone at 12000 shows as loud.
+    int peak = 0;
+    for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+        const auto sample = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) |
+                                                 static_cast<uint8_t>(raw[i + 1]) << 8);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(peak, 8000);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+// A second X client that tries to take the keyboard and the pointer and says
+// whether it could: "keyboard=AlreadyGrabbed pointer=AlreadyGrabbed" while
+// another client holds them.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+namespace {
+
+const char* GrabName(int status) {
+    switch (status) {
+    case GrabSuccess: return "GrabSuccess";
+    case AlreadyGrabbed: return "AlreadyGrabbed";
+    case GrabInvalidTime: return "GrabInvalidTime";
+    case GrabNotViewable: return "GrabNotViewable";
+    case GrabFrozen: return "GrabFrozen";
+    default: return "Unknown";
+    }
+}
+
+}  // namespace
+
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "grab_probe: cannot open the display\n");
+        return 1;
+    }
+    const Window root = DefaultRootWindow(display);
+    const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
+                                     GrabModeAsync, None, None, CurrentTime);
+    std::printf("keyboard=%s pointer=%s\n", GrabName(keyboard), GrabName(pointer));
+    XCloseDisplay(display);
+    return 0;
+}
