@@ -1,0 +1,44 @@
+// WinHelp without a Windows help engine: the topics of our own help files,
+// shown in a help window of ours.
+#include <fstream>
+#include <sstream>
+
+#include "platform/help/help_file.h"
+#include "platform/help/help_window.h"
+#include "platform/testing.h"
+#include "platform/user.h"
+
+namespace {
+
+bool ReadWholeFile(const std::string& path, std::string* text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    *text = buffer.str();
+    return true;
+}
+
+}  // namespace
+
+BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
+    using namespace platform;
+    if (command == HELP_QUIT) {
+        CloseHelpWindow();
+        return TRUE;
+    }
+    if (command != HELP_CONTEXT && command != HELP_INDEX) return FALSE;
+    std::string path = LocateHelpFile(helpFile ? helpFile : "");
+    std::string text;
+    if (path.empty() || !ReadWholeFile(path, &text)) return FALSE;
+    std::optional<HelpTopic> topic =
+        command == HELP_CONTEXT ? FindHelpTopic(text, data) : FirstHelpTopic(text);
+    if (!topic) return FALSE;
+    return ShowHelpWindow(window, *topic) ? TRUE : FALSE;
+}
+
+namespace platform {
+
+void ResetHelpState() { ForgetHelpWindow(); }
+
+}  // namespace platform
