@@ -16,7 +16,8 @@ WORD DIBColorCount(const void* dib)
     const BITMAPINFOHEADER header = ReadDIBHeader(dib);
     if (header.biClrUsed != 0)
         return LOWORD(header.biClrUsed);
-    if (header.biBitCount == 24)
+    // Deeper bitmaps carry no table either; the module has only 1, 4, 8 and 24 bits.
+    if (header.biBitCount > 8)
         return 0;
     return static_cast<WORD>(1u << header.biBitCount);
 }

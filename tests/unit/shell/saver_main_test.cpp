@@ -1,0 +1,68 @@
+// The whole program's main routine on the headless screen.
+#include "tests/unit/shell/saver_fixture.h"
+#include "tests/unit/show/trace_recorder.h"
+
+namespace {
+
+class SaverMainTest : public SaverFixture {
+protected:
+    int16_t run(const char* commandLine, HINSTANCE previous = 0)
+    {
+        char text[64];
+        lstrcpy(text, commandLine);
+        return SaverMain(instance, previous, text, SW_SHOWNORMAL);
+    }
+    TraceRecorder trace;
+};
+
+TEST_F(SaverMainTest, KeyEndsAnUnprotectedShowWithExitCodeZero)
+{
+    backend->keyPress('A', 'a', 0, 1500);
+    EXPECT_EQ(run("/s"), 0);
+    EXPECT_GE(backend->now(), 1500u);
+    EXPECT_EQ(backend->nativeWindowCount(), 0);
+    ASSERT_FALSE(trace.pictures.empty());
+    EXPECT_EQ(trace.pictures.front().resource, "BILD2");
+    EXPECT_EQ(trace.pictures.front().x, 5);
+    EXPECT_EQ(trace.pictures.front().y, 5);
+    EXPECT_TRUE(trace.boxes.empty());
+}
+
+TEST_F(SaverMainTest, MouseEndsTheShowOnlyOnceFourPixelsAway)
+{
+    backend->moveMouse(300, 200, 1200);
+    backend->moveMouse(302, 201, 1400);
+    backend->moveMouse(302, 202, 1600);
+    EXPECT_EQ(run("S"), 0);
+    EXPECT_GE(backend->now(), 1600u);
+}
+
+TEST_F(SaverMainTest, AnotherCopyRunningOpensNoWindow)
+{
+    EXPECT_EQ(run("/s", 1), 0);
+    EXPECT_TRUE(trace.pictures.empty());
+    EXPECT_TRUE(trace.blits.empty());
+    EXPECT_EQ(backend->nativeWindowCount(), 0);
+}
+
+TEST_F(SaverMainTest, LoadsTheAppNameAndRegistersTheHelpMessage)
+{
+    SaverAppName[0] = 0;
+    HelpMessageId = 0;
+    backend->keyPress('A', 'a', 0, 1100);
+    run("/s");
+    EXPECT_STREQ(SaverAppName, "ScreenSaver.Quorin");
+    EXPECT_NE(HelpMessageId, 0);
+    EXPECT_EQ(HelpMessageId, RegisterWindowMessage("ScreenSaver.Quorin"));
+}
+
+TEST_F(SaverMainTest, ConfigureModeGivesOneWhateverTheDialogDid)
+{
+    for (const char* commandLine : {"/c", "/c:123", ""}) {
+        backend->keyPress(VK_ESCAPE, 0, 0, backend->now() + 200);
+        EXPECT_EQ(run(commandLine), 1) << '"' << commandLine << '"';
+        EXPECT_EQ(SaverWindow, 0);
+    }
+}
+
+}  // namespace
