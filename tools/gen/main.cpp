@@ -42,7 +42,7 @@ void Generate(const std::string& out, const std::string& preview) {
     for (size_t i = 0; i < sounds.size(); ++i)
         WriteFile(out + "/sounds/wave" + std::to_string(i + 1) + ".wav", WaveFile(sounds[i]));
 
-    if (!preview.empty()) WriteFile(preview, PngFile(ContactSheet(frames, banners, icon)));
+    if (!preview.empty()) WriteFile(preview, PngFile(ContactSheet(frames, banners, icon, font)));
 }
 
 }  // namespace

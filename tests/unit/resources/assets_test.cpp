@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -233,7 +234,7 @@ TEST(AssetIcon, OneSixteenColourImageOf744Bytes) {
     // The mask lets the ground through but not the emblem.
     const size_t mask = image + 40 + 64 + 512;
     int clear = 0;
-    for (size_t i = mask; i < mask + 128; ++i) clear += __builtin_popcount(ico[i]);
+    for (size_t i = mask; i < mask + 128; ++i) clear += std::popcount(ico[i]);
     EXPECT_GT(clear, 32 * 32 / 10);
     EXPECT_LT(clear, 32 * 32 * 9 / 10);
 }
