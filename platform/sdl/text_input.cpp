@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <cstring>
+#include "platform/text/cp1252.h"
 
 namespace platform::sdl {
 
@@ -13,11 +13,8 @@ uint8_t TakeTypedCharacter() {
         next.type != SDL_TEXTINPUT)
         return 0;
     SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
-    char* converted =
-        SDL_iconv_string("WINDOWS-1252", "UTF-8", next.text.text, std::strlen(next.text.text) + 1);
-    uint8_t ch = converted && converted[0] ? static_cast<uint8_t>(converted[0]) : '?';
-    SDL_free(converted);
-    return ch;
+    const std::string ansi = AnsiFromUtf8(next.text.text);
+    return ansi.empty() ? '?' : static_cast<uint8_t>(ansi[0]);
 }
 
 }  // namespace platform::sdl
