@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/types.h"
+#include "platform/user.h"
 
 namespace platform {
 
@@ -58,4 +59,12 @@ std::vector<HWND> TopLevelWindowsInZOrder();
 bool IsSystemClassWindow(HWND window);
 // Children of a window in creation order (dialog template order).
 std::vector<HWND> ChildrenOf(HWND window);
+
+// Registers one of the core's own classes (dialogs, controls, message boxes,
+// help): IsSystemClassWindow is true for its windows. Fails like RegisterClass
+// when the name is taken.
+ATOM RegisterSystemClass(const WNDCLASS* wc);
+// A cursor handle that shows the ordinary pointer (SetCursor with it shows
+// the pointer; DefWindowProc uses it over frames and captions).
+constexpr HCURSOR ArrowCursor = 32512;
 }  // namespace platform

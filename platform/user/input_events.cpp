@@ -1,0 +1,323 @@
+// Backend events become input messages when the queue takes them, so that
+// they go where focus and capture are at that moment.
+#include <cstdlib>
+#include <deque>
+
+#include "platform/user/user_internal.h"
+#include "platform/user/window_internal.h"
+
+namespace platform::user {
+
+namespace {
+
+constexpr UINT kNcLButtonDblClk = 0x00A3;
+// A second press of the same button within this time and distance is a double click.
+constexpr uint32_t kDoubleClickMs = 500;
+constexpr int kDoubleClickPixels = 4;
+
+std::deque<BackendEvent> raw;
+
+uint16_t modifiers = 0;
+bool keyDown[256] = {};
+int buttonsHeld = 0;  // MK_LBUTTON, MK_RBUTTON, MK_MBUTTON
+
+struct LastPress {
+    HWND window = 0;
+    int button = 0;
+    uint32_t time = 0;
+    int x = 0;
+    int y = 0;
+} lastPress;
+
+struct LastKey {
+    MSG msg{};
+    uint8_t ch = 0;
+} lastKey;
+
+int ButtonFlag(int button) {
+    switch (button) {
+    case ButtonLeft: return MK_LBUTTON;
+    case ButtonRight: return MK_RBUTTON;
+    case ButtonMiddle: return MK_MBUTTON;
+    default: return 0;
+    }
+}
+
+UINT ClientButtonMessage(int button, bool down) {
+    switch (button) {
+    case ButtonLeft: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case ButtonRight: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case ButtonMiddle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+    }
+}
+
+WPARAM MouseKeys() {
+    WPARAM keys = (WPARAM)buttonsHeld;
+    if (modifiers & ModShift) keys |= MK_SHIFT;
+    if (modifiers & ModCtrl) keys |= MK_CONTROL;
+    return keys;
+}
+
+// The message of a key event for `target`; false for none.
+bool KeyMessage(const BackendEvent& e, bool down, MSG* msg) {
+    bool alt = (e.modifiers & ModAlt) || e.vk == VK_MENU;
+    bool ctrl = (e.modifiers & ModCtrl) != 0;
+    bool sys = e.vk == VK_F10 || (alt && !ctrl);
+    bool wasDown = e.vk < 256 && keyDown[e.vk];
+    DWORD flags = 1u | ((DWORD)e.scanCode << 16);
+    if (e.extended) flags |= 1u << 24;
+    if (alt) flags |= 1u << 29;
+    if (down) {
+        if (e.repeat || wasDown) flags |= 1u << 30;
+    } else {
+        flags |= (1u << 30) | (1u << 31);
+    }
+    msg->message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
+    msg->wParam = e.vk;
+    msg->lParam = (LPARAM)flags;
+    return true;
+}
+
+HWND KeyboardTarget() {
+    HWND target = FocusWindow();
+    if (!target) target = ActiveWindow();
+    if (!target || !IsWindowEnabled(target)) return 0;
+    return target;
+}
+
+bool IsDoubleClick(HWND window, const BackendEvent& e, uint32_t now) {
+    Window* w = Find(window);
+    if (!w || !w->cls || !(w->cls->style & CS_DBLCLKS)) return false;
+    return lastPress.window == window && lastPress.button == e.button &&
+           now - lastPress.time < kDoubleClickMs &&
+           std::abs(e.x - lastPress.x) <= kDoubleClickPixels &&
+           std::abs(e.y - lastPress.y) <= kDoubleClickPixels;
+}
+
+// Builds the mouse message for the event; false when it goes nowhere. With
+// `remove` the side effects of taking it happen: WM_SETCURSOR, activation.
+bool MouseMessage(const BackendEvent& e, bool remove, MSG* msg) {
+    POINT screen{(int16_t)e.x, (int16_t)e.y};
+    bool down = e.kind == EventKind::ButtonDown;
+    bool motion = e.kind == EventKind::Motion;
+    uint32_t now = Now();
+    HWND target = GetCapture();
+    int16_t hit = HTCLIENT;
+    if (!target) {
+        HWND disabledTop = 0;
+        target = WindowAt(screen, &disabledTop);
+        if (!target) {
+            if (remove && down && disabledTop) ClickActivate(disabledTop);
+            return false;
+        }
+        hit = (int16_t)Send(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y));
+        if (!Find(target)) return false;
+    }
+    UINT message = 0;
+    bool client = hit == HTCLIENT || GetCapture() == target;
+    bool dbl = false;
+    if (motion) {
+        message = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
+    } else if (client) {
+        message = ClientButtonMessage(e.button, down);
+        dbl = down && IsDoubleClick(target, e, now);
+        if (dbl) message += 2;  // WM_xBUTTONDOWN + 2 is WM_xBUTTONDBLCLK
+    } else if (e.button == ButtonLeft) {
+        message = down ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
+        dbl = down && lastPress.window == target && lastPress.button == e.button &&
+              now - lastPress.time < kDoubleClickMs &&
+              std::abs(e.x - lastPress.x) <= kDoubleClickPixels &&
+              std::abs(e.y - lastPress.y) <= kDoubleClickPixels;
+        if (dbl) message = kNcLButtonDblClk;
+    }
+    if (message == 0) return false;
+
+    if (remove) {
+        if (!GetCapture()) Send(target, WM_SETCURSOR, target, MAKELPARAM(hit, message));
+        if (!Find(target)) return false;
+        if (down) {
+            HWND top = TopLevelOf(target);
+            if (top != ActiveWindow()) ClickActivate(top);
+            if (!Find(target)) return false;
+            if (dbl)
+                lastPress = LastPress{};
+            else
+                lastPress = LastPress{target, e.button, now, e.x, e.y};
+        }
+    }
+    msg->hwnd = target;
+    msg->message = message;
+    if (client) {
+        POINT local = screen;
+        ScreenToClient(target, &local);
+        msg->wParam = MouseKeys();
+        msg->lParam = MAKELPARAM(local.x, local.y);
+    } else {
+        msg->wParam = (WPARAM)hit;
+        msg->lParam = MAKELPARAM(screen.x, screen.y);
+    }
+    msg->time = now;
+    msg->pt = screen;
+    return true;
+}
+
+// Applies the event to the key and button state as the program sees it.
+void Track(const BackendEvent& e) {
+    modifiers = e.modifiers;
+    switch (e.kind) {
+    case EventKind::KeyDown:
+        if (e.vk < 256) keyDown[e.vk] = true;
+        break;
+    case EventKind::KeyUp:
+        if (e.vk < 256) keyDown[e.vk] = false;
+        break;
+    case EventKind::ButtonDown:
+        buttonsHeld |= ButtonFlag(e.button);
+        break;
+    case EventKind::ButtonUp:
+        buttonsHeld &= ~ButtonFlag(e.button);
+        break;
+    default:
+        break;
+    }
+}
+
+HWND WindowOwningNative(NativeId native) {
+    for (HWND h : TopLevelWindowsInZOrder()) {
+        Window* w = Find(h);
+        if (w && w->native == native && w->host == 0) return h;
+    }
+    return 0;
+}
+
+// Events that make no message are handled where the queue meets them.
+void HandleWindowEvent(const BackendEvent& e) {
+    switch (e.kind) {
+    case EventKind::FocusGained:
+        OnNativeFocus(e.window, true);
+        break;
+    case EventKind::FocusLost:
+        OnNativeFocus(e.window, false);
+        break;
+    case EventKind::CloseRequest: {
+        HWND top = WindowOwningNative(e.window);
+        if (top && IsWindowEnabled(top)) Send(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        break;
+    }
+    case EventKind::Exposed: {
+        RECT bounds;
+        if (NativeBounds(e.window, &bounds)) AddDamage(e.window, bounds);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+}  // namespace
+
+void QueueBackendEvent(const BackendEvent& event) { raw.push_back(event); }
+
+void DrainBackend() {
+    if (!HasBackend()) return;
+    BackendEvent event;
+    while (CurrentBackend().waitEvent(event, 0)) raw.push_back(event);
+}
+
+bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs) {
+    if (!raw.empty()) {
+        event = raw.front();
+        raw.pop_front();
+        return true;
+    }
+    return HasBackend() && CurrentBackend().waitEvent(event, timeoutMs);
+}
+
+void UnreadRawEvents(const std::vector<BackendEvent>& events) {
+    raw.insert(raw.begin(), events.begin(), events.end());
+}
+
+bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
+    while (!raw.empty()) {
+        BackendEvent e = raw.front();
+        MSG m{};
+        bool made = false;
+        switch (e.kind) {
+        case EventKind::KeyDown:
+        case EventKind::KeyUp:
+            m.hwnd = KeyboardTarget();
+            made = m.hwnd != 0 && KeyMessage(e, e.kind == EventKind::KeyDown, &m);
+            m.time = Now();
+            m.pt = CursorNow();
+            break;
+        case EventKind::Motion:
+        case EventKind::ButtonDown:
+        case EventKind::ButtonUp:
+            // Button state first: a press carries its own button in wParam.
+            {
+                int held = buttonsHeld;
+                uint16_t mods = modifiers;
+                Track(e);
+                made = MouseMessage(e, remove, &m);
+                if (!remove) {
+                    buttonsHeld = held;
+                    modifiers = mods;
+                }
+            }
+            break;
+        default:
+            if (!remove) return false;
+            raw.pop_front();
+            HandleWindowEvent(e);
+            continue;
+        }
+        if (!made) {
+            if (!remove) return false;
+            raw.pop_front();
+            Track(e);
+            continue;
+        }
+        if (!filter.Matches(m)) return false;
+        if (remove) {
+            raw.pop_front();
+            if (e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp) Track(e);
+            if (e.kind == EventKind::KeyDown) lastKey = LastKey{m, e.ch};
+        }
+        *msg = m;
+        return true;
+    }
+    return false;
+}
+
+uint8_t CharOfKeyMessage(const MSG& msg) {
+    const MSG& k = lastKey.msg;
+    if (k.message != msg.message || k.wParam != msg.wParam || k.lParam != msg.lParam)
+        return 0;
+    return lastKey.ch;
+}
+
+void ResetInput() {
+    raw.clear();
+    modifiers = 0;
+    for (bool& k : keyDown) k = false;
+    buttonsHeld = 0;
+    lastPress = LastPress{};
+    lastKey = LastKey{};
+}
+
+int16_t KeyStateOf(int16_t vk) {
+    bool down = false;
+    switch (vk) {
+    case VK_SHIFT: down = modifiers & ModShift; break;
+    case VK_CONTROL: down = modifiers & ModCtrl; break;
+    case VK_MENU: down = modifiers & ModAlt; break;
+    case VK_LBUTTON: down = buttonsHeld & MK_LBUTTON; break;
+    case VK_RBUTTON: down = buttonsHeld & MK_RBUTTON; break;
+    case VK_MBUTTON: down = buttonsHeld & MK_MBUTTON; break;
+    default: down = vk >= 0 && vk < 256 && keyDown[vk]; break;
+    }
+    return down ? (int16_t)0x8000 : 0;
+}
+
+}  // namespace platform::user

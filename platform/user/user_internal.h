@@ -1,0 +1,125 @@
+// Seams between the parts of the window manager (z-order, native windows,
+// painting, activation, queue, input, timers). Not for use outside platform/user.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/user.h"
+#include "platform/user/window_table.h"
+
+namespace platform::user {
+
+// ---- the desktop window ----
+bool IsDesktop(HWND window);
+void ResetDesktop();
+// The visible, enabled window deepest under a screen point (children before
+// their parent), 0 over no window of the program; `disabledTop` is set when a
+// disabled top-level window is hit.
+HWND WindowAt(POINT screen, HWND* disabledTop);
+
+// ---- z-order of top-level windows ----
+void InsertTopLevel(HWND window);  // at the top of its band
+void RemoveTopLevel(HWND window);
+// Brings the window to the top of its band, with the windows it owns above it.
+void RaiseToTop(HWND window);
+bool EffectiveTopmost(HWND window);
+bool IsOwnedBy(HWND window, HWND owner);  // directly or through owners
+void ResetZOrder();
+
+// ---- native windows ----
+// Gives a top-level window that is being shown the native window it is drawn in.
+void AttachNative(HWND window);
+// Takes it away (hidden or destroyed); a native window of its own is destroyed.
+void DetachNative(HWND window);
+bool NativeBounds(NativeId native, RECT* screen);
+void MoveOwnNative(HWND window);
+void RaiseNativeOf(HWND window);
+void RetryInputGrab();
+void ResetNatives();
+void DropDamage(NativeId native);
+void ResetDamage();
+std::string Cp1252ToUtf8(const std::string& text);
+
+// ---- painting ----
+// Adds a screen rectangle of the window (client part and, with `frame`, its
+// frame) and of its children under it to what needs painting.
+void InvalidateScreenArea(HWND window, const RECT& screen, bool erase, bool frame);
+// What became visible of the top-level windows below `leaving` (hidden,
+// destroyed or moved away from a screen area of the native window) needs
+// painting; they are erased at once.
+void ExposeBelow(NativeId native, const RECT& screen, HWND leaving);
+// Sends WM_NCPAINT and WM_ERASEBKGND now to the window and its children
+// where they are pending; WM_PAINT follows through the queue.
+void EraseNow(HWND window);
+// The first window, parents before children, that needs WM_PAINT.
+HWND WindowToPaint(HWND filter);
+
+// ---- showing and hiding ----
+// Hides the window and repaints what it uncovered; WM_SHOWWINDOW only when asked.
+void HideWindow(HWND window, bool notify);
+
+// ---- activation and focus ----
+void ActivateShown(HWND window);
+// The active or focus window is going (hidden or destroyed).
+void WindowLeaving(HWND window);
+void OnNativeFocus(NativeId native, bool gained);
+void ClickActivate(HWND topLevel);
+void ResetActivation();
+HWND FocusWindow();
+HWND ActiveWindow();
+
+// ---- queue ----
+struct MessageFilter {
+    HWND window = 0;
+    UINT first = 0;
+    UINT last = 0;
+    bool Matches(const MSG& msg) const;
+    bool MatchesNumber(UINT message) const;
+};
+uint32_t Now();
+POINT CursorNow();
+void PurgePosted(HWND window);
+void ResetQueue();
+
+// ---- input ----
+void QueueBackendEvent(const BackendEvent& event);
+// Reads all events that the backend has ready into the input queue.
+void DrainBackend();
+// The next raw event: what the queue holds first, else from the backend.
+bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs);
+// Puts events back at the head of the input queue, in their order.
+void UnreadRawEvents(const std::vector<BackendEvent>& events);
+// The next input message for the filter; WM_SETCURSOR and click activation
+// happen here when `remove` is set.
+bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove);
+// The cp1252 character that the key-down message carried, 0 for none.
+uint8_t CharOfKeyMessage(const MSG& msg);
+void ResetInput();
+int16_t KeyStateOf(int16_t virtualKey);
+
+// ---- timers ----
+bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove);
+// Milliseconds until the next timer is due; UINT32_MAX when none runs.
+uint32_t MsUntilNextTimer();
+void KillTimersOf(HWND window);
+void ResetTimers();
+
+// ---- capture, hooks, registered messages, system menus ----
+void ForgetCapture(HWND window);
+void ResetCapture();
+void ResetHooks();
+void ResetRegisteredMessages();
+void ResetCursor();
+
+// ---- DefWindowProc's text handling ----
+LRESULT DefaultSetText(HWND window, LPCSTR text);
+LRESULT DefaultGetText(HWND window, WPARAM size, LPSTR buffer);
+LRESULT DefaultTextLength(HWND window);
+
+// ---- moving by the caption ----
+void DragByCaption(HWND window, POINT start);
+
+}  // namespace platform::user
