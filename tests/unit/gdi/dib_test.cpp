@@ -81,6 +81,8 @@ struct DepthCase {
     bool topDown;
 };
 
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.bitCount << " bits" << (c.topDown ? " top-down" : ""); }
+
 class DibDepths : public GdiTest, public ::testing::WithParamInterface<DepthCase> {};
 
 TEST_P(DibDepths, EveryPixelLandsInItsPlaceAndColour) {

@@ -11,6 +11,8 @@ struct RopCase {
     uint32_t expected;   // screen pixel after
 };
 
+void PrintTo(const RopCase& c, std::ostream* os) { *os << c.name; }
+
 class PatBltRop : public GdiTest, public ::testing::WithParamInterface<RopCase> {};
 
 TEST_P(PatBltRop, ChangesExactlyTheRectangle) {
@@ -66,6 +68,8 @@ struct EdgeCase {
     int x, y, w, h;          // in the child's client coordinates
     int left, top, right, bottom;  // what must turn white, screen coordinates
 };
+
+void PrintTo(const EdgeCase& c, std::ostream* os) { *os << c.name; }
 
 // A child at (8, 6), 20 x 10: drawing is cut at each of its edges.
 class ClipAtEdges : public GdiTest, public ::testing::WithParamInterface<EdgeCase> {};
