@@ -103,7 +103,9 @@ std::vector<std::string> ProfileDocument::keys(std::string_view section) const {
     return result;
 }
 
-std::string ProfileDocument::preferredEnd() const {
+std::string ProfileDocument::preferredEnd(size_t at) const {
+    for (size_t i = at < lines_.size() ? at + 1 : lines_.size(); i-- > 0;)
+        if (!lines_[i].end.empty()) return lines_[i].end;
     for (const Line& line : lines_)
         if (!line.end.empty()) return line.end;
     return "\n";
@@ -140,7 +142,7 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
         return;
     }
 
-    std::string end = preferredEnd();
+    std::string end = preferredEnd(firstHeader == npos ? lines_.size() : lastLineOfFirstSection);
     std::string entryText = std::string(TrimBlanks(key)) + "=" + std::string(value);
     if (firstHeader == npos) {
         if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;

@@ -38,7 +38,9 @@ private:
     static Line parse(std::string text, std::string end);
     // Index of each line's section header, or npos for lines before the first.
     std::vector<size_t> owners() const;
-    std::string preferredEnd() const;
+    // The line end a new line after line `at` takes: that of the nearest line
+    // above it that has one, else of the first such line, else LF.
+    std::string preferredEnd(size_t at) const;
 
     std::vector<Line> lines_;
 };
