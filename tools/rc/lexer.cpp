@@ -42,8 +42,9 @@ public:
             lineStart = false;
             tokens.push_back(std::move(token));
         }
+        // Errors at the end of the file point at its last statement.
         Token end;
-        end.pos = here();
+        end.pos = tokens.empty() ? here() : tokens.back().pos;
         tokens.push_back(end);
         return tokens;
     }
