@@ -141,10 +141,9 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!native.window) return 0;
     attachSurface(native);
-    if (spec.coversScreen) {
-        SDL_RaiseWindow(native.window);
-        SDL_SetWindowInputFocus(native.window);
-    }
+    // Without a window manager nobody else gives a new window the keyboard.
+    SDL_RaiseWindow(native.window);
+    SDL_SetWindowInputFocus(native.window);
     const NativeId id = nextId_++;
     windows_.emplace(id, std::move(native));
     return id;
@@ -174,7 +173,10 @@ void SdlBackend::setTitle(NativeId window, const std::string& utf8) {
 }
 
 void SdlBackend::raiseWindow(NativeId window) {
-    if (Native* native = find(window)) SDL_RaiseWindow(native->window);
+    Native* native = find(window);
+    if (!native) return;
+    SDL_RaiseWindow(native->window);
+    SDL_SetWindowInputFocus(native->window);
 }
 
 PixelBuffer SdlBackend::pixels(NativeId window) {

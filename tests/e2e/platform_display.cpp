@@ -93,6 +93,36 @@ TEST_F(WindowProbe, KeysArriveWithWindowsCodesAndScanCodes) {
     EXPECT_EQ(awaitLine("WM_CHAR ch=71", chars), "WM_CHAR ch=71");
 }
 
+TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
+    ASSERT_TRUE(display_.keyboardLayout("de"));
+    struct Case {
+        const char* key;
+        const char* down;
+        const char* character;
+    };
+    // Z sits where the US layout has Y; the umlauts and ß type their cp1252 codes.
+    const Case cases[] = {
+        {"z", "WM_KEYDOWN vk=005a lParam=00150001", "WM_CHAR ch=7a"},
+        {"adiaeresis", "WM_KEYDOWN vk=00de lParam=00280001", "WM_CHAR ch=e4"},
+        {"odiaeresis", "WM_KEYDOWN vk=00c0 lParam=00270001", "WM_CHAR ch=f6"},
+        {"udiaeresis", "WM_KEYDOWN vk=00ba lParam=001a0001", "WM_CHAR ch=fc"},
+        {"ssharp", "WM_KEYDOWN vk=00db lParam=000c0001", "WM_CHAR ch=df"},
+        {"shift+adiaeresis", "WM_KEYDOWN vk=00de lParam=00280001", "WM_CHAR ch=c4"},
+    };
+    size_t from = display_.output(probe_).size();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(display_.key(c.key)) << c.key;
+        size_t chars = from;
+        std::string down;
+        // Shift comes first in the last case.
+        do down = awaitLine("WM_KEYDOWN", from);
+        while (down == "WM_KEYDOWN vk=0010 lParam=002a0001");
+        EXPECT_EQ(down, c.down) << c.key;
+        EXPECT_EQ(awaitLine("WM_CHAR", chars), c.character) << c.key;
+        from = std::max(from, chars);
+    }
+}
+
 TEST_F(WindowProbe, PointerMovesReportTheRealCursorPosition) {
     size_t from = display_.output(probe_).size();
     ASSERT_TRUE(display_.mouseMove(100, 120));

@@ -71,15 +71,17 @@ Image ParsePpm(const std::string& bytes) {
     const int height = std::atoi(token().c_str());
     const int maxval = std::atoi(token().c_str());
     ++at;  // the single blank after the header
-    if (width <= 0 || height <= 0 || maxval != 255 ||
-        bytes.size() < at + 3 * static_cast<size_t>(width) * height)
+    // ImageMagick writes 16-bit samples unless told otherwise; take the high bytes.
+    const size_t sampleBytes = maxval == 255 ? 1 : maxval == 65535 ? 2 : 0;
+    if (width <= 0 || height <= 0 || sampleBytes == 0 ||
+        bytes.size() < at + 3 * sampleBytes * static_cast<size_t>(width) * height)
         return image;
     image.width = width;
     image.height = height;
     image.pixels.resize(static_cast<size_t>(width) * height);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
-    for (size_t i = 0; i < image.pixels.size(); ++i, p += 3)
-        image.pixels[i] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    for (size_t i = 0; i < image.pixels.size(); ++i, p += 3 * sampleBytes)
+        image.pixels[i] = uint32_t(p[0]) << 16 | uint32_t(p[sampleBytes]) << 8 | p[2 * sampleBytes];
     return image;
 }
 
@@ -146,16 +148,20 @@ bool Display::waitForOutput(const Process& process, const std::string& text, int
     return Poll([&] { return output(process).find(text) != std::string::npos; }, timeoutMs);
 }
 
+bool Display::command(const std::vector<std::string>& argv, int timeoutMs) {
+    Process p = Process::start(argv, environment());
+    int code = -1;
+    return p.wait(timeoutMs, &code) && code == 0;
+}
+
 bool Display::xdotool(const std::vector<std::string>& args) {
     std::vector<std::string> argv = {"xdotool"};
     argv.insert(argv.end(), args.begin(), args.end());
-    Process p = Process::start(argv, environment());
-    int code = -1;
-    return p.wait(10000, &code) && code == 0;
+    return command(argv);
 }
 
 Image Display::screenshot() {
-    return ParsePpm(CommandOutput("DISPLAY=" + name_ + " /usr/bin/import -window root ppm:- 2>/dev/null"));
+    return ParsePpm(CommandOutput("DISPLAY=" + name_ + " /usr/bin/import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
 bool Display::waitForScreen(const std::function<bool(const Image&)>& accept, int timeoutMs,

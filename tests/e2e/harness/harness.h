@@ -93,8 +93,11 @@ public:
     // Polls the program's stdout until it contains `text`.
     bool waitForOutput(const Process& process, const std::string& text, int timeoutMs) const;
 
-    // xdotool with the given arguments; true when it succeeded.
+    // Runs a tool on this display (xdotool, setxkbmap, ...) to its end; true when it succeeded.
+    bool command(const std::vector<std::string>& argv, int timeoutMs = 10000);
     bool xdotool(const std::vector<std::string>& args);
+    // Switches the server's keyboard layout, e.g. "de".
+    bool keyboardLayout(const std::string& layout) { return command({"setxkbmap", layout}); }
     bool key(const std::string& keys) { return xdotool({"key", "--clearmodifiers", keys}); }
     bool type(const std::string& utf8) { return xdotool({"type", "--delay", "20", utf8}); }
     bool mouseMove(int x, int y) {
