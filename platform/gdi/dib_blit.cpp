@@ -105,11 +105,12 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
                           int16_t xSrc, int16_t ySrc, WORD startScan, WORD scanLines,
                           const void* bits, const BITMAPINFO* info, WORD colourUse) {
     DeviceContext* state = LookupDC(dc);
-    SourceLayout s;
-    if (!state || !bits || !info || !ReadLayout(info->bmiHeader, &s)) return 0;
+    if (!state) return 0;
     if (TraceSink* sink = CurrentTraceSink(); sink && !IsSystemClassWindow(state->window)) {
-        sink->dib(ResourceNameAt(bits), xDest, yDest, width, height);
+        sink->dib(bits ? ResourceNameAt(bits) : std::string(), xDest, yDest, width, height);
     }
+    SourceLayout s;
+    if (!bits || !info || !ReadLayout(info->bmiHeader, &s)) return 0;
     if (startScan >= s.height) return 0;
     int lines = std::min<int>(scanLines, s.height - startScan);
     if (lines <= 0) return 0;

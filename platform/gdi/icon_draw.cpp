@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/draw_target.h"
 #include "platform/kernel/module_internal.h"
@@ -10,7 +12,7 @@ BOOL DrawIconOnDC(HDC dc, int16_t x, int16_t y, HICON icon) {
     if (!image || !LookupDC(dc)) return FALSE;
     DrawTarget t;
     if (!OpenTarget(dc, t)) return TRUE;
-    int w = image->width, h = image->height;
+    int w = std::clamp(image->width, 0, 32), h = std::clamp(image->height, 0, 32);
     ForEachVisibleSpan(t, x, y, x + w, y + h, [&](uint32_t* row, int count, int px, int py) {
         size_t at = (size_t)(py - y) * w + (px - x);
         for (int k = 0; k < count; ++k) {

@@ -62,9 +62,9 @@ void FillWithBrush(DrawTarget& t, HBRUSH brush, int l, int tp, int r, int b) {
 BOOL PatBlt(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop) {
     DeviceContext* state = LookupDC(dc);
     if (!state) return FALSE;
+    TracePatBlt(state, x, y, width, height, rop);
     uint8_t code = (uint8_t)(rop >> 16);
     if (UsesSource(code)) return FALSE;
-    TracePatBlt(state, x, y, width, height, rop);
 
     DrawTarget t;
     if (!OpenTarget(dc, t)) return TRUE;
