@@ -1,5 +1,7 @@
 #include "platform/user/window_table.h"
 
+#include "platform/trace.h"
+
 namespace platform::user {
 
 namespace {
@@ -52,6 +54,7 @@ bool IsChild(const Window& w) { return (w.style & WS_CHILD) && w.parent != 0; }
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = Find(window);
     if (!w) return 0;
+    if (TraceSink* sink = CurrentTraceSink()) sink->message(window, message, wParam, lParam);
     WNDPROC proc = w->proc;
     if (!proc) return DefWindowProc(window, message, wParam, lParam);
     return proc(window, message, wParam, lParam);
