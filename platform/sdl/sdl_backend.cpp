@@ -141,6 +141,7 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!native.window) return 0;
     attachSurface(native);
+    if (spec.coversScreen) sdl::X11Session::watchVisibility(native.window);
     // Without a window manager nobody else gives a new window the keyboard.
     SDL_RaiseWindow(native.window);
     SDL_SetWindowInputFocus(native.window);
@@ -293,6 +294,15 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         default: return false;
         }
     }
+    case SDL_SYSWMEVENT:
+        // A client that maps a window later lands above the saver: push it back
+        // down, unless the window is one of ours.
+        for (auto& [id, native] : windows_) {
+            if (native.coversScreen && windows_.size() == 1 &&
+                sdl::X11Session::isObscuredNotice(in.syswm.msg, native.window))
+                SDL_RaiseWindow(native.window);
+        }
+        return false;
     default:
         return false;
     }
@@ -360,6 +370,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     SDL_StartTextInput();
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return std::make_unique<SdlBackend>();
 }
 

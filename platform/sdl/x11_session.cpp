@@ -44,7 +44,7 @@ bool X11Session::grab(SDL_Window* window) {
     Display* display;
     Window xwindow;
     if (!NativeOf(window, display, xwindow)) return false;
-    const Uint32 deadline = SDL_GetTicks() + 1500;
+    const Uint32 deadline = SDL_GetTicks() + 1000;
     for (;;) {
         XSync(display, False);
         const int keyboard =
@@ -55,11 +55,34 @@ bool X11Session::grab(SDL_Window* window) {
         if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
         if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
         XFlush(display);
-        // Not viewable yet, or another client holds a grab that may end soon.
-        if (SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return false;
+        // Only a window that is still being mapped is waited for; a grab that
+        // another client holds is reported at once, and the caller may try again later.
+        const bool mapping = keyboard == GrabNotViewable || pointer == GrabNotViewable;
+        if (!mapping || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return false;
         SDL_PumpEvents();
-        SDL_Delay(20);
+        SDL_Delay(10);
     }
+}
+
+void X11Session::watchVisibility(SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (!NativeOf(window, display, xwindow)) return;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes)) return;
+    XSelectInput(display, xwindow, attributes.your_event_mask | VisibilityChangeMask);
+    XFlush(display);
+}
+
+bool X11Session::isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* window) {
+    Display* display;
+    Window xwindow;
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 ||
+        !NativeOf(window, display, xwindow))
+        return false;
+    const XEvent& event = message->msg.x11.event;
+    return event.type == VisibilityNotify && event.xvisibility.window == xwindow &&
+           event.xvisibility.state != VisibilityUnobscured;
 }
 
 void X11Session::ungrab(SDL_Window* window) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 namespace platform::sdl {
 
@@ -18,9 +19,13 @@ public:
     bool pointer(int& x, int& y);
     // Grabs keyboard and pointer for the window on SDL's own connection; true
     // when the X server granted both. Retries for a moment while the window is
-    // still being mapped.
+    // still being mapped; a grab that another client holds fails at once.
     static bool grab(SDL_Window* window);
     static void ungrab(SDL_Window* window);
+    // Asks for visibility notices of the window, which SDL does not select.
+    static void watchVisibility(SDL_Window* window);
+    // True for a notice that another window now lies over part of this one.
+    static bool isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* window);
 
 private:
     void* display_ = nullptr;  // Display*, kept out of this header

@@ -124,18 +124,17 @@ TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
 }
 
 TEST_F(WindowProbe, PointerMovesReportTheRealCursorPosition) {
-    size_t from = display_.output(probe_).size();
+    // Motion from before the test may still come in first; each move must be
+    // followed by a message that sees the pointer where it went.
+    size_t from = 0;
     ASSERT_TRUE(display_.mouseMove(100, 120));
-    std::string line = awaitLine("WM_MOUSEMOVE", from);
-    EXPECT_NE(line.find("cursor=100,120"), std::string::npos) << line;
+    EXPECT_FALSE(awaitLine("WM_MOUSEMOVE msg=0200 wParam=0000 cursor=100,120", from).empty());
     // Four pixels further: the distance that ends a show.
     ASSERT_TRUE(display_.mouseMove(104, 120));
-    line = awaitLine("WM_MOUSEMOVE", from);
-    EXPECT_NE(line.find("cursor=104,120"), std::string::npos) << line;
+    EXPECT_FALSE(awaitLine("WM_MOUSEMOVE msg=0200 wParam=0000 cursor=104,120", from).empty());
     ASSERT_TRUE(display_.xdotool({"mousemove", "102", "122", "click", "1"}));
-    line = awaitLine("WM_BUTTONDOWN", from);
-    EXPECT_NE(line.find("msg=0201"), std::string::npos) << line;
-    EXPECT_NE(line.find("cursor=102,122"), std::string::npos) << line;
+    EXPECT_FALSE(awaitLine("WM_BUTTONDOWN msg=0201 wParam=0001 cursor=102,122", from).empty())
+        << display_.output(probe_);
 }
 
 TEST_F(WindowProbe, NoOtherClientCanTakeTheKeyboardOrPointer) {
@@ -144,6 +143,30 @@ TEST_F(WindowProbe, NoOtherClientCanTakeTheKeyboardOrPointer) {
     ASSERT_TRUE(grabber.wait(10000, &code));
     EXPECT_EQ(code, 0) << display_.errors(grabber);
     EXPECT_EQ(display_.output(grabber), "keyboard=AlreadyGrabbed pointer=AlreadyGrabbed\n");
+}
+
+// Another program's window, mapped before the saver or while it runs, never
+// shows through the full-screen window.
+TEST(CoveringWindow, StaysAboveOtherClients) {
+    e2e::Display display(640, 480);
+    ASSERT_TRUE(display.ok());
+    constexpr uint32_t kWhite = 0xFFFFFF, kBlue = 0x0000FF;
+    e2e::Process before = display.run({kPrograms + "/e2eprog_plain_window", "300", "250", "200", "150", "0xFFFFFF"});
+    ASSERT_TRUE(display.waitForScreen([&](const e2e::Image& s) { return s.at(400, 300) == kWhite; }, 5000));
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_window_probe"});
+    e2e::Image shot;
+    EXPECT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.at(400, 300) == 0; }, 5000, &shot))
+        << "at 400,300: " << std::hex << shot.at(400, 300);
+    EXPECT_EQ(shot.count(kWhite), 0);
+
+    e2e::Process after = display.run({kPrograms + "/e2eprog_plain_window", "10", "10", "200", "150", "0x0000FF"});
+    ASSERT_TRUE(display.waitForOutput(after, "mapped", 5000));
+    // Mapped later, it lands on top at first; the full-screen window must come back over it.
+    EXPECT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.count(kBlue) == 0; }, 5000, &shot))
+        << "at 50,50: " << std::hex << shot.at(50, 50);
+    EXPECT_TRUE(probe.running());
 }
 
 // Without a window that holds it, the same probe gets the keyboard: the check
