@@ -1,0 +1,35 @@
+// With sound switched on in control.ini, sounds start only with logo frame 3.
+#include <gtest/gtest.h>
+
+#include "tests/golden/golden_runs.h"
+
+namespace {
+
+const RunSetup kSoundRun = {640, 480, 777, 900, "[ScreenSaver.Quorin]\nTonausgabe=1\n"};
+
+TEST(SoundTrace, SoundsStartOnlyInTicksThatShowFrameThree) {
+    const TraceRun& trace = CachedRun(kSoundRun);
+    ASSERT_EQ(trace.status, 0);
+    ASSERT_EQ(trace.ticks.size(), static_cast<size_t>(kSoundRun.ticks));
+    int sounds = 0;
+    for (size_t k = 0; k < trace.ticks.size(); ++k) {
+        const TraceTick& tick = trace.ticks[k];
+        const bool last = k + 1 == trace.ticks.size();
+        for (const std::string& line : tick.events) {
+            if (line.rfind("sound ", 0) != 0) continue;
+            if (last && line == "sound null 0") continue;  // destruction stops the sound
+            ++sounds;
+            EXPECT_TRUE(line.size() == 13 && line.rfind("sound WAVE", 0) == 0 && line[10] >= '1' &&
+                        line[10] <= '5' && line.compare(11, 2, " 7") == 0)
+                << line;
+            const auto logo = DibsOf(tick, "BILD");
+            ASSERT_EQ(logo.size(), 1u);
+            EXPECT_EQ(logo[0].name, "BILD3") << "tick " << k << ": " << line;
+        }
+    }
+    // Frame 3 comes 30 times in 900 ticks, each time with a chance of 1 in 5.
+    EXPECT_GE(sounds, 1);
+    EXPECT_EQ(FirstDifference(trace.lines, PredictedTrace(kSoundRun, true)), "");
+}
+
+}  // namespace
