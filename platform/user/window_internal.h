@@ -32,7 +32,8 @@ bool ClientScreenRect(HWND window, RECT* rect);
 // drawn on: inside every ancestor's client area and not covered by a visible
 // window above it in the same native window (top-level windows higher in the
 // z-order, and for a child also its higher siblings and their ancestors'
-// higher siblings). Screen coordinates, disjoint rectangles.
+// higher siblings, each where the lower window has WS_CLIPSIBLINGS, as on
+// Windows). Screen coordinates, disjoint rectangles.
 std::vector<RECT> VisibleRects(HWND window, bool wholeWindow);
 
 // Frame of the non-client area by style: caption, dialog frame and border.

@@ -92,7 +92,7 @@ std::vector<RECT> VisibleRects(HWND window, bool wholeWindow) {
     rects::ClipAll(parts, bounds);
 
     // Up the parent chain: inside every ancestor's client area, and not under
-    // a sibling above (earlier siblings lie above later ones).
+    // a sibling above (earlier siblings lie above later ones) where clipped.
     HWND current = window;
     Window* w = Find(window);
     while (w && IsChild(*w) && !parts.empty()) {
@@ -101,8 +101,12 @@ std::vector<RECT> VisibleRects(HWND window, bool wholeWindow) {
         RECT parentClient;
         if (!ClientScreenRect(parent->handle, &parentClient)) return {};
         rects::ClipAll(parts, parentClient);
+        // As on Windows, siblings overlap freely unless the lower one asks to
+        // be clipped (a group box lies over the controls inside it).
+        Window* cur = Find(current);
+        bool clipSiblings = cur && (cur->style & WS_CLIPSIBLINGS);
         for (HWND sibling : parent->children) {
-            if (sibling == current) break;
+            if (sibling == current || !clipSiblings) break;
             Window* s = Find(sibling);
             RECT r;
             if (s && (s->style & WS_VISIBLE) && WindowScreenRect(sibling, &r))

@@ -39,10 +39,13 @@ TEST_F(ZOrderTest, AWindowAboveIsCutOutOfTheOneBelow) {
     EXPECT_EQ(Area(platform::VisibleRects(saver, false)), 640 * 480);
 }
 
-TEST_F(ZOrderTest, AChildIsClippedToItsParentAndUnderItsEarlierSiblings) {
+TEST_F(ZOrderTest, AChildIsClippedToItsParentAndUnderEarlierSiblingsWhenItAsks) {
     HWND top = Popup(0, 0, 200, 200);
     HWND first = Child(top, 0, 0, 100, 100, 1);
-    HWND second = Child(top, 50, 50, 200, 200, 2);
+    HWND second = Child(top, 50, 50, 200, 200, 2, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS);
+    HWND overlapping = Child(top, 50, 50, 200, 200, 3);
+    // Without WS_CLIPSIBLINGS siblings overlap, like a group box and its controls.
+    EXPECT_EQ(Area(platform::VisibleRects(overlapping, false)), 150 * 150);
     auto parts = platform::VisibleRects(second, false);
     // 150 x 150 inside the parent, less the 50 x 50 corner under `first`.
     EXPECT_EQ(Area(parts), 150 * 150 - 50 * 50);
