@@ -74,6 +74,7 @@
 #define MK_MBUTTON 0x0010
 
 // WM_NCHITTEST results
+#define HTTRANSPARENT (-1)
 #define HTNOWHERE 0
 #define HTCLIENT 1
 #define HTCAPTION 2

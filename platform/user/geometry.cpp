@@ -86,6 +86,11 @@ HWND DeepestChildAt(HWND parent, POINT screen) {
         if (!WindowScreenRect(child, &r) || !rects::Contains(r, screen)) continue;
         // A disabled child takes no input: its parent gets it.
         if (c->style & WS_DISABLED) return parent;
+        // A child that calls itself transparent (a group box) lets the point
+        // through to the siblings beneath it.
+        if ((int16_t)Send(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) ==
+            HTTRANSPARENT)
+            continue;
         return DeepestChildAt(child, screen);
     }
     return parent;

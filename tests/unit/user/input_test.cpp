@@ -217,6 +217,25 @@ TEST_F(InputTest, CaptureTakesTheMouseAndADisabledChildPassesItToItsParent) {
     EXPECT_EQ((int16_t)LOWORD(m->lParam), 121);
 }
 
+TEST_F(InputTest, ATransparentChildLetsTheMouseThroughToTheSiblingBeneath) {
+    HWND top = Popup(0, 0, 300, 300);
+    static HWND group;
+    group = Child(top, 10, 10, 200, 100, 1);  // first: above its siblings
+    HWND button = Child(top, 50, 50, 40, 20, 2);
+    answer = [](HWND w, UINT message, WPARAM, LPARAM, LRESULT* r) {
+        if (w != group || message != WM_NCHITTEST) return false;
+        *r = HTTRANSPARENT;
+        return true;
+    };
+    screen->click(1, 60, 55);
+    screen->click(1, 20, 20);  // on the group only: the parent gets it
+    Pump();
+    EXPECT_EQ(Count(button, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(Count(group, WM_LBUTTONDOWN), 0);
+    EXPECT_EQ(Count(top, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(WindowFromPoint(POINT{60, 55}), button);
+}
+
 TEST_F(InputTest, SetCursorReachesTheWindowBeforeEachMouseMessage) {
     HWND top = Popup(0, 0, 300, 300);
     screen->moveMouse(5, 5);
