@@ -89,5 +89,18 @@ TEST_F(GdiTest, DCStateStartsAsWindowsHasItAndIsReleased) {
     EXPECT_EQ(GetDC(0x7777), 0) << "no such window";
 }
 
+TEST_F(GdiTest, TheDCOfNoWindowMeasuresButDrawsNowhere) {
+    HDC none = GetDC(0);
+    ASSERT_NE(none, 0);
+    SelectObject(none, platform::DialogFont());
+    TEXTMETRIC tm{};
+    EXPECT_TRUE(GetTextMetrics(none, &tm));
+    EXPECT_GT(tm.tmHeight, 0);
+    EXPECT_GT(LOWORD(GetTextExtent(none, "Abbrechen", 9)), 0);
+    EXPECT_TRUE(PatBlt(none, 0, 0, kScreenW, kScreenH, WHITENESS));
+    EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kBlack), 0);
+    ReleaseDC(0, none);
+}
+
 }  // namespace
 }  // namespace gdi_test
