@@ -77,14 +77,11 @@ HINSTANCE GetModuleHandle(LPCSTR name) {
 
 FARPROC GetProcAddress(HINSTANCE module, LPCSTR name) {
     const platform::ModuleImage* image = platform::ModuleOf(module);
-    if (!image || !name) return nullptr;
+    // Entries are found by name only: the image records no ordinals.
+    if (!image || !name || IS_INTRESOURCE(name)) return nullptr;
     for (size_t i = 0; i < image->exportCount; ++i) {
         const platform::ModuleExport& entry = image->exports[i];
-        // An ordinal asks for the entry by its place in the export table, from 1.
-        bool matches = IS_INTRESOURCE(name)
-                           ? reinterpret_cast<uintptr_t>(name) == i + 1
-                           : (entry.name && lstrcmpi(entry.name, name) == 0);
-        if (matches) return entry.entry;
+        if (entry.name && lstrcmpi(entry.name, name) == 0) return entry.entry;
     }
     return nullptr;
 }

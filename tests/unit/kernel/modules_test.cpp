@@ -16,10 +16,9 @@ TEST_F(ModulesTest, GetProcAddressFindsExportsByNameWithoutCase) {
         {false, "SCREENSAVERPROC", &FirstExport},
         {false, "ScreenSaverProc", &FirstExport},
         {false, "DLGGETPASSWORD", &SecondExport},
-        {false, MAKEINTRESOURCE(2), &SecondExport},
         {false, "DLGCHANGEPASSWORD", nullptr},
         {false, "SCREENSAVERPRO", nullptr},
-        {false, MAKEINTRESOURCE(3), nullptr},
+        {false, MAKEINTRESOURCE(1), nullptr},  // no lookup by ordinal
         // No pen extension: its module handle is 0, and module 0 has no entries.
         {true, "RegisterPenApp", nullptr},
         {true, "SCREENSAVERPROC", nullptr},
