@@ -1,0 +1,152 @@
+// The input grab of the screen-covering window, the close request of the
+// window manager, and moving a window by its caption.
+#include <memory>
+
+#include "platform/testing.h"
+#include "platform/user/window_internal.h"
+#include "user_fixture.h"
+
+namespace usertest {
+namespace {
+
+using platform::Backend;
+using platform::BackendEvent;
+using platform::NativeId;
+
+// A headless backend whose grab is held by "another program" for a while.
+class ContestedGrab final : public Backend {
+public:
+    explicit ContestedGrab(int refusals) : inner(640, 480, 0), refusalsLeft(refusals) {}
+    platform::headless::HeadlessBackend inner;
+    int refusalsLeft;
+    int attempts = 0;
+    bool held = false;
+
+    const char* name() const override { return "headless"; }
+    int screenWidth() override { return inner.screenWidth(); }
+    int screenHeight() override { return inner.screenHeight(); }
+    NativeId createWindow(const platform::NativeWindowSpec& s) override { return inner.createWindow(s); }
+    void destroyWindow(NativeId w) override { inner.destroyWindow(w); }
+    void moveWindow(NativeId w, const platform::IntRect& b) override { inner.moveWindow(w, b); }
+    void setTitle(NativeId w, const std::string& t) override { inner.setTitle(w, t); }
+    void raiseWindow(NativeId w) override { inner.raiseWindow(w); }
+    platform::PixelBuffer pixels(NativeId w) override { return inner.pixels(w); }
+    void present(NativeId w, const platform::IntRect* r, int n) override { inner.present(w, r, n); }
+    bool waitEvent(BackendEvent& e, uint32_t t) override { return inner.waitEvent(e, t); }
+    uint32_t milliseconds() override { return inner.milliseconds(); }
+    void cursorPos(int& x, int& y) override { inner.cursorPos(x, y); }
+    void setCursorPos(int x, int y) override { inner.setCursorPos(x, y); }
+    void showCursor(bool v) override { inner.showCursor(v); }
+    bool grabInput(NativeId, bool grab) override {
+        if (!grab) {
+            held = false;
+            return true;
+        }
+        ++attempts;
+        if (refusalsLeft > 0) {
+            --refusalsLeft;
+            return false;
+        }
+        held = true;
+        return true;
+    }
+    bool playWave(const uint8_t* i, size_t s) override { return inner.playWave(i, s); }
+    void stopSound() override { inner.stopSound(); }
+};
+
+class GrabTest : public ::testing::Test {
+protected:
+    ContestedGrab& Install(int refusals) {
+        auto backend = std::make_unique<ContestedGrab>(refusals);
+        ContestedGrab& installed = *backend;
+        platform::InstallBackend(std::move(backend));
+        platform::ResetForTests();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Cover";
+        EXPECT_NE(RegisterClass(&wc), 0);
+        return installed;
+    }
+    HWND Cover() {
+        return CreateWindowEx(WS_EX_TOPMOST, "Cover", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
+                              0, 0, 0, nullptr);
+    }
+    // Turns the queue for `ms` of virtual time on a 100 ms timer.
+    void Run(ContestedGrab& b, uint32_t ms) {
+        HWND cover = GetActiveWindow();
+        SetTimer(cover, 1, 100, nullptr);
+        uint32_t end = b.milliseconds() + ms;
+        MSG msg;
+        while ((int32_t)(b.milliseconds() - end) < 0 && GetMessage(&msg, 0, 0, 0))
+            DispatchMessage(&msg);
+        KillTimer(cover, 1);
+    }
+    void TearDown() override { platform::headless::InstallHeadless(); }
+};
+
+TEST_F(GrabTest, ARefusedGrabIsTriedAgainOnTheQueuesTurns) {
+    ContestedGrab& b = Install(3);
+    HWND cover = Cover();
+    ASSERT_NE(cover, 0);
+    EXPECT_FALSE(b.held);
+    Run(b, 1000);
+    EXPECT_TRUE(b.held);
+    int attempts = b.attempts;
+    Run(b, 1000);
+    EXPECT_EQ(b.attempts, attempts);  // held: no more attempts
+    DestroyWindow(cover);
+    EXPECT_FALSE(b.held);
+}
+
+TEST_F(GrabTest, TheGrabIsGivenUpAfterFiveSeconds) {
+    ContestedGrab& b = Install(1000);
+    ASSERT_NE(Cover(), 0);
+    Run(b, 5500);
+    int attempts = b.attempts;
+    EXPECT_GT(attempts, 10);
+    Run(b, 2000);
+    EXPECT_EQ(b.attempts, attempts);
+    EXPECT_FALSE(b.held);
+}
+
+class DragTest : public UserTest {};
+
+TEST_F(DragTest, DraggingTheCaptionMovesTheWindowAndItsNativeWindow) {
+    HWND w = Popup(100, 100, 200, 120, 0, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    NativeId native = platform::NativeWindowOf(w);
+    ASSERT_NE(native, 0u);
+    // Well inside the caption bar, away from the system-menu box.
+    int x = 200, y = 100 + 10;
+    ASSERT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
+    screen->buttonDown(1, x, y);
+    screen->moveMouse(x + 10, y + 5);
+    screen->moveMouse(x + 30, y - 20);
+    screen->buttonUp(1, x + 30, y - 20);
+    screen->keyDown('A', 'a');  // arrives during the drag, handled after it
+    Pump();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 130);
+    EXPECT_EQ(r.top, 80);
+    EXPECT_EQ(r.right - r.left, 200);
+    POINT origin = platform::NativeOrigin(native);
+    EXPECT_EQ(origin.x, 130);
+    EXPECT_EQ(origin.y, 80);
+    EXPECT_EQ(Count(w, WM_KEYDOWN), 1);
+}
+
+TEST_F(DragTest, CloseRequestOfTheWindowManagerIsTheCloseCommand) {
+    HWND w = Popup(0, 0, 100, 100);
+    BackendEvent close;
+    close.kind = platform::EventKind::CloseRequest;
+    close.window = platform::NativeWindowOf(w);
+    screen->push(close);
+    Pump();
+    EXPECT_FALSE(IsWindow(w));
+    const Logged* command = Last(w, WM_SYSCOMMAND);
+    ASSERT_NE(command, nullptr);
+    EXPECT_EQ(command->wParam, SC_CLOSE);
+}
+
+}  // namespace
+}  // namespace usertest
