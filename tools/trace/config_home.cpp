@@ -20,6 +20,9 @@ bool ConfigHome::create(const std::string& iniFile, std::string& error) {
     }
     root_ = pattern;
     setenv("XDG_CONFIG_HOME", root_.c_str(), 1);
+    // Each trace is a machine of its own: its instance lock must not meet
+    // that of another trace or of a saver running for this user.
+    setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
     if (iniFile.empty()) return true;
     std::error_code failure;
     const fs::path folder = fs::path(root_) / "quorin";
