@@ -107,6 +107,10 @@ LRESULT DefaultHandling(HWND dialog, DialogState* state, UINT message, WPARAM wP
 
 }  // namespace
 
+}  // namespace platform
+
+using namespace platform;
+
 LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DialogState* state = DialogStateOf(dialog);
     if (!state) return DefWindowProc(dialog, message, wParam, lParam);
@@ -126,5 +130,3 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     return DefaultHandling(dialog, state, message, wParam, lParam);
 }
-
-}  // namespace platform

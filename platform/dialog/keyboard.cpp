@@ -128,6 +128,10 @@ bool HandleKeyDown(HWND dialog, MSG* msg, UINT code) {
 
 }  // namespace
 
+}  // namespace platform
+
+using namespace platform;
+
 BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     if (!msg || !dialog || !IsWindow(dialog) || !DialogStateOf(dialog)) return FALSE;
     if (!IsDialogDescendant(dialog, msg->hwnd)) return FALSE;
@@ -161,5 +165,3 @@ BOOL IsDialogMessage(HWND dialog, LPMSG msg) {
     if (IsWindow(dialog)) UpdateDefaultButton(dialog);
     return TRUE;
 }
-
-}  // namespace platform

@@ -57,6 +57,10 @@ int16_t RunModalDialog(HWND dialog, const std::vector<HWND>& disable) {
     return result;
 }
 
+}  // namespace platform
+
+using namespace platform;
+
 int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                        LPARAM initParam) {
     HRSRC resource = FindResource(instance, templateName, RT_DIALOG);
@@ -89,5 +93,3 @@ void EndDialog(HWND dialog, int16_t result) {
         DestroyWindow(dialog);
     }
 }
-
-}  // namespace platform

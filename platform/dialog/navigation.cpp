@@ -46,6 +46,37 @@ HWND DialogChildOf(HWND dialog, HWND window) {
 
 HWND FirstTabStop(HWND dialog) { return GetNextDlgTabItem(dialog, 0, FALSE); }
 
+void SetDialogFocus(HWND dialog, HWND control, bool selectAll) {
+    if (!control) return;
+    SetFocus(control);
+    if (selectAll && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
+    UpdateDefaultButton(dialog);
+}
+
+void UpdateDefaultButton(HWND dialog) {
+    DialogState* state = DialogStateOf(dialog);
+    if (!state) return;
+    HWND focus = DialogChildOf(dialog, GetFocus());
+    if (focus) state->focusControl = focus;
+    HWND want = 0;
+    if (IsPushButton(focus)) {
+        want = focus;
+    } else if (state->defaultId) {
+        HWND byId = GetDlgItem(dialog, (int16_t)state->defaultId);
+        if (IsPushButton(byId)) want = byId;
+    }
+    if (want == state->heavyFramed) return;
+    if (state->heavyFramed && IsWindow(state->heavyFramed))
+        SendMessage(state->heavyFramed, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+    if (want) SendMessage(want, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+    state->heavyFramed = want;
+}
+
+}  // namespace platform
+
+using namespace platform;
+
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
     std::vector<HWND> children = ChildrenOf(dialog);
     int n = (int)children.size();
@@ -79,32 +110,3 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
     }
     return control;
 }
-
-void SetDialogFocus(HWND dialog, HWND control, bool selectAll) {
-    if (!control) return;
-    SetFocus(control);
-    if (selectAll && (SendMessage(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL))
-        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
-    UpdateDefaultButton(dialog);
-}
-
-void UpdateDefaultButton(HWND dialog) {
-    DialogState* state = DialogStateOf(dialog);
-    if (!state) return;
-    HWND focus = DialogChildOf(dialog, GetFocus());
-    if (focus) state->focusControl = focus;
-    HWND want = 0;
-    if (IsPushButton(focus)) {
-        want = focus;
-    } else if (state->defaultId) {
-        HWND byId = GetDlgItem(dialog, (int16_t)state->defaultId);
-        if (IsPushButton(byId)) want = byId;
-    }
-    if (want == state->heavyFramed) return;
-    if (state->heavyFramed && IsWindow(state->heavyFramed))
-        SendMessage(state->heavyFramed, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
-    if (want) SendMessage(want, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-    state->heavyFramed = want;
-}
-
-}  // namespace platform
