@@ -1,4 +1,6 @@
 // The whole program's main routine on the headless screen.
+#include <stdexcept>
+
 #include "tests/unit/shell/saver_fixture.h"
 #include "tests/unit/show/trace_recorder.h"
 
@@ -35,6 +37,28 @@ TEST_F(SaverMainTest, MouseEndsTheShowOnlyOnceFourPixelsAway)
     backend->moveMouse(302, 202, 1600);
     EXPECT_EQ(run("S"), 0);
     EXPECT_GE(backend->now(), 1600u);
+}
+
+TEST_F(SaverMainTest, ACancelledPromptLetsTheShowGoOnUntilTheNextTrigger)
+{
+    writeControlIni("[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=QX\n");
+    backend->keyPress('A', 'a', 0, 1200);      // the prompt opens
+    backend->keyPress(VK_ESCAPE, 0, 0, 1500);  // and is cancelled: the show goes on
+    // Once protection is off, the next key must start a new attempt and end the show.
+    uint32_t secondKey = 0;
+    backend->onIdle = [&] {
+        if (backend->now() > 30000)
+            throw std::runtime_error("the saver did not end");
+        if (secondKey == 0 && backend->now() >= 2000) {
+            writeControlIni("[ScreenSaver.Quorin]\nPWProtected=0\n");
+            secondKey = backend->now() + 100;
+            backend->keyPress('B', 'b', 0, secondKey);
+        }
+    };
+    EXPECT_EQ(run("/s"), 0);
+    ASSERT_NE(secondKey, 0u);
+    EXPECT_GE(backend->now(), secondKey);
+    EXPECT_LT(backend->now(), secondKey + 1000);
 }
 
 TEST_F(SaverMainTest, AnotherCopyRunningOpensNoWindow)
