@@ -103,19 +103,26 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-}  // namespace
-
-std::string ReadProfileBytes(const std::string& path) {
+// False when the file exists but cannot be read whole; a missing file reads as empty.
+bool ReadExisting(const std::string& path, std::string& bytes) {
+    bytes.clear();
     FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return std::string();
-    std::string bytes;
+    if (!file.valid()) return errno == ENOENT;
     char chunk[65536];
     for (;;) {
         ssize_t n = read(file.get(), chunk, sizeof chunk);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) return false;
+        if (n == 0) return true;
         bytes.append(chunk, static_cast<size_t>(n));
     }
+}
+
+}  // namespace
+
+std::string ReadProfileBytes(const std::string& path) {
+    std::string bytes;
+    if (!ReadExisting(path, bytes)) bytes.clear();
     return bytes;
 }
 
@@ -128,7 +135,9 @@ bool EditProfileFile(const std::string& path, const std::function<bool(std::stri
         if (errno != EINTR) return false;
     }
     RemoveStaleTemporaries(FolderOf(path), BaseNameOf(path));
-    std::string bytes = ReadProfileBytes(path);
+    // A file that is there but cannot be read is not replaced: its entries would be lost.
+    std::string bytes;
+    if (!ReadExisting(path, bytes)) return false;
     std::string edited = bytes;
     if (!edit(edited)) return false;
     struct stat info;

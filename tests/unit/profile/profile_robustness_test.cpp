@@ -1,5 +1,6 @@
 #include <cstring>
 #include <random>
+#include <unistd.h>
 
 #include "platform/kernel.h"
 #include "temp_config_home.h"
@@ -60,6 +61,15 @@ TEST_F(ProfileRobustnessTest, FolderInPlaceOfTheFile) {
     EXPECT_STREQ(buffer, "d");
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "control.ini"));
     EXPECT_TRUE(std::filesystem::is_directory(path()));
+}
+
+TEST_F(ProfileRobustnessTest, UnreadableFileIsNotReplaced) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    writeFile("[ScreenSaver]\nPassword=KEEP\n");
+    chmod(path().c_str(), 0);
+    EXPECT_FALSE(WritePrivateProfileString("ScreenSaver.Quorin", "PWProtected", "1", "control.ini"));
+    chmod(path().c_str(), 0600);
+    EXPECT_EQ(readFile(), "[ScreenSaver]\nPassword=KEEP\n");
 }
 
 }  // namespace
