@@ -1,6 +1,8 @@
 // DialogBox: a dialog run modally in a message loop nested inside the
 // caller. The loop is an ordinary pump, so the program's other windows keep
 // their messages (the saver's timer ticks on behind the password prompt).
+#include <algorithm>
+
 #include "platform/dialog/dialog_internal.h"
 #include "platform/kernel.h"
 
@@ -88,7 +90,8 @@ void EndDialog(HWND dialog, int16_t result) {
     state->ended = true;
     state->result = result;
     // A modeless dialog has no loop to end: it goes at once.
-    if (!state->modal && state->initialised && IsWindow(dialog)) {
+    const std::vector<HWND>& modeless = ModelessDialogs();
+    if (std::find(modeless.begin(), modeless.end(), dialog) != modeless.end()) {
         RemoveModelessDialog(dialog);
         DestroyWindow(dialog);
     }

@@ -118,9 +118,9 @@ TEST_F(DialogTest, GetTextCutsToTheBuffer) {
 // letters and one of wide letters look the same.
 TEST_F(DialogTest, PasswordFieldShowsOneMarkPerCharacter) {
     addDialog(200, TemplateBuilder(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 150, 40, "P")
-                       .item(1, platform::ItemEdit, ES_PASSWORD | WS_BORDER | WS_TABSTOP, 5, 5,
+                       .item(11, platform::ItemEdit, ES_PASSWORD | WS_BORDER | WS_TABSTOP, 5, 5,
                              100, 13)
-                       .item(2, platform::ItemEdit, WS_BORDER | WS_TABSTOP, 5, 22, 100, 13)
+                       .item(12, platform::ItemEdit, WS_BORDER | WS_TABSTOP, 5, 22, 100, 13)
                        .bytes());
     auto capture = [&](HWND edit) {
         RECT r = screenRect(edit);
@@ -131,18 +131,18 @@ TEST_F(DialogTest, PasswordFieldShowsOneMarkPerCharacter) {
     };
     std::vector<uint32_t> narrowMarks, wideMarks, narrowPlain, widePlain;
     auto fill = [&](const char* text) {
-        SetDlgItemText(dialog(), 1, text);
-        SetDlgItemText(dialog(), 2, text);
-        SendDlgItemMessage(dialog(), 1, EM_SETSEL, 0, MAKELPARAM(0, 0));
-        SendDlgItemMessage(dialog(), 2, EM_SETSEL, 0, MAKELPARAM(0, 0));
+        SetDlgItemText(dialog(), 11, text);
+        SetDlgItemText(dialog(), 12, text);
+        SendDlgItemMessage(dialog(), 11, EM_SETSEL, 0, MAKELPARAM(0, 0));
+        SendDlgItemMessage(dialog(), 12, EM_SETSEL, 0, MAKELPARAM(0, 0));
     };
     run(200, {[&] {
                   fill("iiii");
-                  narrowMarks = capture(GetDlgItem(dialog(), 1));
-                  narrowPlain = capture(GetDlgItem(dialog(), 2));
+                  narrowMarks = capture(GetDlgItem(dialog(), 11));
+                  narrowPlain = capture(GetDlgItem(dialog(), 12));
                   fill("WWWW");
-                  wideMarks = capture(GetDlgItem(dialog(), 1));
-                  widePlain = capture(GetDlgItem(dialog(), 2));
+                  wideMarks = capture(GetDlgItem(dialog(), 11));
+                  widePlain = capture(GetDlgItem(dialog(), 12));
               }});
     ASSERT_FALSE(narrowMarks.empty());
     EXPECT_EQ(narrowMarks, wideMarks);

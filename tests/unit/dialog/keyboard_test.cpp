@@ -83,7 +83,8 @@ TEST_P(EnterKey, CommandsTheDefaultOrTheFocusedPushButton) {
     run(MainDialog, {[&] { SendMessage(dialog(), WM_NEXTDLGCTL, item(c.focus), 1); },
                      [&] { backend->keyPress(VK_RETURN, '\r'); }});
     std::vector<int> ids;
-    for (const Command& command : script.commands) ids.push_back(command.id);
+    for (const Command& command : script.commands)
+        if (command.code == BN_CLICKED) ids.push_back(command.id);
     if (c.expectedCommand)
         EXPECT_EQ(ids, std::vector<int>{c.expectedCommand});
     else

@@ -129,8 +129,9 @@ TEST_F(DialogTest, DefaultButtonHasTheHeavyFrameWhichFollowsTheFocus) {
 
 TEST_F(DialogTest, CheckBoxShowsAnXWhenChecked) {
     auto centre = [&] {
+        // The middle of the 13-pixel box, centred on the control's height.
         RECT r = screenRect(item(ProtectBox));
-        return pixel(r.left + 6, (r.top + r.bottom) / 2);
+        return pixel(r.left + 6, r.top + (r.bottom - r.top - 13) / 2 + 6);
     };
     uint32_t unchecked = 0, checked = 0;
     run(MainDialog, {[&] {

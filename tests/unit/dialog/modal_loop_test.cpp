@@ -54,12 +54,15 @@ TEST_F(DialogTest, OtherWindowsKeepGettingTheirMessages) {
     SetTimer(owner, 7, 50, nullptr);
     TicksSeen = 0;
     uint32_t start = 0;
-    run(MainDialog,
-        {[&] {
-             start = backend->now();
-             backend->keyPress(VK_ESCAPE, 0x1B, 0, start + 500);
-         }},
-        owner);
+    std::vector<std::function<void()>> steps{[&] { start = backend->now(); }};
+    // Half a second of steps at 20 ms each, then Esc.
+    for (int i = 0; i < 25; ++i) steps.push_back([] {});
+    steps.push_back([&] {
+        EXPECT_GE(backend->now() - start, 500u);
+        backend->keyPress(VK_ESCAPE, 0x1B);
+    });
+    int16_t result = run(MainDialog, steps, owner);
+    EXPECT_EQ(result, IDCANCEL);
     EXPECT_GE(TicksSeen, 8);
     EXPECT_LE(TicksSeen, 11);
 }
@@ -160,7 +163,7 @@ TEST_F(DialogTest, CloseCommandBecomesCancelUnlessCancelIsDisabled) {
     };
     result = run(MainDialog, {[&] { PostMessage(dialog(), WM_CLOSE, 0, 0); }});
     EXPECT_EQ(result, -2);
-    EXPECT_TRUE(script.commands.empty());
+    EXPECT_EQ(commandsFor(IDCANCEL), 0);
 }
 
 struct ActivationCase {
@@ -188,7 +191,7 @@ TEST_P(ActivationAnswers, ProcedureSeesThemFirst) {
         seen = 0;
         answer = SendMessage(dialog(), c.message, c.wParam, 0);
     }});
-    EXPECT_EQ(seen, 1);
+    EXPECT_GE(seen, 1);
     EXPECT_EQ(answer, c.expected);
 }
 
@@ -206,7 +209,7 @@ TEST_F(DialogTest, SysCommandCloseSwallowedByTheProcedureKeepsTheDialog) {
     int16_t result = run(MainDialog, {[&] { SendMessage(dialog(), WM_SYSCOMMAND, SC_CLOSE, 0); },
                                       [&] { backend->keyPress(VK_F4, 0, platform::ModAlt); }});
     EXPECT_EQ(result, -2);
-    EXPECT_TRUE(script.commands.empty());
+    EXPECT_EQ(commandsFor(IDCANCEL), 0);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ protected:
                             seen->box = GetActiveWindow();
                             seen->rect = screenRect(seen->box);
                             for (HWND child : platform::ChildrenOf(seen->box)) {
-                                char buffer[256];
+                                char buffer[1024];
                                 GetWindowText(child, buffer, sizeof buffer);
                                 seen->texts.push_back(buffer);
                                 if (HICON icon = (HICON)SendMessage(child, STM_GETICON, 0, 0))

@@ -128,7 +128,7 @@ TEST_F(WinHelpTest, QuitAndTheCloseButtonCloseTheWindow) {
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(WinHelpTest, LooksBesideTheProgramFirstThenTheHelpFolder) {
+TEST_F(WinHelpTest, FindsTheHelpFolderThenTheShippedFile) {
     std::string found = platform::LocateHelpFile("test.hlp");
     EXPECT_EQ(found, folder_ + "/test.hlp");
     // The source tree's shipped file is found without any folder set.
