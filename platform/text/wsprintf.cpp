@@ -10,7 +10,7 @@ namespace {
 
 constexpr size_t kMaxOutput = 1024;  // bytes, the terminator included
 
-struct Spec {
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
@@ -28,15 +28,15 @@ std::string Digits(uint32_t value, unsigned base, bool upper) {
     return out;
 }
 
-void Pad(std::string& out, const std::string& body, const Spec& spec, bool numeric) {
+void Pad(std::string& out, const std::string& body, const Conversion& conversion, bool numeric) {
     std::string text = body;
-    int missing = spec.width - static_cast<int>(text.size());
+    int missing = conversion.width - static_cast<int>(text.size());
     if (missing <= 0) {
         out += text;
-    } else if (spec.leftAlign) {
+    } else if (conversion.leftAlign) {
         out += text;
         out.append(static_cast<size_t>(missing), ' ');
-    } else if (spec.zeroPad && numeric) {
+    } else if (conversion.zeroPad && numeric) {
         size_t signLength = (!text.empty() && text[0] == '-') ? 1 : 0;
         text.insert(signLength, static_cast<size_t>(missing), '0');
         out += text;
@@ -54,47 +54,47 @@ std::string Format(LPCSTR format, va_list args) {
             continue;
         }
         const char* start = p++;
-        Spec spec;
+        Conversion conversion;
         for (;; ++p) {
-            if (*p == '-') spec.leftAlign = true;
-            else if (*p == '0') spec.zeroPad = true;
+            if (*p == '-') conversion.leftAlign = true;
+            else if (*p == '0') conversion.zeroPad = true;
             else if (*p == '#' || *p == '+' || *p == ' ') continue;
             else break;
         }
-        while (*p >= '0' && *p <= '9') spec.width = spec.width * 10 + (*p++ - '0');
+        while (*p >= '0' && *p <= '9') conversion.width = conversion.width * 10 + (*p++ - '0');
         if (*p == '.') {
-            spec.precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p) spec.precision = spec.precision * 10 + (*p - '0');
+            conversion.precision = 0;
+            for (++p; *p >= '0' && *p <= '9'; ++p) conversion.precision = conversion.precision * 10 + (*p - '0');
         }
         if (*p == 'l' || *p == 'L') {
-            spec.isLong = true;
+            conversion.isLong = true;
             ++p;
         }
         switch (*p) {
         case '%': out += '%'; break;
-        case 'c': Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), spec, false); break;
+        case 'c': Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), conversion, false); break;
         case 's': {
             const char* text = va_arg(args, const char*);
             std::string body = text ? text : "(null)";
-            if (spec.precision >= 0 && body.size() > static_cast<size_t>(spec.precision))
-                body.resize(static_cast<size_t>(spec.precision));
-            Pad(out, body, spec, false);
+            if (conversion.precision >= 0 && body.size() > static_cast<size_t>(conversion.precision))
+                body.resize(static_cast<size_t>(conversion.precision));
+            Pad(out, body, conversion, false);
             break;
         }
         case 'd':
         case 'i': {
             int raw = va_arg(args, int);
-            int32_t value = spec.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
+            int32_t value = conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
             uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            Pad(out, (value < 0 ? "-" : "") + Digits(magnitude, 10, false), spec, true);
+            Pad(out, (value < 0 ? "-" : "") + Digits(magnitude, 10, false), conversion, true);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
             unsigned raw = va_arg(args, unsigned);
-            uint32_t value = spec.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
-            Pad(out, Digits(value, *p == 'u' ? 10 : 16, *p == 'X'), spec, true);
+            uint32_t value = conversion.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
+            Pad(out, Digits(value, *p == 'u' ? 10 : 16, *p == 'X'), conversion, true);
             break;
         }
         case '\0':
