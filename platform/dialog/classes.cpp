@@ -5,6 +5,7 @@
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
 #include "platform/testing.h"
+#include "platform/user/window_internal.h"
 
 namespace platform {
 
@@ -27,7 +28,7 @@ void Register(LPCSTR name, WNDPROC proc, UINT style) {
     wc.lpfnWndProc = proc;
     wc.hInstance = 0;
     wc.lpszClassName = name;
-    RegisterClass(&wc);
+    RegisterSystemClass(&wc);
 }
 }  // namespace
 
