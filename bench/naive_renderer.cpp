@@ -85,8 +85,10 @@ int main(int argc, char** argv) {
         if (first) {
             first = false;
             const auto elapsed = std::chrono::steady_clock::now() - start;
-            std::fprintf(stderr, "quorin-bench: first present %.1f ms after start\n",
-                         std::chrono::duration<double, std::milli>(elapsed).count());
+            const auto wall = std::chrono::system_clock::now().time_since_epoch();
+            std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",
+                         std::chrono::duration<double, std::milli>(elapsed).count(),
+                         std::chrono::duration<double, std::milli>(wall).count());
         }
         SDL_Delay(50);
     }

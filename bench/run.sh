@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Runs `quorin /s` under an own Xvfb at 1280x1024 for 10 seconds and prints
-# the CPU it used (% of one core), its peak RSS and the time from start to its
-# first presented frame; then the same for a naive full-frame redraw through
-# an SDL renderer, and the ratio of the two CPU figures.
+# Runs `quorin /s` under an own Xvfb at 1280x1024 and prints the CPU it used
+# over 10 seconds of the running show (% of one core, after one second of
+# start-up, which is given apart), its peak RSS and the time from its start
+# to its first presented frame; then the same for a naive full-frame redraw
+# through an SDL renderer, and the ratio of the two CPU figures.
 # Usage: bench/run.sh [build folder] [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,36 +34,44 @@ mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QUORIN_BENCH=1
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-ticks=$(getconf CLK_TCK)
+hz=$(getconf CLK_TCK)
 
-# Runs the command for $seconds and sets cpu (percent of one core), rss (MB) and first (ms).
+cpu_ticks() { cut -d')' -f2 "/proc/$1/stat" | awk '{print $12 + $13}'; }
+
+# Runs the command and sets cpu (percent of one core over $seconds of running),
+# startup (ms of CPU in the first second), rss (MB) and first (ms from launch).
 measure() {
   local name=$1
+  local log="$work/${name//[^a-z]/_}.err"
   shift
-  "$@" 2>"$work/$name.err" >/dev/null &
+  local launched
+  launched=$(date +%s%N)
+  "$@" 2>"$log" >/dev/null &
   local pid=$!
+  sleep 1
+  local t0 t1
+  t0=$(cpu_ticks "$pid")
   sleep "$seconds"
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$name ended early:" >&2
-    cat "$work/$name.err" >&2
+    cat "$log" >&2
     exit 1
   fi
-  local stat
-  stat=$(cut -d')' -f2 "/proc/$pid/stat")
-  local utime stime start_ticks uptime
-  utime=$(awk '{print $12}' <<<"$stat")
-  stime=$(awk '{print $13}' <<<"$stat")
-  start_ticks=$(awk '{print $20}' <<<"$stat")
-  uptime=$(cut -d' ' -f1 /proc/uptime)
+  t1=$(cpu_ticks "$pid")
   rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  cpu=$(awk -v u="$utime" -v s="$stime" -v st="$start_ticks" -v up="$uptime" -v hz="$ticks" \
-    'BEGIN { life = up - st / hz; printf "%.2f", 100 * (u + s) / hz / life }')
-  first=$(sed -n 's/^quorin-bench: first present \([0-9.]*\) ms.*/\1/p' "$work/$name.err" | head -n1)
-  first=${first:-none}
-  printf '%-15s cpu %6s%% of a core   peak rss %6s MB   first frame %s ms\n' \
-    "$name" "$cpu" "$rss" "$first"
+  cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }')
+  startup=$(awk -v a="$t0" -v hz="$hz" 'BEGIN { printf "%.0f", 1000 * a / hz }')
+  local wall
+  wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
+  if [ -n "$wall" ]; then
+    first=$(awk -v w="$wall" -v l="$launched" 'BEGIN { printf "%.1f", w - l / 1e6 }')
+  else
+    first=none
+  fi
+  printf '%-15s cpu %6s%% of a core (start-up %s ms cpu)   peak rss %6s MB   first frame %s ms\n' \
+    "$name" "$cpu" "$startup" "$rss" "$first"
 }
 
 measure "quorin /s" "$build/quorin" /s

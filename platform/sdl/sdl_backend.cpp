@@ -23,6 +23,18 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 
 constexpr uint32_t kInfinite = 0xFFFFFFFF;
 
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart)
+        .count();
+}
+
+// Wall-clock milliseconds, so that a script can count from the moment it started us.
+double WallClockMilliseconds() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 class SdlBackend final : public Backend {
 public:
     SdlBackend() : bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
@@ -71,8 +83,12 @@ private:
     sdl::WavePlayer audio_;
     bool bench_;
     bool firstPresentDone_ = false;
-    int pointerX_ = 0;  // last position seen in an event, when the X server cannot be asked
+    // Where the pointer is, as events and warps tell. While a grab holds, every
+    // movement reaches us as an event, so this is exact and saves a round trip
+    // to the X server for each message.
+    int pointerX_ = 0;
     int pointerY_ = 0;
+    NativeId grabbing_ = 0;
 };
 
 SdlBackend::~SdlBackend() {
@@ -155,6 +171,7 @@ void SdlBackend::destroyWindow(NativeId window) {
     if (!native) return;
     SDL_DestroyWindow(native->window);
     windows_.erase(window);
+    if (grabbing_ == window) grabbing_ = 0;
 }
 
 void SdlBackend::moveWindow(NativeId window, const IntRect& bounds) {
@@ -220,9 +237,8 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     SDL_UpdateWindowSurfaceRects(native->window, shown.data(), static_cast<int>(shown.size()));
     if (bench_ && !firstPresentDone_) {
         firstPresentDone_ = true;
-        const auto elapsed = std::chrono::steady_clock::now() - kProcessStart;
-        std::fprintf(stderr, "quorin-bench: first present %.1f ms after start\n",
-                     std::chrono::duration<double, std::milli>(elapsed).count());
+        std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",
+                     MillisecondsSinceStart(), WallClockMilliseconds());
     }
 }
 
@@ -332,7 +348,7 @@ bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
 }
 
 void SdlBackend::cursorPos(int& x, int& y) {
-    if (x11_.pointer(x, y)) return;
+    if (grabbing_ == 0 && x11_.pointer(x, y)) return;
     x = pointerX_;
     y = pointerY_;
 }
@@ -350,13 +366,17 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
         SDL_SetWindowKeyboardGrab(native->window, SDL_FALSE);
         SDL_SetWindowGrab(native->window, SDL_FALSE);
         sdl::X11Session::ungrab(native->window);
+        if (grabbing_ == window) grabbing_ = 0;
         return true;
     }
     SDL_RaiseWindow(native->window);
     SDL_SetWindowGrab(native->window, SDL_TRUE);
     SDL_SetWindowKeyboardGrab(native->window, SDL_TRUE);
     // SDL does not say whether the server granted it; ask the server.
-    return sdl::X11Session::grab(native->window);
+    if (!sdl::X11Session::grab(native->window)) return false;
+    x11_.pointer(pointerX_, pointerY_);
+    grabbing_ = window;
+    return true;
 }
 
 }  // namespace
@@ -368,9 +388,13 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into events.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     SDL_StartTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    if (std::getenv("QUORIN_BENCH"))
+        std::fprintf(stderr, "quorin-bench: display open %.1f ms after start\n", MillisecondsSinceStart());
     return std::make_unique<SdlBackend>();
 }
 
