@@ -12,7 +12,7 @@
 #include <map>
 #include <tuple>
 
-#include "platform/gdi/cp1252.h"
+#include "platform/text/cp1252.h"
 
 namespace platform {
 
@@ -148,10 +148,10 @@ void LoadFace(const FontRequest& request, RealizedFont& font) {
 }
 
 void RenderGlyph(RealizedFont& font, uint8_t ch, GlyphImage& g) {
-    uint32_t code = UnicodeFromAnsi(ch);
+    uint32_t code = CodePointOfAnsi(ch);
     FT_Face ft = font.face->ft;
     // control characters take no room and show nothing, as in a DC
-    if (code < 0x20 || FT_Load_Char(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return;
+    if (code < 0x20 || (code >= 0x80 && code < 0xA0) || FT_Load_Char(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return;
     if (ft->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
         FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO) != 0) {
         return;
