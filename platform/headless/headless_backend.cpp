@@ -99,7 +99,9 @@ uint32_t HeadlessBackend::now() const { return static_cast<uint32_t>(clock_); }
 uint32_t HeadlessBackend::milliseconds() { return now(); }
 
 bool HeadlessBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
-    if (input_.empty() && onIdle) onIdle();
+    // A poll (no timeout) is not idleness: a script that answers every idle
+    // moment with more input would otherwise keep the core draining forever.
+    if (input_.empty() && onIdle && timeoutMs != 0) onIdle();
     if (input_.empty()) {
         if (timeoutMs == kInfinite) {
             std::fprintf(stderr,
