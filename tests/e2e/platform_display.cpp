@@ -51,9 +51,10 @@ protected:
     e2e::Process probe_;
 };
 
-TEST_F(WindowProbe, ScreenshotShowsWhatThePainterDrew) {
+// Waits until the probe's picture is on the screen and checks it pixel by pixel.
+void ExpectProbePicture(e2e::Display& display) {
     e2e::Image shot;
-    const bool drawn = display_.waitForScreen(
+    const bool drawn = display.waitForScreen(
         [](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.at(250, 150) == 0x00FF00; },
         5000, &shot);
     ASSERT_FALSE(shot.empty()) << "no screenshot";
@@ -66,6 +67,18 @@ TEST_F(WindowProbe, ScreenshotShowsWhatThePainterDrew) {
                            Probe{200, 100, 0x00FF00}, Probe{299, 199, 0x00FF00},
                            Probe{300, 150, 0}, Probe{639, 479, 0}, Probe{400, 300, 0}})
         EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.x << "," << p.y;
+}
+
+TEST_F(WindowProbe, ScreenshotShowsWhatThePainterDrew) { ExpectProbePicture(display_); }
+
+// A 16-bit screen's window surface is not the core's pixel format: the
+// backend converts what it presents.
+TEST(ConvertedSurface, SixteenBitScreenShowsTheSameColours) {
+    e2e::Display display(640, 480, 16);
+    ASSERT_TRUE(display.ok());
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_window_probe"});
+    ASSERT_TRUE(display.waitForOutput(probe, "painted", 10000)) << display.errors(probe);
+    ExpectProbePicture(display);
 }
 
 TEST_F(WindowProbe, KeysArriveWithWindowsCodesAndScanCodes) {
