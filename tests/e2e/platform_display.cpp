@@ -217,4 +217,16 @@ TEST(SdlAudio, PlaysAWaveAndRefusesBrokenOnes) {
     EXPECT_GT(peak, 8000);
 }
 
+// No audio device: nothing plays, and the program goes on.
+TEST(SdlAudio, WithoutADeviceNothingPlays) {
+    e2e::Display display(320, 240);
+    ASSERT_TRUE(display.ok());
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_sound_probe", "good", "good"},
+                                     {{"SDL_AUDIODRIVER", "no-such-driver"}});
+    int code = -1;
+    ASSERT_TRUE(probe.wait(20000, &code));
+    EXPECT_EQ(code, 0) << display.errors(probe);
+    EXPECT_EQ(display.output(probe), "good played=0\ngood played=0\ndone\n");
+}
+
 }  // namespace
