@@ -370,10 +370,12 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
         return true;
     }
     SDL_RaiseWindow(native->window);
+    // Asked of the server first: SDL says nothing of the result, and it keeps
+    // trying for seconds while another client holds the pointer, which would
+    // freeze the show. Once we hold both, SDL's own grab is granted at once.
+    if (!sdl::X11Session::grab(native->window)) return false;
     SDL_SetWindowGrab(native->window, SDL_TRUE);
     SDL_SetWindowKeyboardGrab(native->window, SDL_TRUE);
-    // SDL does not say whether the server granted it; ask the server.
-    if (!sdl::X11Session::grab(native->window)) return false;
     x11_.pointer(pointerX_, pointerY_);
     grabbing_ = window;
     return true;

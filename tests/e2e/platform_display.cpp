@@ -182,6 +182,29 @@ TEST(CoveringWindow, StaysAboveOtherClients) {
     EXPECT_TRUE(probe.running());
 }
 
+// While another program holds the input, the show must not freeze waiting for
+// it; once that program lets go, the full-screen window takes the grab.
+TEST(CoveringWindow, TakesTheGrabOnceAnotherClientLetsGo) {
+    e2e::Display display(640, 480);
+    ASSERT_TRUE(display.ok());
+    e2e::Process holder = display.run({kPrograms + "/e2eprog_grab_probe", "hold", "2"});
+    ASSERT_TRUE(display.waitForOutput(holder, "keyboard=GrabSuccess pointer=GrabSuccess", 5000));
+    const int64_t started = e2e::NowMs();
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_window_probe"});
+    ASSERT_TRUE(display.waitForOutput(probe, "painted", 10000));
+    EXPECT_LT(e2e::NowMs() - started, 1500) << "painting waited for the grab";
+    ASSERT_TRUE(holder.wait(5000));
+    bool held = false;
+    for (int i = 0; i < 20 && !held; ++i) {
+        display.mouseMove(10 + i, 10);  // a turn of the probe's queue, which retries the grab
+        e2e::Process grabber = display.run({kPrograms + "/e2eprog_grab_probe"});
+        ASSERT_TRUE(grabber.wait(5000));
+        held = display.output(grabber) == "keyboard=AlreadyGrabbed pointer=AlreadyGrabbed\n";
+        if (!held) e2e::Poll([] { return false; }, 100);
+    }
+    EXPECT_TRUE(held);
+}
+
 // Without a window that holds it, the same probe gets the keyboard: the check
 // above can fail.
 TEST(GrabProbe, TakesTheKeyboardOfAnIdleServer) {
