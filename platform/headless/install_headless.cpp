@@ -12,6 +12,10 @@ HeadlessBackend& InstallHeadless(int screenWidth, int screenHeight, uint32_t clo
     // backend while resetting (screen size, sound) find the new one.
     InstallBackend(std::move(backend));
     ResetForTests();
+    // What the reset itself did (stopping sound, releasing grabs) is no part of any test.
+    installed.played.clear();
+    installed.stops = 0;
+    installed.presents = 0;
     return installed;
 }
 

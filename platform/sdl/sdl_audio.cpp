@@ -10,11 +10,14 @@ WavePlayer::WavePlayer() {
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
 }
 
-WavePlayer::~WavePlayer() {
-    if (device_ != 0) {
-        SDL_CloseAudioDevice(device_);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+WavePlayer::~WavePlayer() { close(); }
+
+void WavePlayer::close() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    running_ = false;
 }
 
 bool WavePlayer::open() {

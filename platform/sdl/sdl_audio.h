@@ -19,6 +19,8 @@ public:
     // Cuts off what plays and starts the image; false when it cannot be played.
     bool play(const uint8_t* image, size_t size);
     void stop();
+    // Closes the device; the next sound opens it again.
+    void close();
     // Pauses the device once the sound has run out, so that it costs nothing between sounds.
     void idle();
 

@@ -92,7 +92,7 @@ private:
 };
 
 SdlBackend::~SdlBackend() {
-    audio_.stop();
+    audio_.close();
     for (auto& [id, native] : windows_) SDL_DestroyWindow(native.window);
     windows_.clear();
     SDL_Quit();
@@ -244,10 +244,10 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
 
 void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) {
     int wx = 0, wy = 0;
-    if (Native* native = find(idOfSdlWindow(sdlWindow))) {
+    out.window = idOfSdlWindow(sdlWindow);
+    if (Native* native = find(out.window)) {
         wx = native->bounds.x;
         wy = native->bounds.y;
-        out.window = idOfSdlWindow(sdlWindow);
     }
     out.x = wx + x;
     out.y = wy + y;
