@@ -51,12 +51,16 @@ protected:
         for (int n = 1; n <= 30; ++n) {
             DibSpec frame;
             frame.width = n;
+            frame.clrUsed = 1;  // a one-colour table: every pixel is index 0
+            frame.table = {RGBQUAD{0, 0, 0, 0}};
             frame.pixels.assign(4 * ((n + 3) / 4), 0);
             ShowState.frameHandles[n] = DibInGlobalMemory(frame);
         }
         for (int n = 1; n <= 3; ++n) {
             DibSpec banner;
             banner.width = 100 + n;
+            banner.clrUsed = 1;
+            banner.table = {RGBQUAD{0, 0, 0, 0}};
             banner.pixels.assign(4 * ((100 + n + 3) / 4), 0);
             ShowState.textHandles[n] = DibInGlobalMemory(banner);
         }
