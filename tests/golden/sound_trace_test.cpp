@@ -1,6 +1,8 @@
 // With sound switched on in control.ini, sounds start only with logo frame 3.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "tests/golden/golden_runs.h"
 
 namespace {
@@ -30,6 +32,31 @@ TEST(SoundTrace, SoundsStartOnlyInTicksThatShowFrameThree) {
     // Frame 3 comes 30 times in 900 ticks, each time with a chance of 1 in 5.
     EXPECT_GE(sounds, 1);
     EXPECT_EQ(FirstDifference(trace.lines, PredictedTrace(kSoundRun, true)), "");
+}
+
+// Over a long run a sound starts once in 150 ticks on average (frame 3 once
+// in 30 ticks, then a chance of 1 in 5), and each of the five about as often.
+TEST(SoundTrace, LongRunPlaysAboutOnceIn150TicksAndAllFiveAlike) {
+    const int ticks = 12000;  // ten minutes of show: 80 sounds expected, about 16 of each
+    IniFile ini("[ScreenSaver.Quorin]\nTonausgabe=1\n");
+    const TraceRun trace =
+        RunTrace("--ticks " + std::to_string(ticks) + " --clock 4242 --ini " + ini.path());
+    ASSERT_EQ(trace.status, 0);
+    ASSERT_EQ(trace.ticks.size(), static_cast<size_t>(ticks));
+    std::array<int, 5> perWave{};
+    int sounds = 0;
+    for (const TraceTick& tick : trace.ticks)
+        for (const std::string& line : tick.events)
+            if (line.size() == 13 && line.rfind("sound WAVE", 0) == 0) {
+                ++sounds;
+                ++perWave[line[10] - '1'];
+            }
+    EXPECT_GE(sounds, 50);
+    EXPECT_LE(sounds, 115);
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_GE(perWave[n], 6) << "WAVE" << n + 1 << " of " << sounds;
+        EXPECT_LE(perWave[n], 30) << "WAVE" << n + 1 << " of " << sounds;
+    }
 }
 
 }  // namespace
