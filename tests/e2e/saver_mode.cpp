@@ -3,6 +3,7 @@
 // copies of itself and with other programs' windows.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& c) {
 struct Size {
     int width, height;
 };
+
+void PrintTo(const Size& size, std::ostream* out) { *out << size.width << "x" << size.height; }
 
 // One display with the saver running on it, the pointer at the start place.
 class SaverRun {
@@ -102,6 +105,8 @@ struct Trigger {
     std::vector<std::string> xdotool;
 };
 
+void PrintTo(const Trigger& trigger, std::ostream* out) { *out << trigger.name; }
+
 class SaverTrigger : public ::testing::TestWithParam<Trigger> {};
 
 TEST_P(SaverTrigger, EndsTheShowWithExitCodeZero) {
@@ -130,6 +135,10 @@ struct PointerPath {
     const char* name;
     std::vector<Step> steps;  // the last one ends the show, none before it does
 };
+
+void PrintTo(const PointerPath& path, std::ostream* out) {
+    for (const Step& s : path.steps) *out << "(" << s.dx << "," << s.dy << ")";
+}
 
 class SaverPointer : public ::testing::TestWithParam<PointerPath> {};
 
