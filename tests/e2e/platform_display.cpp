@@ -215,6 +215,21 @@ TEST(GrabProbe, TakesTheKeyboardOfAnIdleServer) {
     EXPECT_EQ(display.output(grabber), "keyboard=GrabSuccess pointer=GrabSuccess\n");
 }
 
+TEST(Program, WithoutADisplayEndsWithAMessage) {
+    e2e::TempDir home;
+    e2e::Process program = e2e::Process::start(
+        {QUORIN_EXE, "/s"},
+        {{"DISPLAY", ":65000"}, {"XDG_CONFIG_HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}}, "",
+        home.path() + "/err");
+    int code = -1;
+    ASSERT_TRUE(program.wait(20000, &code));
+    EXPECT_EQ(code, 1);
+    std::ifstream in(home.path() + "/err");
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("cannot open the display"), std::string::npos) << text.str();
+}
+
 TEST(SdlAudio, PlaysAWaveAndRefusesBrokenOnes) {
     e2e::Display display(320, 240);
     ASSERT_TRUE(display.ok());
