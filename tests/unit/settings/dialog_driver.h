@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialog/dialog_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/startup.h"
 #include "platform/trace.h"
@@ -127,8 +128,17 @@ protected:
         return result;
     }
 
-    // The most recently opened dialog that is still there.
-    HWND topDialog() const { return openDialogs.empty() ? 0 : openDialogs.back(); }
+    // The most recently opened modal dialog that is still there (the help
+    // window is a dialog too, but runs without a loop of its own).
+    HWND topDialog() const
+    {
+        for (auto it = openDialogs.rbegin(); it != openDialogs.rend(); ++it) {
+            const platform::DialogState* state = platform::DialogStateOf(*it);
+            if (state && state->modal)
+                return *it;
+        }
+        return 0;
+    }
     bool isOpen(HWND dialog) const
     {
         return std::find(openDialogs.begin(), openDialogs.end(), dialog) != openDialogs.end();
