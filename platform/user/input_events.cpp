@@ -219,10 +219,12 @@ void HandleWindowEvent(const BackendEvent& e) {
 
 void QueueBackendEvent(const BackendEvent& event) { raw.push_back(event); }
 
-void DrainBackend() {
-    if (!HasBackend()) return;
+void PollBackend() {
+    // One event at a time, and only when none is waiting here: the backend
+    // may make more input each time it finds none left (a test script).
+    if (!raw.empty() || !HasBackend()) return;
     BackendEvent event;
-    while (CurrentBackend().waitEvent(event, 0)) raw.push_back(event);
+    if (CurrentBackend().waitEvent(event, 0)) raw.push_back(event);
 }
 
 bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs) {

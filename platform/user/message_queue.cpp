@@ -39,7 +39,7 @@ bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
         if (remove) quitPending = false;
         return true;
     }
-    DrainBackend();
+    PollBackend();
     if (TakeInput(msg, filter, remove)) return true;
     if (filter.MatchesNumber(WM_PAINT)) {
         HWND dirty = WindowToPaint(filter.window);

@@ -86,8 +86,8 @@ void ResetQueue();
 
 // ---- input ----
 void QueueBackendEvent(const BackendEvent& event);
-// Reads all events that the backend has ready into the input queue.
-void DrainBackend();
+// Takes an event that the backend has ready when the input queue is empty.
+void PollBackend();
 // The next raw event: what the queue holds first, else from the backend.
 bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs);
 // Puts events back at the head of the input queue, in their order.
