@@ -45,17 +45,17 @@ public:
             return ::testing::AssertionFailure()
                    << "no show on the screen: " << shot.count(e2e::kWhite) << " white pixels in "
                    << e2e::QuartersWithWhite(shot) << " quarters, " << e2e::ColouredPatches(shot).size()
-                   << " coloured patches; running " << saver.running() << "; stderr: "
+                   << " coloured patches; running " << e2e::StillRunning(saver) << "; stderr: "
                    << display.errors(saver);
         return ::testing::AssertionSuccess();
     }
 
     // Proof that the saver is alive: still running and still drawing.
     ::testing::AssertionResult stillShowing() {
-        if (!saver.running()) return ::testing::AssertionFailure() << "the saver ended";
+        if (!e2e::StillRunning(saver)) return ::testing::AssertionFailure() << "the saver ended";
         if (!e2e::WaitForScreenChanges(display, 2, 5000))
             return ::testing::AssertionFailure() << "the show stopped drawing";
-        if (!saver.running()) return ::testing::AssertionFailure() << "the saver ended";
+        if (!e2e::StillRunning(saver)) return ::testing::AssertionFailure() << "the saver ended";
         return ::testing::AssertionSuccess();
     }
 
@@ -187,9 +187,9 @@ TEST(SaverCopies, ConfigureModeOpensItsDialogWhileASaverRuns) {
     ASSERT_TRUE(run.start());
     e2e::Process configure = run.display.run({kQuorin, "/c"});
     EXPECT_TRUE(e2e::Poll([&] { return e2e::HasVisibleWindow(run.display, configure); }, 10000))
-        << "no configure dialog; running " << configure.running() << "; stderr: "
+        << "no configure dialog; running " << e2e::StillRunning(configure) << "; stderr: "
         << run.display.errors(configure);
-    EXPECT_TRUE(configure.running());
+    EXPECT_TRUE(e2e::StillRunning(configure));
     EXPECT_TRUE(run.stillShowing());
     configure.kill();
     // The dialog's window coming and going is no input: the saver still ends on a key.

@@ -51,10 +51,10 @@ TEST(SaverSound, WithSoundOnTheShowPlaysItsSounds) {
     const bool heard = e2e::Poll(
         [&] {
             peak = std::max(peak, e2e::PeakOfS16(e2e::ReadFrom(run.sink, read, kFrameBytes)));
-            return peak > kLoud || !run.saver.running();
+            return peak > kLoud || !e2e::StillRunning(run.saver);
         },
         90000, 200) && peak > kLoud;
-    ASSERT_TRUE(run.saver.running()) << run.display.errors(run.saver);
+    ASSERT_TRUE(e2e::StillRunning(run.saver)) << run.display.errors(run.saver);
     EXPECT_TRUE(heard) << "no sound in " << (e2e::NowMs() - since) / 1000 << " s: " << read
                        << " bytes reached the device, peak " << peak;
     // Ending the show while a sound may still play stops it cleanly.
@@ -90,7 +90,8 @@ TEST(SaverSound, WithSoundOffOrUnsetTheDeviceGetsOnlySilence) {
     const int64_t end = e2e::NowMs() + 40000;
     while (e2e::NowMs() < end) {
         for (size_t i = 0; i < runs.size(); ++i) {
-            ASSERT_TRUE(runs[i]->saver.running()) << cases[i].name << ": " << runs[i]->display.errors(runs[i]->saver);
+            ASSERT_TRUE(e2e::StillRunning(runs[i]->saver))
+                << cases[i].name << ": " << runs[i]->display.errors(runs[i]->saver);
             peak[i] = std::max(peak[i], e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));

@@ -75,8 +75,8 @@ std::vector<Patch> ColouredPatches(const Image& shot) {
 }
 
 bool IsWholeLogo(const Patch& patch) {
-    // The frames are 175 x 160 with a black border; seen edge-on the logo is
-    // still some 34 pixels wide, and it is never less than 134 tall.
+    // The frames are 175 x 160 with a black border; what shows of the logo is
+    // 34 to 135 wide and 134 to 142 tall, whatever the angle.
     return patch.width() <= 175 && patch.height() <= 160 && patch.width() >= 25 &&
            patch.height() >= 120;
 }
@@ -121,6 +121,8 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs) {
         },
         timeoutMs, 10);
 }
+
+bool StillRunning(Process& process) { return !process.wait(0); }
 
 bool HasVisibleWindow(Display& display, const Process& process) {
     // xdotool search fails when it finds nothing.

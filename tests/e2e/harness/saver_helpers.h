@@ -46,6 +46,10 @@ bool LooksLikeShow(const Image& shot);
 // has ticked since the call: input sent before it has been dealt with.
 bool WaitForScreenChanges(Display& display, int changes, int timeoutMs);
 
+// True while the process has not ended. Process::running() learns of an end
+// only from a wait.
+bool StillRunning(Process& process);
+
 // True when the process has a visible X window (xdotool finds it by pid).
 bool HasVisibleWindow(Display& display, const Process& process);
 
