@@ -50,7 +50,7 @@ constexpr PlaceEntry kPlaces[] = {
     {SDL_SCANCODE_F5, 0x74, 0x3F, false}, {SDL_SCANCODE_F6, 0x75, 0x40, false},
     {SDL_SCANCODE_F7, 0x76, 0x41, false}, {SDL_SCANCODE_F8, 0x77, 0x42, false},
     {SDL_SCANCODE_F9, 0x78, 0x43, false}, {SDL_SCANCODE_F10, 0x79, 0x44, false},
-    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, false}, {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
+    {SDL_SCANCODE_NUMLOCKCLEAR, 0x90, 0x45, true}, {SDL_SCANCODE_SCROLLLOCK, 0x91, 0x46, false},
     {SDL_SCANCODE_KP_7, 0x67, 0x47, false}, {SDL_SCANCODE_KP_8, 0x68, 0x48, false},
     {SDL_SCANCODE_KP_9, 0x69, 0x49, false}, {SDL_SCANCODE_KP_MINUS, 0x6D, 0x4A, false},
     {SDL_SCANCODE_KP_4, 0x64, 0x4B, false}, {SDL_SCANCODE_KP_5, 0x65, 0x4C, false},
@@ -84,6 +84,17 @@ constexpr SymbolEntry kSymbols[] = {
     {',', 0xBC}, {'.', 0xBE},
 };
 
+struct NavigationEntry {
+    SDL_Scancode place;
+    uint16_t vk;
+};
+constexpr NavigationEntry kKeypadNavigation[] = {
+    {SDL_SCANCODE_KP_0, 0x2D}, {SDL_SCANCODE_KP_1, 0x23}, {SDL_SCANCODE_KP_2, 0x28},
+    {SDL_SCANCODE_KP_3, 0x22}, {SDL_SCANCODE_KP_4, 0x25}, {SDL_SCANCODE_KP_5, 0x0C},
+    {SDL_SCANCODE_KP_6, 0x27}, {SDL_SCANCODE_KP_7, 0x24}, {SDL_SCANCODE_KP_8, 0x26},
+    {SDL_SCANCODE_KP_9, 0x21}, {SDL_SCANCODE_KP_PERIOD, 0x2E},
+};
+
 }  // namespace
 
 WindowsKey TranslateKey(const SDL_Keysym& key) {
@@ -95,7 +106,12 @@ WindowsKey TranslateKey(const SDL_Keysym& key) {
         }
     }
     const bool keypad = key.scancode >= SDL_SCANCODE_KP_DIVIDE && key.scancode <= SDL_SCANCODE_KP_PERIOD;
-    if (!keypad) {
+    if (keypad && !(key.mod & KMOD_NUM)) {
+        // Without Num Lock the digit keys of the keypad move the caret, as the
+        // cursor block does, but keep their own (not extended) scan codes.
+        for (const NavigationEntry& e : kKeypadNavigation)
+            if (e.place == key.scancode) result.vk = e.vk;
+    } else if (!keypad) {
         if (key.sym >= 'a' && key.sym <= 'z') {
             result.vk = static_cast<uint16_t>(key.sym - 'a' + 'A');
         } else if (key.sym >= '0' && key.sym <= '9') {

@@ -94,6 +94,9 @@ TEST_F(WindowProbe, KeysArriveWithWindowsCodesAndScanCodes) {
         {"F5", "WM_KEYDOWN vk=0074 lParam=003f0001", "WM_KEYUP vk=0074 lParam=c03f0001"},
         {"Left", "WM_KEYDOWN vk=0025 lParam=014b0001", "WM_KEYUP vk=0025 lParam=c14b0001"},
         {"Return", "WM_KEYDOWN vk=000d lParam=001c0001", "WM_KEYUP vk=000d lParam=c01c0001"},
+        {"Delete", "WM_KEYDOWN vk=002e lParam=01530001", "WM_KEYUP vk=002e lParam=c1530001"},
+        // The keypad without Num Lock: a caret key, but not an extended one.
+        {"KP_Up", "WM_KEYDOWN vk=0026 lParam=00480001", "WM_KEYUP vk=0026 lParam=c0480001"},
     };
     size_t from = 0;
     for (const Case& c : cases) {
