@@ -208,6 +208,10 @@ LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam
         delete s;
         SetWindowClassData(button, nullptr);
         return DefWindowProc(button, message, wParam, lParam);
+    case WM_NCHITTEST:
+        // A group box frames other controls; clicks inside it are theirs.
+        if (type == BS_GROUPBOX) return HTTRANSPARENT;
+        return DefWindowProc(button, message, wParam, lParam);
     case WM_GETDLGCODE:
         if (type == BS_GROUPBOX) return DLGC_STATIC;
         if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;

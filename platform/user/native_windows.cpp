@@ -1,5 +1,6 @@
 // Which native window each top-level window is drawn in, and the input grab
 // that the screen-covering window holds.
+#include "platform/text/cp1252.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -39,7 +40,7 @@ void CreateOwnNative(Window& w) {
     NativeWindowSpec spec;
     spec.bounds = IntRect{w.rect.left, w.rect.top, w.rect.right - w.rect.left,
                           w.rect.bottom - w.rect.top};
-    spec.titleUtf8 = Cp1252ToUtf8(w.text);
+    spec.titleUtf8 = Utf8FromAnsi(w.text);
     NativeId id = CurrentBackend().createWindow(spec);
     if (id == 0) return;
     natives[id] = NativeRecord{w.rect, false, w.handle};
@@ -51,7 +52,7 @@ void CreateCover(Window& w) {
     NativeWindowSpec spec;
     spec.bounds = IntRect{0, 0, b.screenWidth(), b.screenHeight()};
     spec.coversScreen = true;
-    spec.titleUtf8 = Cp1252ToUtf8(w.text);
+    spec.titleUtf8 = Utf8FromAnsi(w.text);
     NativeId id = b.createWindow(spec);
     if (id == 0) return;
     natives[id] = NativeRecord{RECT{0, 0, (int16_t)b.screenWidth(), (int16_t)b.screenHeight()},

@@ -41,7 +41,6 @@ void RetryInputGrab();
 void ResetNatives();
 void DropDamage(NativeId native);
 void ResetDamage();
-std::string Cp1252ToUtf8(const std::string& text);
 
 // ---- painting ----
 // Adds a screen rectangle of the window (client part and, with `frame`, its

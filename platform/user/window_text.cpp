@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text/cp1252.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
 
@@ -30,7 +31,7 @@ LRESULT DefaultSetText(HWND window, LPCSTR text) {
     if (!w) return FALSE;
     w->text = text ? text : "";
     if (!IsChild(*w) && w->native && w->host == 0)
-        CurrentBackend().setTitle(w->native, Cp1252ToUtf8(w->text));
+        CurrentBackend().setTitle(w->native, Utf8FromAnsi(w->text));
     if (IsWindowVisible(window)) {
         RECT screen;
         if (WindowScreenRect(window, &screen)) {
