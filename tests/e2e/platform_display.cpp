@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness/harness.h"
 
@@ -70,6 +71,45 @@ void ExpectProbePicture(e2e::Display& display) {
 }
 
 TEST_F(WindowProbe, ScreenshotShowsWhatThePainterDrew) { ExpectProbePicture(display_); }
+
+// An ordinary window lies where the core puts it, moves and grows with it.
+TEST(OrdinaryWindow, MovesAndGrowsWithTheCore) {
+    e2e::Display display(640, 480);
+    ASSERT_TRUE(display.ok());
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_window_probe", "small"});
+    ASSERT_TRUE(display.waitForOutput(probe, "painted", 10000)) << display.errors(probe);
+    constexpr uint32_t kRed = 0xFF0000;
+    struct Probe {
+        int x, y;
+        uint32_t colour;
+    };
+    struct Step {
+        const char* key;  // pressed first, or null
+        std::vector<Probe> probes;
+    };
+    const Step steps[] = {
+        {nullptr, {{100, 80, kRed}, {299, 229, kRed}, {99, 80, 0}, {300, 229, 0}}},
+        {"m", {{300, 200, kRed}, {499, 349, kRed}, {299, 229, 0}, {500, 349, 0}}},
+        {"r", {{300, 200, kRed}, {549, 379, kRed}, {550, 379, 0}, {549, 380, 0}}},
+    };
+    for (const Step& step : steps) {
+        if (step.key) {
+            ASSERT_TRUE(display.key(step.key));
+        }
+        e2e::Image shot;
+        const bool shown = display.waitForScreen(
+            [&](const e2e::Image& s) {
+                for (const Probe& p : step.probes)
+                    if (s.at(p.x, p.y) != p.colour) return false;
+                return true;
+            },
+            5000, &shot);
+        ASSERT_FALSE(shot.empty());
+        EXPECT_TRUE(shown) << "after " << (step.key ? step.key : "start");
+        for (const Probe& p : step.probes)
+            EXPECT_EQ(shot.at(p.x, p.y), p.colour) << "after " << (step.key ? step.key : "start") << " at " << p.x << "," << p.y;
+    }
+}
 
 // A 16-bit screen's window surface is not the core's pixel format: the
 // backend converts what it presents.
