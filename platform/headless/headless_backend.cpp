@@ -203,8 +203,9 @@ PixelBuffer HeadlessBackend::pixels(NativeId window) {
 }
 
 void HeadlessBackend::present(NativeId window, const IntRect* rects, int count) {
-    (void)rects;
-    if (windows_.count(window)) presents += count;
+    if (!windows_.count(window)) return;
+    presents += count;
+    for (int i = 0; i < count; ++i) presentedPixels += (int64_t)rects[i].width * rects[i].height;
 }
 
 int HeadlessBackend::nativeWindowCount() const { return static_cast<int>(windows_.size()); }

@@ -1,5 +1,7 @@
 // Changed screen areas of each native window, handed to the backend when the
 // queue is about to wait.
+#include <cstdint>
+
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -8,32 +10,53 @@ namespace platform::user {
 
 namespace {
 
-// Past this many rectangles a native window's damage becomes their bounding box.
-constexpr size_t kMaxRects = 32;
+// At most this many rectangles a native window: scattered small changes (a
+// starfield) stay scattered, and the backend gets a bounded number of blits.
+constexpr size_t kMaxRects = 512;
 std::map<NativeId, std::vector<RECT>> damage;
 
-void Merge(std::vector<RECT>& list, RECT r) {
-    // Fold every rectangle that overlaps or touches into the new one.
+int64_t Area(const RECT& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); }
+
+bool Touch(const RECT& a, const RECT& b) {
+    return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+// Folds every rectangle that overlaps or touches into `r`.
+void FoldTouching(std::vector<RECT>& list, RECT& r) {
     bool merged = true;
     while (merged) {
         merged = false;
         for (size_t i = 0; i < list.size(); ++i) {
-            const RECT& o = list[i];
-            if (o.left <= r.right && r.left <= o.right && o.top <= r.bottom &&
-                r.top <= o.bottom) {
-                r = rects::Bounding(r, o);
-                list.erase(list.begin() + (long)i);
-                merged = true;
-                break;
-            }
+            if (!Touch(list[i], r)) continue;
+            r = rects::Bounding(r, list[i]);
+            list[i] = list.back();
+            list.pop_back();
+            merged = true;
+            break;
         }
     }
-    list.push_back(r);
-    if (list.size() > kMaxRects) {
-        RECT all = list[0];
-        for (const RECT& o : list) all = rects::Bounding(all, o);
-        list.assign(1, all);
+}
+
+void Merge(std::vector<RECT>& list, RECT r) {
+    FoldTouching(list, r);
+    if (list.size() >= kMaxRects) {
+        // Full: join the rectangle whose union with `r` wastes the least area.
+        size_t best = 0;
+        int64_t bestWaste = INT64_MAX;
+        for (size_t i = 0; i < list.size(); ++i) {
+            RECT u = rects::Bounding(list[i], r);
+            int64_t waste = Area(u) - Area(list[i]) - Area(r);
+            if (waste < bestWaste) {
+                bestWaste = waste;
+                best = i;
+            }
+        }
+        r = rects::Bounding(list[best], r);
+        list[best] = list.back();
+        list.pop_back();
+        FoldTouching(list, r);
     }
+    list.push_back(r);
 }
 
 }  // namespace

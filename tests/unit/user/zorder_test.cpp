@@ -143,5 +143,31 @@ TEST_F(ZOrderTest, DrawingIsPresentedWhenTheQueueWaits) {
     EXPECT_EQ(screen->screenPixel(25, 25), 0xFFFFFFu);
 }
 
+// A starfield changes a few hundred scattered pixels a tick: what is shown
+// must stay a few rectangles around them, never the whole screen between them.
+TEST_F(ZOrderTest, ScatteredDrawingIsPresentedAsFewSmallRectangles) {
+    RegisterRecording("Black", 0, GetStockObject(BLACK_BRUSH));
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "Black", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0, 0,
+                            0, nullptr);
+    ASSERT_NE(w, 0);
+    Pump();
+    screen->presents = 0;
+    screen->presentedPixels = 0;
+    HDC dc = GetDC(w);
+    uint32_t seed = 12345;
+    for (int i = 0; i < 200; ++i) {
+        seed = seed * 214013 + 2531011;
+        int x = (int)((seed >> 16) % 640);
+        int y = (int)((seed >> 8) % 480);
+        PatBlt(dc, (int16_t)x, (int16_t)y, 2, 2, WHITENESS);
+    }
+    ReleaseDC(w, dc);
+    Pump();
+    EXPECT_GT(screen->presents, 0);
+    EXPECT_LE(screen->presents, 200);
+    EXPECT_GE(screen->presentedPixels, 200 * 4 / 2);  // stars may overlap, but most are apart
+    EXPECT_LT(screen->presentedPixels, 640 * 480 / 20) << "presented " << screen->presents << " rects";
+}
+
 }  // namespace
 }  // namespace usertest
