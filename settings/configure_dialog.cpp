@@ -88,8 +88,10 @@ static void RunChangePassword(HWND dialog)
 
 static void ConfirmConfigure(HWND dialog)
 {
-    SaverSettings.soundOn = IsDlgButtonChecked(dialog, SoundCheckbox);
-    SaverSettings.pwProtected = IsDlgButtonChecked(dialog, ProtectionCheckbox);
+    // A box opened with a hand-edited value such as 7 may report it back;
+    // the file only ever gets 0 or 1.
+    SaverSettings.soundOn = IsDlgButtonChecked(dialog, SoundCheckbox) ? 1 : 0;
+    SaverSettings.pwProtected = IsDlgButtonChecked(dialog, ProtectionCheckbox) ? 1 : 0;
     WriteSaverSetting(SaverAppName, SoundKey, SaverSettings.soundOn);
     WriteSaverSetting(SaverAppName, SaverStrings.pwProtectedKey, SaverSettings.pwProtected);
     EndDialog(dialog, 1);
