@@ -296,7 +296,15 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         if (!native) return false;
         switch (in.window.event) {
         case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = EventKind::FocusGained; return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: out.kind = EventKind::FocusLost; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // SDL lets go of the X grab when the focus moves, as it does when
+            // another program opens a window: the screen's owner takes both back.
+            if (grabbing_ == out.window) {
+                SDL_SetWindowInputFocus(native->window);
+                if (!sdl::X11Session::grab(native->window)) grabbing_ = 0;
+            }
+            out.kind = EventKind::FocusLost;
+            return true;
         case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::CloseRequest; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             attachSurface(*native);

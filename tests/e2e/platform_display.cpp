@@ -248,6 +248,27 @@ TEST(CoveringWindow, TakesTheGrabOnceAnotherClientLetsGo) {
     EXPECT_TRUE(held);
 }
 
+// Another program's new window takes the focus; the full-screen window takes
+// keyboard and pointer straight back.
+TEST_F(WindowProbe, KeepsTheGrabWhenAnotherProgramTakesTheFocus) {
+    e2e::Process other = display_.run({kPrograms + "/e2eprog_window_probe", "small"});
+    ASSERT_TRUE(display_.waitForOutput(other, "painted", 10000));
+    bool held = false;
+    e2e::Poll(
+        [&] {
+            e2e::Process grabber = display_.run({kPrograms + "/e2eprog_grab_probe"});
+            held = grabber.wait(5000) &&
+                   display_.output(grabber) == "keyboard=AlreadyGrabbed pointer=AlreadyGrabbed\n";
+            return held;
+        },
+        3000, 100);
+    EXPECT_TRUE(held);
+    size_t from = 0;
+    ASSERT_TRUE(display_.key("b"));
+    EXPECT_EQ(awaitLine("WM_KEYDOWN vk=0042", from), "WM_KEYDOWN vk=0042 lParam=00300001");
+    EXPECT_EQ(display_.output(other).find("WM_KEYDOWN"), std::string::npos);
+}
+
 // Without a window that holds it, the same probe gets the keyboard: the check
 // above can fail.
 TEST(GrabProbe, TakesTheKeyboardOfAnIdleServer) {
