@@ -76,8 +76,14 @@ measure() {
 
 measure "quorin /s" "$build/quorin" /s
 quorin_cpu=$cpu
+quorin_rss=$rss
+quorin_first=$first
 measure "naive renderer" "$build/bench/naive_renderer" "$((seconds + 5))"
 naive_cpu=$cpu
 awk -v q="$quorin_cpu" -v n="$naive_cpu" \
   'BEGIN { if (q > 0) printf "naive renderer / quorin cpu: %.1f\n", n / q; else print "quorin used no measurable cpu" }'
-echo "targets: under 0.75% of a core, under 32 MB, first frame under 100 ms"
+verdict() { awk -v v="$2" -v limit="$3" -v what="$1" \
+  'BEGIN { printf "%-12s %s (%s, target under %s)\n", what, (v != "none" && v + 0 < limit + 0) ? "met" : "MISSED", v, limit }'; }
+verdict "cpu %" "$quorin_cpu" 0.75
+verdict "peak rss MB" "$quorin_rss" 32
+verdict "first frame" "$quorin_first" 100

@@ -77,6 +77,7 @@ private:
 
     std::map<NativeId, Native> windows_;
     NativeId nextId_ = 1;
+    std::vector<SDL_Rect> shownRects_;  // kept between presents: one allocation, not one a frame
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     sdl::X11Session x11_;
@@ -213,8 +214,8 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     Native* native = find(window);
     if (!native || !native->surface || count <= 0) return;
     SDL_Surface* s = native->surface;
-    std::vector<SDL_Rect> shown;
-    shown.reserve(static_cast<size_t>(count));
+    std::vector<SDL_Rect>& shown = shownRects_;
+    shown.clear();
     for (int i = 0; i < count; ++i) {
         const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
         const int x1 = std::min(s->w, rects[i].x + rects[i].width);
