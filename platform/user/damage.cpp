@@ -1,7 +1,5 @@
 // Changed screen areas of each native window, handed to the backend when the
 // queue is about to wait.
-#include <cstdint>
-
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -10,53 +8,32 @@ namespace platform::user {
 
 namespace {
 
-// At most this many rectangles a native window: scattered small changes (a
-// starfield) stay scattered, and the backend gets a bounded number of blits.
-constexpr size_t kMaxRects = 512;
+// Scattered small changes (a starfield) stay scattered rectangles, so that
+// only they are shown. Past this many the damage becomes one box.
+constexpr size_t kMaxRects = 1024;
+// Changes come in runs (a star is erased, then drawn next to where it was):
+// a new rectangle is folded into one of the last few that it touches, which
+// keeps adding cheap however much is damaged.
+constexpr size_t kRecent = 8;
 std::map<NativeId, std::vector<RECT>> damage;
-
-int64_t Area(const RECT& r) { return (int64_t)(r.right - r.left) * (r.bottom - r.top); }
 
 bool Touch(const RECT& a, const RECT& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// Folds every rectangle that overlaps or touches into `r`.
-void FoldTouching(std::vector<RECT>& list, RECT& r) {
-    bool merged = true;
-    while (merged) {
-        merged = false;
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!Touch(list[i], r)) continue;
-            r = rects::Bounding(r, list[i]);
-            list[i] = list.back();
-            list.pop_back();
-            merged = true;
-            break;
-        }
-    }
-}
-
 void Merge(std::vector<RECT>& list, RECT r) {
-    FoldTouching(list, r);
-    if (list.size() >= kMaxRects) {
-        // Full: join the rectangle whose union with `r` wastes the least area.
-        size_t best = 0;
-        int64_t bestWaste = INT64_MAX;
-        for (size_t i = 0; i < list.size(); ++i) {
-            RECT u = rects::Bounding(list[i], r);
-            int64_t waste = Area(u) - Area(list[i]) - Area(r);
-            if (waste < bestWaste) {
-                bestWaste = waste;
-                best = i;
-            }
-        }
-        r = rects::Bounding(list[best], r);
-        list[best] = list.back();
-        list.pop_back();
-        FoldTouching(list, r);
+    size_t from = list.size() > kRecent ? list.size() - kRecent : 0;
+    for (size_t i = list.size(); i-- > from;) {
+        if (!Touch(list[i], r)) continue;
+        r = rects::Bounding(r, list[i]);
+        list.erase(list.begin() + (long)i);
     }
     list.push_back(r);
+    if (list.size() > kMaxRects) {
+        RECT all = list[0];
+        for (const RECT& o : list) all = rects::Bounding(all, o);
+        list.assign(1, all);
+    }
 }
 
 }  // namespace

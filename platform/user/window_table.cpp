@@ -1,5 +1,8 @@
 #include "platform/user/window_table.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/trace.h"
 
 namespace platform::user {
@@ -7,15 +10,15 @@ namespace platform::user {
 namespace {
 
 std::map<HWND, std::unique_ptr<Window>> windows;
+// Every drawing call looks its window up several times: index by handle.
+std::vector<Window*> byHandle(0x10000, nullptr);
 // Handles are even and not reused soon, so a stale handle rarely names a new window.
 HWND nextHandle = 0x0100;
 
 }  // namespace
 
 Window* Find(HWND window) {
-    if (window == 0) return nullptr;
-    auto it = windows.find(window);
-    return it == windows.end() ? nullptr : it->second.get();
+    return byHandle[window];
 }
 
 Window& Create() {
@@ -27,10 +30,14 @@ Window& Create() {
     record->handle = handle;
     Window& w = *record;
     windows[handle] = std::move(record);
+    byHandle[handle] = &w;
     return w;
 }
 
-void Erase(HWND window) { windows.erase(window); }
+void Erase(HWND window) {
+    byHandle[window] = nullptr;
+    windows.erase(window);
+}
 
 std::vector<HWND> AllWindows() {
     std::vector<HWND> all;
@@ -62,6 +69,7 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void ResetWindowTable() {
     windows.clear();
+    std::fill(byHandle.begin(), byHandle.end(), nullptr);
     nextHandle = 0x0100;
 }
 

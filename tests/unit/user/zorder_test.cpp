@@ -39,6 +39,30 @@ TEST_F(ZOrderTest, AWindowAboveIsCutOutOfTheOneBelow) {
     EXPECT_EQ(Area(platform::VisibleRects(saver, false)), 640 * 480);
 }
 
+// The covered part follows every change of the windows above, asked again
+// and again for the same window as the show does each tick.
+TEST_F(ZOrderTest, TheCutOutFollowsTheWindowAboveAsItMovesAndGoes) {
+    HWND saver = Popup(0, 0, 640, 480, WS_EX_TOPMOST);
+    EXPECT_EQ(Area(platform::VisibleRects(saver, false)), 640 * 480);
+    HWND dialog = Popup(100, 100, 200, 100, 0, saver);
+    EXPECT_FALSE(Covers(platform::VisibleRects(saver, false), 150, 150));
+    MoveWindow(dialog, 300, 200, 200, 100, FALSE);
+    auto moved = platform::VisibleRects(saver, false);
+    EXPECT_TRUE(Covers(moved, 150, 150));
+    EXPECT_FALSE(Covers(moved, 350, 250));
+    MoveWindow(dialog, 300, 200, 250, 100, FALSE);
+    EXPECT_FALSE(Covers(platform::VisibleRects(saver, false), 520, 250));
+    HWND second = Popup(10, 10, 20, 20, 0, saver);
+    EXPECT_FALSE(Covers(platform::VisibleRects(saver, false), 15, 15));
+    DestroyWindow(second);
+    ShowWindow(dialog, SW_HIDE);
+    EXPECT_EQ(Area(platform::VisibleRects(saver, false)), 640 * 480);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    EXPECT_FALSE(Covers(platform::VisibleRects(saver, false), 350, 250));
+    DestroyWindow(dialog);
+    EXPECT_EQ(Area(platform::VisibleRects(saver, false)), 640 * 480);
+}
+
 TEST_F(ZOrderTest, AChildIsClippedToItsParentAndUnderEarlierSiblingsWhenItAsks) {
     HWND top = Popup(0, 0, 200, 200);
     HWND first = Child(top, 0, 0, 100, 100, 1);
