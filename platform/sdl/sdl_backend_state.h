@@ -1,0 +1,80 @@
+// The SDL backend's state, shared by the files that implement it: windows
+// and presenting, input events, pointer and grab, and the factory.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_session.h"
+
+namespace platform::sdl {
+
+// Milliseconds since the process started, and on the wall clock, for the benchmark.
+double MillisecondsSinceStart();
+double WallClockMilliseconds();
+
+constexpr uint32_t kInfinite = 0xFFFFFFFF;
+
+class SdlBackend final : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    const char* name() const override { return "sdl"; }
+    int screenWidth() override;
+    int screenHeight() override;
+    NativeId createWindow(const NativeWindowSpec& spec) override;
+    void destroyWindow(NativeId window) override;
+    void moveWindow(NativeId window, const IntRect& bounds) override;
+    void setTitle(NativeId window, const std::string& utf8) override;
+    void raiseWindow(NativeId window) override;
+    PixelBuffer pixels(NativeId window) override;
+    void present(NativeId window, const IntRect* rects, int count) override;
+    bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override;
+    uint32_t milliseconds() override { return SDL_GetTicks(); }
+    void cursorPos(int& x, int& y) override;
+    void setCursorPos(int x, int y) override;
+    void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+    bool grabInput(NativeId window, bool grab) override;
+    bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
+    void stopSound() override { audio_.stop(); }
+
+private:
+    struct Native {
+        SDL_Window* window = nullptr;
+        SDL_Surface* surface = nullptr;  // the window surface, re-got after every resize
+        std::vector<uint32_t> own;       // used when the surface is not XRGB8888
+        IntRect bounds;
+        bool coversScreen = false;
+    };
+
+    Native* find(NativeId id);
+    NativeId idOfSdlWindow(Uint32 sdlId) const;
+    void attachSurface(Native& native);
+    bool translate(const SDL_Event& in, BackendEvent& out);
+    void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
+    void measureScreen();
+
+    std::map<NativeId, Native> windows_;
+    NativeId nextId_ = 1;
+    std::vector<SDL_Rect> shownRects_;  // kept between presents: one allocation, not one a frame
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+    X11Session x11_;
+    WavePlayer audio_;
+    bool bench_;
+    bool firstPresentDone_ = false;
+    // Where the pointer is, as events and warps tell. While a grab holds, every
+    // movement reaches us as an event, so this is exact and saves a round trip
+    // to the X server for each message.
+    int pointerX_ = 0;
+    int pointerY_ = 0;
+    NativeId grabbing_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,124 @@
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "platform/sdl/sdl_backend_state.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/text_input.h"
+
+namespace platform::sdl {
+
+void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) {
+    int wx = 0, wy = 0;
+    out.window = idOfSdlWindow(sdlWindow);
+    if (Native* native = find(out.window)) {
+        wx = native->bounds.x;
+        wy = native->bounds.y;
+    }
+    out.x = wx + x;
+    out.y = wy + y;
+    pointerX_ = out.x;
+    pointerY_ = out.y;
+}
+
+bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
+    out = BackendEvent{};
+    switch (in.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const WindowsKey key = TranslateKey(in.key.keysym);
+        if (key.vk == 0) return false;
+        out.kind = in.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
+        out.window = idOfSdlWindow(in.key.windowID);
+        out.vk = key.vk;
+        out.scanCode = key.scanCode;
+        out.extended = key.extended;
+        out.repeat = in.key.repeat != 0;
+        out.modifiers = TranslateModifiers(in.key.keysym.mod);
+        if (in.type == SDL_KEYDOWN) {
+            out.ch = TakeTypedCharacter();
+            if (out.ch == 0) out.ch = ControlCharacter(key, out.modifiers);
+        }
+        return true;
+    }
+    case SDL_MOUSEMOTION:
+        out.kind = EventKind::Motion;
+        screenPoint(in.motion.windowID, in.motion.x, in.motion.y, out);
+        out.modifiers = TranslateModifiers(SDL_GetModState());
+        return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (in.button.button == SDL_BUTTON_LEFT) out.button = ButtonLeft;
+        else if (in.button.button == SDL_BUTTON_MIDDLE) out.button = ButtonMiddle;
+        else if (in.button.button == SDL_BUTTON_RIGHT) out.button = ButtonRight;
+        else return false;
+        out.kind = in.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
+        screenPoint(in.button.windowID, in.button.x, in.button.y, out);
+        out.modifiers = TranslateModifiers(SDL_GetModState());
+        return true;
+    case SDL_WINDOWEVENT: {
+        out.window = idOfSdlWindow(in.window.windowID);
+        Native* native = find(out.window);
+        if (!native) return false;
+        switch (in.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = EventKind::FocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // SDL lets go of the X grab when the focus moves, as it does when
+            // another program opens a window: the screen's owner takes both back.
+            if (grabbing_ == out.window) {
+                SDL_SetWindowInputFocus(native->window);
+                if (!X11Session::grab(native->window)) grabbing_ = 0;
+            }
+            out.kind = EventKind::FocusLost;
+            return true;
+        case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::CloseRequest; return true;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            attachSurface(*native);
+            out.kind = EventKind::Exposed;
+            return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+            // The surface still holds every pixel: show them all again at once.
+            SDL_UpdateWindowSurface(native->window);
+            out.kind = EventKind::Exposed;
+            return true;
+        default: return false;
+        }
+    }
+    case SDL_SYSWMEVENT:
+        // A client that maps a window later lands above the saver: push it back
+        // down, unless the window is one of ours.
+        for (auto& [id, native] : windows_) {
+            if (native.coversScreen && windows_.size() == 1 &&
+                X11Session::isObscuredNotice(in.syswm.msg, native.window))
+                SDL_RaiseWindow(native.window);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
+    audio_.idle();
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        SDL_Event in;
+        int got;
+        if (timeoutMs == kInfinite) {
+            got = SDL_WaitEvent(&in);
+        } else {
+            const Uint32 spent = SDL_GetTicks() - start;
+            if (spent > timeoutMs) return false;
+            got = SDL_WaitEventTimeout(&in, static_cast<int>(std::min<uint32_t>(timeoutMs - spent, 0x7FFFFFFF)));
+        }
+        if (!got) {
+            if (timeoutMs == kInfinite) return false;
+            if (SDL_GetTicks() - start >= timeoutMs) return false;
+            continue;
+        }
+        if (in.type == SDL_TEXTINPUT) continue;  // taken with its key-down, or typed without one
+        if (translate(in, event)) return true;
+    }
+}
+
+}  // namespace platform::sdl

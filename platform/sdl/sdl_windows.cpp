@@ -1,0 +1,183 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/sdl/sdl_backend_state.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// Taken before main() runs, so that the benchmark's first-frame time counts SDL's start-up too.
+const auto kProcessStart = std::chrono::steady_clock::now();
+
+}  // namespace
+
+double MillisecondsSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart)
+        .count();
+}
+
+// Wall-clock milliseconds, so that a script can count from the moment it started us.
+double WallClockMilliseconds() {
+    return std::chrono::duration<double, std::milli>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+SdlBackend::SdlBackend() : bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
+
+SdlBackend::~SdlBackend() {
+    audio_.close();
+    for (auto& [id, native] : windows_) SDL_DestroyWindow(native.window);
+    windows_.clear();
+    SDL_Quit();
+}
+
+void SdlBackend::measureScreen() {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        screenWidth_ = mode.w;
+        screenHeight_ = mode.h;
+    } else {
+        screenWidth_ = 640;
+        screenHeight_ = 480;
+    }
+}
+
+int SdlBackend::screenWidth() {
+    if (screenWidth_ == 0) measureScreen();
+    return screenWidth_;
+}
+
+int SdlBackend::screenHeight() {
+    if (screenHeight_ == 0) measureScreen();
+    return screenHeight_;
+}
+
+SdlBackend::Native* SdlBackend::find(NativeId id) {
+    auto it = windows_.find(id);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+NativeId SdlBackend::idOfSdlWindow(Uint32 sdlId) const {
+    for (const auto& [id, native] : windows_)
+        if (SDL_GetWindowID(native.window) == sdlId) return id;
+    return 0;
+}
+
+void SdlBackend::attachSurface(Native& native) {
+    native.surface = SDL_GetWindowSurface(native.window);
+    const bool direct = native.surface && native.surface->format->format == SDL_PIXELFORMAT_RGB888;
+    if (direct) {
+        native.own.clear();
+        native.own.shrink_to_fit();
+    } else {
+        native.own.assign(static_cast<size_t>(native.bounds.width) * native.bounds.height, 0);
+    }
+}
+
+NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
+    Native native;
+    native.coversScreen = spec.coversScreen;
+    native.bounds = spec.coversScreen ? IntRect{0, 0, screenWidth(), screenHeight()} : spec.bounds;
+    if (native.bounds.width <= 0 || native.bounds.height <= 0) return 0;
+    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    if (spec.coversScreen) {
+        // Above every other client, managed by no window manager: the screen is ours.
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    }
+    native.window = SDL_CreateWindow(spec.titleUtf8.c_str(), native.bounds.x, native.bounds.y,
+                                     native.bounds.width, native.bounds.height, flags);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    if (!native.window) return 0;
+    attachSurface(native);
+    if (spec.coversScreen) X11Session::watchVisibility(native.window);
+    // Without a window manager nobody else gives a new window the keyboard.
+    SDL_RaiseWindow(native.window);
+    SDL_SetWindowInputFocus(native.window);
+    const NativeId id = nextId_++;
+    windows_.emplace(id, std::move(native));
+    return id;
+}
+
+void SdlBackend::destroyWindow(NativeId window) {
+    Native* native = find(window);
+    if (!native) return;
+    SDL_DestroyWindow(native->window);
+    windows_.erase(window);
+    if (grabbing_ == window) grabbing_ = 0;
+}
+
+void SdlBackend::moveWindow(NativeId window, const IntRect& bounds) {
+    Native* native = find(window);
+    if (!native || native->coversScreen || bounds.width <= 0 || bounds.height <= 0) return;
+    const bool resized = bounds.width != native->bounds.width || bounds.height != native->bounds.height;
+    native->bounds = bounds;
+    SDL_SetWindowPosition(native->window, bounds.x, bounds.y);
+    if (resized) {
+        SDL_SetWindowSize(native->window, bounds.width, bounds.height);
+        attachSurface(*native);
+    }
+}
+
+void SdlBackend::setTitle(NativeId window, const std::string& utf8) {
+    if (Native* native = find(window)) SDL_SetWindowTitle(native->window, utf8.c_str());
+}
+
+void SdlBackend::raiseWindow(NativeId window) {
+    Native* native = find(window);
+    if (!native) return;
+    SDL_RaiseWindow(native->window);
+    SDL_SetWindowInputFocus(native->window);
+}
+
+PixelBuffer SdlBackend::pixels(NativeId window) {
+    Native* native = find(window);
+    if (!native) return {};
+    if (!native->surface) attachSurface(*native);
+    if (native->own.empty() && native->surface) {
+        SDL_Surface* s = native->surface;
+        return PixelBuffer{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
+    }
+    return PixelBuffer{native->own.data(), native->bounds.width, native->bounds.height,
+                       native->bounds.width};
+}
+
+void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
+    Native* native = find(window);
+    if (!native || !native->surface || count <= 0) return;
+    SDL_Surface* s = native->surface;
+    std::vector<SDL_Rect>& shown = shownRects_;
+    shown.clear();
+    for (int i = 0; i < count; ++i) {
+        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
+        const int x1 = std::min(s->w, rects[i].x + rects[i].width);
+        const int y1 = std::min(s->h, rects[i].y + rects[i].height);
+        if (x1 > x0 && y1 > y0) shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    if (shown.empty()) return;
+    if (!native->own.empty()) {
+        const SDL_Rect whole{0, 0, native->bounds.width, native->bounds.height};
+        for (const SDL_Rect& r : shown) {
+            SDL_Rect part;
+            if (!SDL_IntersectRect(&r, &whole, &part)) continue;
+            auto* target = static_cast<uint8_t*>(s->pixels) + part.y * s->pitch +
+                           part.x * s->format->BytesPerPixel;
+            SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888,
+                              native->own.data() + static_cast<size_t>(part.y) * native->bounds.width + part.x,
+                              native->bounds.width * 4, s->format->format, target, s->pitch);
+        }
+    }
+    SDL_UpdateWindowSurfaceRects(native->window, shown.data(), static_cast<int>(shown.size()));
+    if (bench_ && !firstPresentDone_) {
+        firstPresentDone_ = true;
+        std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",
+                     MillisecondsSinceStart(), WallClockMilliseconds());
+    }
+}
+
+}  // namespace platform::sdl
