@@ -2,6 +2,8 @@
 // procedure; painting dispatched by the button's type.
 #include <string>
 
+#include "platform/dialog/control_paint.h"
+#include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
@@ -12,9 +14,7 @@ namespace platform {
 
 namespace {
 
-struct ButtonState {
-    std::string text;
-    HFONT font = 0;
+struct ButtonState : ControlText {
     UINT check = 0;
     bool pressed = false;
     bool focused = false;
@@ -193,20 +193,14 @@ bool Inside(HWND button, LPARAM lParam) {
 }  // namespace
 
 LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-    ButtonState* s = StateOf(button);
-    if (!s && message != WM_NCDESTROY) {
-        s = new ButtonState;
-        SetWindowClassData(button, s);
-        if (message == WM_NCCREATE || message == WM_CREATE) s->text = CreationText(lParam);
-    }
+    ButtonState* s = ControlStateFor<ButtonState>(button, message, lParam);
     DWORD type = TypeOf(button);
     switch (message) {
     case WM_CREATE:
         s->text = CreationText(lParam);
         return 0;
     case WM_NCDESTROY:
-        delete s;
-        SetWindowClassData(button, nullptr);
+        FreeControlState(button, s);
         return DefWindowProc(button, message, wParam, lParam);
     case WM_NCHITTEST:
         // A group box frames other controls; clicks inside it are theirs.
@@ -224,22 +218,12 @@ LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam
         PaintOnRequest(button, PaintButton);
         return 0;
     case WM_SETTEXT:
-        s->text = lParam ? (const char*)lParam : "";
-        RepaintNow(button, PaintButton);
-        return TRUE;
     case WM_GETTEXT:
-        return CopyControlText(s->text, wParam, lParam);
     case WM_GETTEXTLENGTH:
-        return (LRESULT)s->text.size();
     case WM_SETFONT:
-        s->font = (HFONT)wParam;
-        if (lParam) RepaintNow(button, PaintButton);
-        return 0;
     case WM_GETFONT:
-        return s->font;
     case WM_ENABLE:
-        RepaintNow(button, PaintButton);
-        return 0;
+        return ControlTextMessage(button, *s, PaintButton, message, wParam, lParam);
     case WM_SETFOCUS:
         s->focused = true;
         RepaintNow(button, PaintButton);

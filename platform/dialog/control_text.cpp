@@ -2,17 +2,15 @@
 
 #include <cstring>
 
+#include "platform/dialog/control_paint.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 
 namespace platform {
 
-std::string CreationText(LPARAM createStruct) {
-    const CREATESTRUCT* cs = (const CREATESTRUCT*)createStruct;
-    if (!cs || !cs->lpszName || IS_INTRESOURCE(cs->lpszName)) return "";
-    return cs->lpszName;
-}
+namespace {
 
+// WM_GETTEXT into the caller's buffer: the number of bytes copied.
 LRESULT CopyControlText(const std::string& text, WPARAM size, LPARAM buffer) {
     char* out = (char*)buffer;
     if (!out || size == 0) return 0;
@@ -22,22 +20,40 @@ LRESULT CopyControlText(const std::string& text, WPARAM size, LPARAM buffer) {
     return (LRESULT)n;
 }
 
+}  // namespace
+
+std::string CreationText(LPARAM createStruct) {
+    const CREATESTRUCT* cs = (const CREATESTRUCT*)createStruct;
+    if (!cs || !cs->lpszName || IS_INTRESOURCE(cs->lpszName)) return "";
+    return cs->lpszName;
+}
+
+LRESULT ControlTextMessage(HWND control, ControlText& state, void (*paint)(HWND, HDC),
+                           UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT:
+        state.text = lParam ? (const char*)lParam : "";
+        RepaintNow(control, paint);
+        return TRUE;
+    case WM_GETTEXT:
+        return CopyControlText(state.text, wParam, lParam);
+    case WM_GETTEXTLENGTH:
+        return (LRESULT)state.text.size();
+    case WM_SETFONT:
+        state.font = (HFONT)wParam;
+        if (lParam) RepaintNow(control, paint);
+        return 0;
+    case WM_GETFONT:
+        return state.font;
+    case WM_ENABLE:
+        RepaintNow(control, paint);
+        return 0;
+    default:
+        return DefWindowProc(control, message, wParam, lParam);
+    }
+}
+
 HFONT ControlFont(HFONT font) { return font ? font : DialogFont(); }
-
-void RepaintNow(HWND control, void (*paint)(HWND, HDC)) {
-    if (!IsWindowVisible(control)) return;
-    HDC dc = GetDC(control);
-    if (!dc) return;
-    paint(control, dc);
-    ReleaseDC(control, dc);
-}
-
-void PaintOnRequest(HWND control, void (*paint)(HWND, HDC)) {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(control, &ps);
-    if (dc) paint(control, dc);
-    EndPaint(control, &ps);
-}
 
 POINT SingleLineExtent(HDC dc, const std::string& text, bool prefix) {
     std::string shown;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/dialog/control_paint.h"
+#include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
@@ -16,9 +18,7 @@ namespace {
 constexpr size_t DefaultLimit = 30000;
 constexpr int Margin = 2;
 
-struct EditState {
-    std::string text;
-    HFONT font = 0;
+struct EditState : ControlText {
     size_t limit = DefaultLimit;
     size_t anchor = 0;  // the fixed end of the selection
     size_t caret = 0;   // the moving end, where the insertion point is
@@ -201,20 +201,16 @@ size_t CharAt(HWND edit, EditState* s, int x) {
 }  // namespace
 
 LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
-    EditState* s = StateOf(edit);
-    if (!s && message != WM_NCDESTROY) {
-        s = new EditState;
-        SetWindowClassData(edit, s);
-        if (GetWindowLong(edit, GWL_STYLE) & ES_PASSWORD) s->passwordChar = '*';
-        if (message == WM_NCCREATE || message == WM_CREATE) s->text = CreationText(lParam);
-    }
+    EditState* s = ControlStateFor<EditState>(edit, message, lParam);
     switch (message) {
+    case WM_NCCREATE:
+        if (GetWindowLong(edit, GWL_STYLE) & ES_PASSWORD) s->passwordChar = '*';
+        break;
     case WM_CREATE:
         s->text = CreationText(lParam);
         return 0;
     case WM_NCDESTROY:
-        delete s;
-        SetWindowClassData(edit, nullptr);
+        FreeControlState(edit, s);
         return DefWindowProc(edit, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
@@ -230,18 +226,11 @@ LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         Changed(edit);
         return TRUE;
     case WM_GETTEXT:
-        return CopyControlText(s->text, wParam, lParam);
     case WM_GETTEXTLENGTH:
-        return (LRESULT)s->text.size();
     case WM_SETFONT:
-        s->font = (HFONT)wParam;
-        if (lParam) RepaintNow(edit, PaintEdit);
-        return 0;
     case WM_GETFONT:
-        return s->font;
     case WM_ENABLE:
-        RepaintNow(edit, PaintEdit);
-        return 0;
+        return ControlTextMessage(edit, *s, PaintEdit, message, wParam, lParam);
     case WM_SETFOCUS:
         s->focused = true;
         RepaintNow(edit, PaintEdit);

@@ -2,6 +2,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/dialog/control_paint.h"
+#include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
@@ -13,9 +15,7 @@ namespace platform {
 
 namespace {
 
-struct StaticState {
-    std::string text;
-    HFONT font = 0;
+struct StaticState : ControlText {
     HICON icon = 0;
 };
 
@@ -64,12 +64,7 @@ void IconFromText(HWND control, StaticState* s) {
 }  // namespace
 
 LRESULT StaticWindowProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    StaticState* s = StateOf(control);
-    if (!s && message != WM_NCDESTROY) {
-        s = new StaticState;
-        SetWindowClassData(control, s);
-        if (message == WM_NCCREATE || message == WM_CREATE) s->text = CreationText(lParam);
-    }
+    StaticState* s = ControlStateFor<StaticState>(control, message, lParam);
     switch (message) {
     case WM_CREATE:
         s->text = CreationText(lParam);
@@ -79,8 +74,7 @@ LRESULT StaticWindowProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
         }
         return 0;
     case WM_NCDESTROY:
-        delete s;
-        SetWindowClassData(control, nullptr);
+        FreeControlState(control, s);
         return DefWindowProc(control, message, wParam, lParam);
     case WM_GETDLGCODE:
         return DLGC_STATIC;
@@ -90,22 +84,12 @@ LRESULT StaticWindowProc(HWND control, UINT message, WPARAM wParam, LPARAM lPara
         PaintOnRequest(control, PaintStatic);
         return 0;
     case WM_SETTEXT:
-        s->text = lParam ? (const char*)lParam : "";
-        RepaintNow(control, PaintStatic);
-        return TRUE;
     case WM_GETTEXT:
-        return CopyControlText(s->text, wParam, lParam);
     case WM_GETTEXTLENGTH:
-        return (LRESULT)s->text.size();
     case WM_SETFONT:
-        s->font = (HFONT)wParam;
-        if (lParam) RepaintNow(control, PaintStatic);
-        return 0;
     case WM_GETFONT:
-        return s->font;
     case WM_ENABLE:
-        RepaintNow(control, PaintStatic);
-        return 0;
+        return ControlTextMessage(control, *s, PaintStatic, message, wParam, lParam);
     case STM_SETICON: {
         HICON previous = s->icon;
         s->icon = (HICON)wParam;
