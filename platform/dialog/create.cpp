@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/dialog_layout.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/user/window_internal.h"
 
@@ -25,8 +26,8 @@ HWND CreateDialogWindow(HINSTANCE instance, DWORD style, DWORD exStyle, LPCSTR c
                         const RECT& clientRect, HWND owner, DLGPROC proc, HFONT font) {
     EnsureDialogClasses();
     if (style & DS_MODALFRAME) exStyle |= WS_EX_DLGMODALFRAME;
-    DWORD createStyle = (style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP;
-    NonClientMetrics frame = NonClientFor(createStyle, exStyle);
+    DWORD createStyle = DialogWindowStyle(style);
+    NonClientMetrics frame = DialogFrame(style, exStyle);
     int x = clientRect.left - frame.left;
     int y = clientRect.top - frame.top;
     int w = clientRect.right - clientRect.left + frame.left + frame.right;
@@ -38,12 +39,9 @@ HWND CreateDialogWindow(HINSTANCE instance, DWORD style, DWORD exStyle, LPCSTR c
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
     state->font = font ? font : DialogFont();
-    int16_t bx = 0, by = 0;
-    FontBaseUnits(state->font, &bx, &by);
-    if (bx > 0 && by > 0) {
-        state->baseX = bx;
-        state->baseY = by;
-    }
+    BaseUnits units = DialogBaseUnits(state->font);
+    state->baseX = units.x;
+    state->baseY = units.y;
     States[dialog] = std::move(state);
     return dialog;
 }
@@ -83,12 +81,8 @@ void StartDialog(HWND dialog, LPARAM initParam, bool showNow) {
 HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& tpl, HWND owner,
                               DLGPROC proc, LPARAM initParam) {
     HFONT font = DialogFont();
-    int16_t bx = 0, by = 0;
-    FontBaseUnits(font, &bx, &by);
-    if (bx <= 0 || by <= 0) {
-        bx = 6;
-        by = 13;
-    }
+    BaseUnits units = DialogBaseUnits(font);
+    int bx = units.x, by = units.y;
     // A popup's template position counts from its owner's client area.
     POINT origin{0, 0};
     if (owner) ClientToScreen(owner, &origin);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/dialog_layout.h"
 #include "platform/dialog/look.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
@@ -62,10 +63,6 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-RECT Rect(int left, int top, int width, int height) {
-    return RECT{(int16_t)left, (int16_t)top, (int16_t)(left + width), (int16_t)(top + height)};
-}
-
 }  // namespace
 
 }  // namespace platform
@@ -83,12 +80,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
     EnsureDialogClasses();
     HFONT font = DialogFont();
-    int16_t bx = 6, by = 13;
-    FontBaseUnits(font, &bx, &by);
-    if (bx <= 0 || by <= 0) {
-        bx = 6;
-        by = 13;
-    }
+    BaseUnits units = DialogBaseUnits(font);
+    int bx = units.x, by = units.y;
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     HICON icon = IconFor(style);
     int margin = bx * 2;
@@ -97,12 +90,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
     // Measure the text: its own line breaks, and word-wrap at two thirds of the screen.
     int maxTextWidth = std::max(screenW * 2 / 3 - textLeft - margin, bx * 10);
-    HDC dc = GetDC(GetDesktopWindow());
-    SelectObject(dc, font);
-    RECT measured{0, 0, (int16_t)maxTextWidth, 0};
-    DrawText(dc, body.c_str(), (int16_t)body.size(), &measured,
-             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    ReleaseDC(GetDesktopWindow(), dc);
+    RECT measured =
+        MeasureText(font, body, maxTextWidth, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     int textW = std::min<int>(measured.right - measured.left, maxTextWidth);
     int textH = std::max<int>(measured.bottom - measured.top, by);
 
@@ -115,7 +104,7 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
 
     DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     DWORD exStyle = owner ? 0 : WS_EX_TOPMOST;
-    NonClientMetrics frame = NonClientFor(boxStyle, exStyle | WS_EX_DLGMODALFRAME);
+    NonClientMetrics frame = DialogFrame(boxStyle, exStyle);
     int windowW = clientW + frame.left + frame.right;
     int windowH = clientH + frame.top + frame.bottom;
     RECT area{0, 0, (int16_t)screenW, (int16_t)screenH};
@@ -124,27 +113,30 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     int y = (area.top + area.bottom - windowH) / 2;
     x = std::clamp(x, 0, std::max(0, screenW - windowW));
     y = std::clamp(y, 0, std::max(0, screenH - windowH));
-    RECT client = Rect(x + frame.left, y + frame.top, clientW, clientH);
+    RECT client = RectOfSize(x + frame.left, y + frame.top, clientW, clientH);
 
     HWND box = CreateDialogWindow(0, boxStyle, exStyle, title.c_str(), client, owner,
                                   MessageBoxProc, font);
     if (!box) return 0;
     if (icon) {
         int iconTop = margin + (contentH - iconSide) / 2;
-        HWND iconControl = AddDialogControl(box, StaticClassName, "", SS_ICON | WS_VISIBLE,
-                                            IconControlId, Rect(margin, iconTop, iconSide, iconSide));
+        HWND iconControl =
+            AddDialogControl(box, StaticClassName, "", SS_ICON | WS_VISIBLE, IconControlId,
+                             RectOfSize(margin, iconTop, iconSide, iconSide));
         if (iconControl) SendMessage(iconControl, STM_SETICON, icon, 0);
     }
     int textTop = margin + (contentH - textH) / 2;
     AddDialogControl(box, StaticClassName, body.c_str(), SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP,
-                     TextControlId, Rect(textLeft, textTop, clientW - textLeft - margin / 2, textH));
+                     TextControlId,
+                     RectOfSize(textLeft, textTop, clientW - textLeft - margin / 2, textH));
     int buttonX = (clientW - rowW) / 2, buttonY = margin + contentH + margin;
     AddDialogControl(box, ButtonClassName, "OK",
                      BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, IDOK,
-                     Rect(buttonX, buttonY, buttonW, buttonH));
+                     RectOfSize(buttonX, buttonY, buttonW, buttonH));
     if (HasCancel(style))
         AddDialogControl(box, ButtonClassName, "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-                         IDCANCEL, Rect(buttonX + buttonW + gap, buttonY, buttonW, buttonH));
+                         IDCANCEL,
+                         RectOfSize(buttonX + buttonW + gap, buttonY, buttonW, buttonH));
 
     BoxInfo info{style, owner};
     StartDialog(box, (LPARAM)&info, false);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/dialog/dialog_internal.h"
+#include "platform/dialog/dialog_layout.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/user.h"
@@ -40,10 +41,6 @@ HWND RootOwner(HWND window) {
     return window;
 }
 
-RECT Rect(int left, int top, int width, int height) {
-    return RECT{(int16_t)left, (int16_t)top, (int16_t)(left + width), (int16_t)(top + height)};
-}
-
 }  // namespace
 
 void ForgetHelpWindow() { HelpWindow = 0; }
@@ -63,21 +60,12 @@ bool ShowHelpWindow(HWND caller, const HelpTopic& topic) {
     CloseHelpWindow();
     EnsureDialogClasses();
     HFONT font = DialogFont();
-    int16_t bx = 6, by = 13;
-    FontBaseUnits(font, &bx, &by);
-    if (bx <= 0 || by <= 0) {
-        bx = 6;
-        by = 13;
-    }
+    BaseUnits units = DialogBaseUnits(font);
+    int bx = units.x, by = units.y;
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     int margin = bx * 2;
     int textW = std::min(bx * 60, screenW - 4 * margin);
-    HDC dc = GetDC(GetDesktopWindow());
-    SelectObject(dc, font);
-    RECT measured{0, 0, (int16_t)textW, 0};
-    DrawText(dc, topic.text.c_str(), (int16_t)topic.text.size(), &measured,
-             DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    ReleaseDC(GetDesktopWindow(), dc);
+    RECT measured = MeasureText(font, topic.text, textW, DT_WORDBREAK | DT_NOPREFIX);
     int buttonW = bx * 50 / 4, buttonH = by * 14 / 8;
     int maxTextH = screenH * 3 / 4;
     int textH = std::clamp<int>(measured.bottom - measured.top, by, maxTextH);
@@ -90,22 +78,23 @@ bool ShowHelpWindow(HWND caller, const HelpTopic& topic) {
     HWND owner = insideSaver ? root : 0;
     DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     DWORD exStyle = insideSaver ? WS_EX_TOPMOST : 0;
-    NonClientMetrics frame = NonClientFor(style, exStyle | WS_EX_DLGMODALFRAME);
+    NonClientMetrics frame = DialogFrame(style, exStyle);
     int windowW = clientW + frame.left + frame.right;
     int x = std::max(0, screenW - windowW - margin);
     int y = margin;
     std::string caption = "Hilfe";
     if (!topic.title.empty()) caption += " - " + topic.title;
-    HWND window = CreateDialogWindow(0, style, exStyle, caption.c_str(),
-                                     Rect(x + frame.left, y + frame.top, clientW, clientH), owner,
+    RECT client = RectOfSize(x + frame.left, y + frame.top, clientW, clientH);
+    HWND window = CreateDialogWindow(0, style, exStyle, caption.c_str(), client, owner,
                                      HelpDialogProc, font);
     if (!window) return false;
     AddDialogControl(window, StaticClassName, topic.text.c_str(),
                      SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP, TextId,
-                     Rect(margin, margin, textW, textH));
+                     RectOfSize(margin, margin, textW, textH));
     AddDialogControl(window, ButtonClassName, "Schlie&\xDF" "en",
                      BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, IDOK,
-                     Rect((clientW - buttonW) / 2, margin + textH + margin, buttonW, buttonH));
+                     RectOfSize((clientW - buttonW) / 2, margin + textH + margin, buttonW,
+                                buttonH));
     HelpWindow = window;
     AddModelessDialog(window);
     StartDialog(window, 0, true);
