@@ -18,9 +18,22 @@ bool NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
 
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
+constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
+XErrorHandler previousErrorHandler = nullptr;
+
+int DropWakeUpsToDestroyedWindows(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
 }  // namespace
 
 X11Session::X11Session() { display_ = XOpenDisplay(nullptr); }
+
+void X11Session::ignoreWakeUpsToDestroyedWindows() {
+    if (previousErrorHandler) return;
+    previousErrorHandler = XSetErrorHandler(DropWakeUpsToDestroyedWindows);
+}
 
 X11Session::~X11Session() {
     if (display_) XCloseDisplay(static_cast<Display*>(display_));

@@ -26,6 +26,11 @@ public:
     static void watchVisibility(SDL_Window* window);
     // True for a notice that another window now lies over part of this one.
     static bool isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* window);
+    // SDL wakes its event wait with a message to the window from a second
+    // connection; when the window has just been destroyed on the first, the
+    // X server answers BadWindow, and Xlib's default would exit with 1. Such
+    // errors are dropped; every other goes to the handler installed before.
+    static void ignoreWakeUpsToDestroyedWindows();
 
 private:
     void* display_ = nullptr;  // Display*, kept out of this header
