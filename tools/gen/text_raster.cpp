@@ -8,6 +8,8 @@
 #include <climits>
 #include <stdexcept>
 
+#include "platform/text/cp1252.h"
+
 namespace gen {
 
 struct TextRasterizer::Impl {
@@ -64,7 +66,7 @@ CoverageMask TextRasterizer::Render(const std::string& text, int pixelSize) cons
     long pen = 0;  // 26.6
     FT_UInt previous = 0;
     for (unsigned char c : text) {
-        FT_UInt index = FT_Get_Char_Index(face, Cp1252ToUnicode(c));
+        FT_UInt index = FT_Get_Char_Index(face, platform::CodePointOfAnsi(c));
         if (previous && index && FT_HAS_KERNING(face)) {
             FT_Vector kern;
             FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &kern);

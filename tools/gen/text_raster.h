@@ -34,7 +34,4 @@ private:
     Impl* impl_;
 };
 
-// The code point of one Windows ANSI (cp1252) byte.
-char32_t Cp1252ToUnicode(unsigned char c);
-
 }  // namespace gen

@@ -4,25 +4,18 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/text/cp1252.h"
+
 namespace rc {
 
 namespace {
 
-// Code points of bytes 0x80..0x9F; the five bytes the code page leaves
-// undefined map to the C1 controls of the same number, as Windows does.
-const uint16_t kHighControls[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
+// The program's own mapping, except that a character the code page lacks is
+// refused here instead of becoming '?'.
 std::optional<char> ByteFor(uint32_t codePoint) {
-    if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF))
-        return static_cast<char>(codePoint);
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == codePoint) return static_cast<char>(0x80 + i);
-    return std::nullopt;
+    const uint8_t byte = platform::AnsiOfCodePoint(codePoint);
+    if (byte == '?' && codePoint != '?') return std::nullopt;
+    return static_cast<char>(byte);
 }
 
 std::string CodePointName(uint32_t codePoint) {
