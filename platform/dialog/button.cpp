@@ -54,10 +54,8 @@ RECT CentredTextRect(HDC dc, const std::string& text, const RECT& area) {
 }
 
 void PaintPushButton(HWND button, HDC dc, ButtonState* s) {
-    RECT r = ClientRectOf(button);
+    RECT r = FillControlBackground(button, dc, CTLCOLOR_BTN);
     int w = r.right, h = r.bottom;
-    HBRUSH brush = ControlColours(button, dc, CTLCOLOR_BTN);
-    FillRect(dc, &r, brush);
     if (w < 4 || h < 4) return;
     // Black outline with its corner pixels left out: the rounded Windows 3.1 edge.
     FillSolid(dc, 1, 0, w - 1, 1, ColourFrame);
@@ -99,9 +97,7 @@ void PaintPushButton(HWND button, HDC dc, ButtonState* s) {
 }
 
 void PaintCheckBox(HWND button, HDC dc, ButtonState* s) {
-    RECT r = ClientRectOf(button);
-    HBRUSH brush = ControlColours(button, dc, CTLCOLOR_BTN);
-    FillRect(dc, &r, brush);
+    RECT r = FillControlBackground(button, dc, CTLCOLOR_BTN);
     int top = (r.bottom - CheckBoxSize) / 2;
     RECT box{0, (int16_t)top, CheckBoxSize, (int16_t)(top + CheckBoxSize)};
     FillSolid(dc, box, ColourWindow);

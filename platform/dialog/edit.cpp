@@ -62,10 +62,7 @@ void ScrollToCaret(HDC dc, HWND edit, EditState* s) {
 void PaintEdit(HWND edit, HDC dc) {
     EditState* s = StateOf(edit);
     if (!s) return;
-    RECT r;
-    GetClientRect(edit, &r);
-    HBRUSH brush = ControlColours(edit, dc, CTLCOLOR_EDIT);
-    FillRect(dc, &r, brush);
+    RECT r = FillControlBackground(edit, dc, CTLCOLOR_EDIT);
     SelectObject(dc, ControlFont(s->font));
     ScrollToCaret(dc, edit, s);
     std::string shown = Shown(s);

@@ -43,6 +43,13 @@ HBRUSH ControlColours(HWND control, HDC dc, WORD type) {
     return brush;
 }
 
+RECT FillControlBackground(HWND control, HDC dc, WORD type) {
+    RECT r;
+    GetClientRect(control, &r);
+    FillRect(dc, &r, ControlColours(control, dc, type));
+    return r;
+}
+
 HFONT CaptionFont() {
     if (!CachedCaptionFont) {
         CachedCaptionFont = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,

@@ -28,6 +28,8 @@ void FrameSolid(HDC dc, const RECT& r, int thickness, COLORREF colour);
 // falling back to black on white. The DC gets the text and background
 // colours; the brush to paint the background with is returned.
 HBRUSH ControlColours(HWND control, HDC dc, WORD type);
+// ControlColours, then the whole client area in that brush; gives the area.
+RECT FillControlBackground(HWND control, HDC dc, WORD type);
 
 // The bold caption font.
 HFONT CaptionFont();

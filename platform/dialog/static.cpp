@@ -35,10 +35,7 @@ void FitToIcon(HWND control) {
 void PaintStatic(HWND control, HDC dc) {
     StaticState* s = StateOf(control);
     if (!s) return;
-    RECT r;
-    GetClientRect(control, &r);
-    HBRUSH brush = ControlColours(control, dc, CTLCOLOR_STATIC);
-    FillRect(dc, &r, brush);
+    RECT r = FillControlBackground(control, dc, CTLCOLOR_STATIC);
     DWORD style = GetWindowLong(control, GWL_STYLE);
     if (TypeOf(control) == SS_ICON) {
         if (s->icon) DrawIconOnDC(dc, 0, 0, s->icon);
