@@ -70,9 +70,19 @@ void BuildLookup(HDC dc, const BITMAPINFO* info, WORD colourUse, uint32_t lut[25
 void ConvertRun(const BYTE* src, int bitCount, int sx, int count, const uint32_t* lut,
                 uint32_t* dst) {
     switch (bitCount) {
-    case 8:
-        for (int k = 0; k < count; ++k) dst[k] = lut[src[sx + k]];
+    case 8: {
+        // Every logo frame and banner goes through here once a tick: four at a time.
+        const BYTE* p = src + sx;
+        int k = 0;
+        for (; k + 4 <= count; k += 4) {
+            dst[k] = lut[p[k]];
+            dst[k + 1] = lut[p[k + 1]];
+            dst[k + 2] = lut[p[k + 2]];
+            dst[k + 3] = lut[p[k + 3]];
+        }
+        for (; k < count; ++k) dst[k] = lut[p[k]];
         break;
+    }
     case 4:
         for (int k = 0; k < count; ++k) {
             int x = sx + k;

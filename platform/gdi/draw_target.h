@@ -23,19 +23,29 @@ struct DrawTarget {
     // Buffer position of the DC's (0, 0).
     int originX = 0;
     int originY = 0;
-    // Buffer rectangles that may be painted, disjoint.
-    std::vector<RECT> clips;
+    // Buffer rectangles that may be painted, disjoint: the DC's resolved
+    // ones, or `narrowed` once IntersectTargetClip has cut them down.
+    const RECT* clips = nullptr;
+    size_t clipCount = 0;
+    std::vector<RECT> narrowed;
+    // Screen position of the buffer's (0, 0), for the damage.
+    POINT nativeOrigin{0, 0};
     // Bounding box of what was written, in buffer coordinates.
     int damageLeft = INT_MAX;
     int damageTop = INT_MAX;
     int damageRight = INT_MIN;
     int damageBottom = INT_MIN;
 
+    DrawTarget() = default;
+    DrawTarget(const DrawTarget&) = delete;
+    DrawTarget& operator=(const DrawTarget&) = delete;
     ~DrawTarget();  // reports the damage
 };
 
 // False when the DC is no live DC, or its window cannot be drawn on now
 // (destroyed, hidden, fully covered); the DC itself is still filled in.
+// A target lives for one drawing call: the next OpenTarget of the same DC
+// may rework what it points at.
 bool OpenTarget(HDC dc, DrawTarget& target);
 // Narrows the paintable parts to a rectangle in DC coordinates.
 void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int bottom);
@@ -48,7 +58,8 @@ void ForEachVisibleSpan(DrawTarget& t, int left, int top, int right, int bottom,
     if (!t.buffer.pixels) return;
     long l = (long)left + t.originX, tp = (long)top + t.originY;
     long r = (long)right + t.originX, b = (long)bottom + t.originY;
-    for (const RECT& c : t.clips) {
+    for (size_t i = 0; i < t.clipCount; ++i) {
+        const RECT& c = t.clips[i];
         int cl = (int)std::max<long>(l, c.left), ct = (int)std::max<long>(tp, c.top);
         int cr = (int)std::min<long>(r, c.right), cb = (int)std::min<long>(b, c.bottom);
         if (cl >= cr || ct >= cb) continue;

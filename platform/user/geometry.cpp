@@ -1,5 +1,6 @@
 // Window and client rectangles, the frame geometry by style, and the
 // conversions between client and screen coordinates.
+#include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -159,6 +160,7 @@ HWND GetDesktopWindow() {
         height = (int16_t)CurrentBackend().screenHeight();
     }
     w.rect = RECT{0, 0, width, height};
+    LayoutChanged();
     desktop = w.handle;
     return desktop;
 }

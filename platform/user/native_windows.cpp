@@ -1,6 +1,7 @@
 // Which native window each top-level window is drawn in, and the input grab
 // that the screen-covering window holds.
 #include "platform/text/cp1252.h"
+#include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -10,11 +11,27 @@ namespace platform::user {
 namespace {
 
 struct NativeRecord {
+    NativeId id = 0;
     RECT bounds{};
     bool covers = false;
     HWND window = 0;  // the top-level window it was made for
 };
-std::map<NativeId, NativeRecord> natives;
+// A handful at most, and asked for on every drawing call: a short list.
+std::vector<NativeRecord> natives;
+
+NativeRecord* FindNative(NativeId id) {
+    for (NativeRecord& n : natives)
+        if (n.id == id) return &n;
+    return nullptr;
+}
+
+void ForgetNative(NativeId id) {
+    for (size_t i = 0; i < natives.size(); ++i) {
+        if (natives[i].id != id) continue;
+        natives.erase(natives.begin() + (long)i);
+        return;
+    }
+}
 
 // The grab of the covering window: tried again on each turn of the queue for
 // a while when another program holds it.
@@ -31,8 +48,8 @@ bool CoversScreen(const Window& w) {
 }
 
 HWND CoveringWindow() {
-    for (auto& entry : natives)
-        if (entry.second.covers) return entry.second.window;
+    for (const NativeRecord& n : natives)
+        if (n.covers) return n.window;
     return 0;
 }
 
@@ -43,8 +60,9 @@ void CreateOwnNative(Window& w) {
     spec.titleUtf8 = Utf8FromAnsi(w.text);
     NativeId id = CurrentBackend().createWindow(spec);
     if (id == 0) return;
-    natives[id] = NativeRecord{w.rect, false, w.handle};
+    natives.push_back(NativeRecord{id, w.rect, false, w.handle});
     w.native = id;
+    LayoutChanged();
 }
 
 void CreateCover(Window& w) {
@@ -55,10 +73,11 @@ void CreateCover(Window& w) {
     spec.titleUtf8 = Utf8FromAnsi(w.text);
     NativeId id = b.createWindow(spec);
     if (id == 0) return;
-    natives[id] = NativeRecord{RECT{0, 0, (int16_t)b.screenWidth(), (int16_t)b.screenHeight()},
-                               true, w.handle};
+    natives.push_back(NativeRecord{
+        id, RECT{0, 0, (int16_t)b.screenWidth(), (int16_t)b.screenHeight()}, true, w.handle});
     w.native = id;
     w.coversScreen = true;
+    LayoutChanged();
     grabNative = id;
     grabSince = b.milliseconds();
     grabHeld = b.grabInput(id, true);
@@ -81,6 +100,7 @@ void AttachNative(HWND window) {
         if (c && c->native) {
             w->native = c->native;
             w->host = cover;
+            LayoutChanged();
             return;
         }
     }
@@ -94,6 +114,7 @@ void DetachNative(HWND window) {
     bool own = w->host == 0;
     w->native = 0;
     w->host = 0;
+    LayoutChanged();
     if (!own) return;
     bool covered = w->coversScreen;
     w->coversScreen = false;
@@ -104,7 +125,8 @@ void DetachNative(HWND window) {
         grabNative = 0;
         grabHeld = false;
     }
-    natives.erase(id);
+    ForgetNative(id);
+    LayoutChanged();
     b.destroyWindow(id);
     if (!covered) return;
     // Windows drawn inside the covering window move to native windows of their own.
@@ -113,6 +135,7 @@ void DetachNative(HWND window) {
         if (!o || o->native != id) continue;
         o->native = 0;
         o->host = 0;
+        LayoutChanged();
         if (!(o->style & WS_VISIBLE)) continue;
         AttachNative(h);
         RECT r = o->rect;
@@ -122,18 +145,19 @@ void DetachNative(HWND window) {
 }
 
 bool NativeBounds(NativeId native, RECT* screen) {
-    auto it = natives.find(native);
-    if (it == natives.end()) return false;
-    *screen = it->second.bounds;
+    const NativeRecord* n = FindNative(native);
+    if (!n) return false;
+    *screen = n->bounds;
     return true;
 }
 
 void MoveOwnNative(HWND window) {
     Window* w = Find(window);
     if (!w || w->native == 0 || w->host != 0 || w->coversScreen) return;
-    auto it = natives.find(w->native);
-    if (it == natives.end()) return;
-    it->second.bounds = w->rect;
+    NativeRecord* n = FindNative(w->native);
+    if (!n) return;
+    n->bounds = w->rect;
+    LayoutChanged();
     CurrentBackend().moveWindow(w->native, IntRect{w->rect.left, w->rect.top,
                                                    w->rect.right - w->rect.left,
                                                    w->rect.bottom - w->rect.top});
@@ -154,6 +178,7 @@ void RetryInputGrab() {
 
 void ResetNatives() {
     natives.clear();
+    LayoutChanged();
     grabNative = 0;
     grabHeld = false;
     grabSince = 0;

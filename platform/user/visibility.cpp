@@ -1,5 +1,6 @@
 // ShowWindow: a shown window comes to the top, gets its native window, is
 // activated and painted; a hidden one leaves its area to the windows below.
+#include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -19,6 +20,7 @@ void HideWindow(HWND window, bool notify) {
     WindowScreenRect(window, &screen);
     NativeId native = NativeWindowOf(window);
     w->style &= ~WS_VISIBLE;
+    LayoutChanged();
     w->invalid = false;
     w->erasePending = false;
     w->framePending = false;
@@ -59,6 +61,7 @@ BOOL ShowWindow(HWND window, int16_t command) {
     w = Find(window);
     if (!w || (w->style & WS_VISIBLE)) return FALSE;
     w->style |= WS_VISIBLE;
+    LayoutChanged();
     if (!IsChild(*w)) {
         RaiseToTop(window);
         AttachNative(window);

@@ -1,5 +1,6 @@
 // MoveWindow: the window is painted afresh where it now is, and what it
 // left is painted by the windows below.
+#include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -24,6 +25,7 @@ BOOL MoveWindow(HWND window, int16_t x, int16_t y, int16_t width, int16_t height
     bool child = IsChild(*w);
     bool sharedNative = !child && w->host != 0;
     w->rect = next;
+    LayoutChanged();
     if (!child) MoveOwnNative(window);
 
     bool moved = old.left != next.left || old.top != next.top;

@@ -1,6 +1,7 @@
 // Window longs and words, relations between windows, class data.
 #include <cstring>
 
+#include "platform/user/layout_generation.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
 
@@ -37,10 +38,12 @@ LONG SetWindowLong(HWND window, int16_t index, LONG value) {
     case GWL_STYLE:
         old = (LONG)w->style;
         w->style = (DWORD)value;
+        LayoutChanged();
         return old;
     case GWL_EXSTYLE:
         old = (LONG)w->exStyle;
         w->exStyle = (DWORD)value;
+        LayoutChanged();
         return old;
     default: break;
     }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/trace.h"
+#include "platform/user/layout_generation.h"
 
 namespace platform::user {
 
@@ -31,12 +32,14 @@ Window& Create() {
     Window& w = *record;
     windows[handle] = std::move(record);
     byHandle[handle] = &w;
+    LayoutChanged();
     return w;
 }
 
 void Erase(HWND window) {
     byHandle[window] = nullptr;
     windows.erase(window);
+    LayoutChanged();
 }
 
 std::vector<HWND> AllWindows() {
@@ -71,6 +74,7 @@ void ResetWindowTable() {
     windows.clear();
     std::fill(byHandle.begin(), byHandle.end(), nullptr);
     nextHandle = 0x0100;
+    LayoutChanged();
 }
 
 }  // namespace platform::user

@@ -2,6 +2,7 @@
 // can be drawn on.
 #include <algorithm>
 
+#include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -44,10 +45,12 @@ bool IsOwnedBy(HWND window, HWND owner) {
 void InsertTopLevel(HWND window) {
     RemoveTopLevel(window);
     zOrder.insert(zOrder.begin() + (long)TopOfBand(EffectiveTopmost(window)), window);
+    LayoutChanged();
 }
 
 void RemoveTopLevel(HWND window) {
     zOrder.erase(std::remove(zOrder.begin(), zOrder.end(), window), zOrder.end());
+    LayoutChanged();
 }
 
 void RaiseToTop(HWND window) {
@@ -61,11 +64,9 @@ void RaiseToTop(HWND window) {
     for (HWND h : owned) InsertTopLevel(h);
 }
 
-void ForgetVisibleCache();
-
 void ResetZOrder() {
     zOrder.clear();
-    ForgetVisibleCache();
+    LayoutChanged();
 }
 
 }  // namespace platform::user
@@ -82,86 +83,7 @@ HWND OwnerOf(HWND window) {
     return w->owner;
 }
 
-namespace {
-
-// What the visible parts of a top-level window depend on: its own state and
-// that of every top-level window. The show asks for them a few hundred
-// times a tick while nothing of this changes.
-struct TopLevelState {
-    HWND window;
-    DWORD style;
-    RECT rect;
-    NativeId native;
-    HWND host;
-};
-
-struct VisibleCache {
-    HWND window = 0;
-    bool whole = false;
-    DWORD style = 0;
-    RECT area{};
-    RECT nativeBounds{};
-    std::vector<TopLevelState> states;
-    std::vector<RECT> parts;
-};
-VisibleCache visibleCache;
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-void CaptureTopLevels(std::vector<TopLevelState>& out) {
-    out.clear();
-    for (HWND other : zOrder) {
-        Window* o = Find(other);
-        if (o) out.push_back({other, o->style, o->rect, o->native, o->host});
-    }
-}
-
-bool SameStates(const std::vector<TopLevelState>& a, const std::vector<TopLevelState>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const TopLevelState &x = a[i], &y = b[i];
-        if (x.window != y.window || x.style != y.style || x.native != y.native || x.host != y.host ||
-            !SameRect(x.rect, y.rect))
-            return false;
-    }
-    return true;
-}
-
-std::vector<RECT> ComputeVisibleRects(HWND window, bool wholeWindow);
-
-}  // namespace
-
-void user::ForgetVisibleCache() { visibleCache = VisibleCache{}; }
-
 std::vector<RECT> VisibleRects(HWND window, bool wholeWindow) {
-    Window* w = Find(window);
-    if (!w || IsChild(*w) || (w->style & WS_CLIPCHILDREN)) return ComputeVisibleRects(window, wholeWindow);
-    RECT area;
-    if (!(wholeWindow ? WindowScreenRect(window, &area) : ClientScreenRect(window, &area)))
-        return {};
-    RECT nativeBounds{};
-    NativeBounds(NativeWindowOf(window), &nativeBounds);
-    static std::vector<TopLevelState> now;
-    CaptureTopLevels(now);
-    VisibleCache& c = visibleCache;
-    if (c.window == window && c.whole == wholeWindow && c.style == w->style && SameRect(c.area, area) &&
-        SameRect(c.nativeBounds, nativeBounds) && SameStates(c.states, now))
-        return c.parts;
-    c.window = window;
-    c.whole = wholeWindow;
-    c.style = w->style;
-    c.area = area;
-    c.nativeBounds = nativeBounds;
-    c.states = now;
-    c.parts = ComputeVisibleRects(window, wholeWindow);
-    return c.parts;
-}
-
-namespace {
-
-std::vector<RECT> ComputeVisibleRects(HWND window, bool wholeWindow) {
     std::vector<RECT> parts;
     if (!IsWindowVisible(window)) return parts;
     RECT area;
@@ -219,7 +141,5 @@ std::vector<RECT> ComputeVisibleRects(HWND window, bool wholeWindow) {
     }
     return parts;
 }
-
-}  // namespace
 
 }  // namespace platform

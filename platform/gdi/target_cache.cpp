@@ -1,0 +1,149 @@
+#include "platform/gdi/target_cache.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/user/layout_generation.h"
+#include "platform/user/window_internal.h"
+
+namespace platform {
+
+namespace {
+
+// What a resolved target was worked out from.
+struct Key {
+    uint32_t generation = 0;  // 0: nothing worked out yet
+    HWND window = 0;
+    bool wholeWindow = false;
+    bool hasScreenClip = false;
+    RECT screenClip{};
+};
+
+struct Entry {
+    Key key;
+    ResolvedTarget target;
+};
+
+// By DC slot: the DC table hands out its slots again after ReleaseDC, and
+// the key tells a new DC in an old slot apart.
+std::vector<Entry> entries;
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height &&
+           a.pitch == b.pitch;
+}
+
+Key KeyOf(const DeviceContext& dc) {
+    Key k;
+    k.generation = LayoutGeneration();
+    k.window = dc.window;
+    k.wholeWindow = dc.wholeWindow;
+    k.hasScreenClip = dc.hasScreenClip;
+    if (dc.hasScreenClip) k.screenClip = dc.screenClip;
+    return k;
+}
+
+bool SameKey(const Key& a, const Key& b) {
+    return a.generation == b.generation && a.window == b.window &&
+           a.wholeWindow == b.wholeWindow && a.hasScreenClip == b.hasScreenClip &&
+           (!a.hasScreenClip || SameRect(a.screenClip, b.screenClip));
+}
+
+void ClipTo(std::vector<RECT>& clips, long left, long top, long right, long bottom) {
+    size_t kept = 0;
+    for (const RECT& c : clips) {
+        RECT r;
+        r.left = (int16_t)std::max<long>(c.left, left);
+        r.top = (int16_t)std::max<long>(c.top, top);
+        r.right = (int16_t)std::min<long>(c.right, right);
+        r.bottom = (int16_t)std::min<long>(c.bottom, bottom);
+        if (r.left < r.right && r.top < r.bottom) clips[kept++] = r;
+    }
+    clips.resize(kept);
+}
+
+void Resolve(const DeviceContext& dc, ResolvedTarget& t) {
+    t.drawable = false;
+    t.native = 0;
+    t.buffer = PixelBuffer{};
+    t.clips.clear();
+    HWND window = dc.window;
+    RECT area;
+    bool known = dc.wholeWindow ? WindowScreenRect(window, &area) : ClientScreenRect(window, &area);
+    if (!known) return;
+    t.native = NativeWindowOf(window);
+    if (t.native == 0) return;
+    t.buffer = NativePixels(t.native);
+    if (!t.buffer.pixels || t.buffer.width <= 0 || t.buffer.height <= 0) return;
+    POINT o = NativeOrigin(t.native);
+    t.nativeOrigin = o;
+    t.originX = area.left - o.x;
+    t.originY = area.top - o.y;
+
+    std::vector<RECT> visible = VisibleRects(window, dc.wholeWindow);
+    t.clips.assign(visible.begin(), visible.end());
+    for (RECT& c : t.clips) {
+        c.left = (int16_t)(c.left - o.x);
+        c.right = (int16_t)(c.right - o.x);
+        c.top = (int16_t)(c.top - o.y);
+        c.bottom = (int16_t)(c.bottom - o.y);
+    }
+    ClipTo(t.clips, 0, 0, t.buffer.width, t.buffer.height);
+    if (dc.hasScreenClip) {
+        const RECT& s = dc.screenClip;
+        ClipTo(t.clips, (long)s.left - o.x, (long)s.top - o.y, (long)s.right - o.x,
+               (long)s.bottom - o.y);
+    }
+    t.drawable = !t.clips.empty();
+}
+
+// The buffer the backend hands out now; it may have replaced the old one
+// (a window surface is got anew after the window was resized from outside).
+PixelBuffer CurrentBuffer(NativeId native) {
+    if (native == 0 || !HasBackend()) return PixelBuffer{};
+    return CurrentBackend().pixels(native);
+}
+
+#ifndef NDEBUG
+// Debug builds work every reused target out again: a change of the layout
+// that forgot to move the generation on shows up in any test that draws.
+void CheckAgainstFresh(const DeviceContext& dc, const ResolvedTarget& kept) {
+    static ResolvedTarget fresh;
+    Resolve(dc, fresh);
+    bool same = fresh.drawable == kept.drawable && fresh.native == kept.native &&
+                SameBuffer(fresh.buffer, kept.buffer) && fresh.originX == kept.originX &&
+                fresh.originY == kept.originY && fresh.clips.size() == kept.clips.size();
+    for (size_t i = 0; same && i < fresh.clips.size(); ++i)
+        same = SameRect(fresh.clips[i], kept.clips[i]);
+    if (same) return;
+    std::fprintf(stderr, "quorin: the drawing target of window %04x was reused after its layout "
+                         "changed; a change of windows did not call LayoutChanged\n",
+                 (unsigned)dc.window);
+    std::abort();
+}
+#endif
+
+}  // namespace
+
+const ResolvedTarget& ResolveTarget(const DeviceContext& dc) {
+    size_t slot = (size_t)(&dc - DCTableBegin());
+    if (slot >= entries.size()) entries.resize(slot + 1);
+    Entry& e = entries[slot];
+    Key now = KeyOf(dc);
+    if (SameKey(e.key, now) && SameBuffer(e.target.buffer, CurrentBuffer(e.target.native))) {
+#ifndef NDEBUG
+        CheckAgainstFresh(dc, e.target);
+#endif
+        return e.target;
+    }
+    Resolve(dc, e.target);
+    e.key = now;
+    return e.target;
+}
+
+}  // namespace platform
