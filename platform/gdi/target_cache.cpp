@@ -48,12 +48,6 @@ Key KeyOf(const DeviceContext& dc) {
     return k;
 }
 
-bool SameKey(const Key& a, const Key& b) {
-    return a.generation == b.generation && a.window == b.window &&
-           a.wholeWindow == b.wholeWindow && a.hasScreenClip == b.hasScreenClip &&
-           (!a.hasScreenClip || SameRect(a.screenClip, b.screenClip));
-}
-
 void ClipTo(std::vector<RECT>& clips, long left, long top, long right, long bottom) {
     size_t kept = 0;
     for (const RECT& c : clips) {
@@ -134,15 +128,18 @@ const ResolvedTarget& ResolveTarget(const DeviceContext& dc) {
     size_t slot = (size_t)(&dc - DCTableBegin());
     if (slot >= entries.size()) entries.resize(slot + 1);
     Entry& e = entries[slot];
-    Key now = KeyOf(dc);
-    if (SameKey(e.key, now) && SameBuffer(e.target.buffer, CurrentBuffer(e.target.native))) {
+    const Key& k = e.key;
+    bool same = k.generation == LayoutGeneration() && k.window == dc.window &&
+                k.wholeWindow == dc.wholeWindow && k.hasScreenClip == dc.hasScreenClip &&
+                (!dc.hasScreenClip || SameRect(k.screenClip, dc.screenClip));
+    if (same && SameBuffer(e.target.buffer, CurrentBuffer(e.target.native))) {
 #ifndef NDEBUG
         CheckAgainstFresh(dc, e.target);
 #endif
         return e.target;
     }
     Resolve(dc, e.target);
-    e.key = now;
+    e.key = KeyOf(dc);
     return e.target;
 }
 

@@ -2,14 +2,10 @@
 
 namespace platform {
 
-namespace {
-uint32_t generation = 1;
-}  // namespace
-
-uint32_t LayoutGeneration() { return generation; }
+uint32_t detail::layoutGeneration = 1;
 
 void user::LayoutChanged() {
-    if (++generation == 0) generation = 1;
+    if (++detail::layoutGeneration == 0) detail::layoutGeneration = 1;
 }
 
 }  // namespace platform

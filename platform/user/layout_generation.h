@@ -8,8 +8,12 @@
 
 namespace platform {
 
-// Never 0, so that 0 can mean "not worked out yet".
-uint32_t LayoutGeneration();
+namespace detail {
+extern uint32_t layoutGeneration;
+}  // namespace detail
+
+// Never 0, so that 0 can mean "not worked out yet". Read on every drawing call.
+inline uint32_t LayoutGeneration() { return detail::layoutGeneration; }
 
 }  // namespace platform
 
