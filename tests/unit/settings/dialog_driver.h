@@ -7,10 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +20,7 @@
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
 #include "shell/shell_state.h"
+#include "tests/unit/settings/control_ini_home.h"
 
 namespace settingstest {
 
@@ -44,10 +42,6 @@ class DialogDriver : public ::testing::Test, public platform::TraceSink {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorin-passwords-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        configHome = pattern;
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         backend = &platform::headless::InstallHeadless(640, 480, 1000);
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
         LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
@@ -62,24 +56,13 @@ protected:
     {
         platform::SetTraceSink(nullptr);
         backend->onIdle = nullptr;
-        std::filesystem::remove_all(configHome);
     }
 
     // ---- control.ini ----
-    std::string iniPath() const { return configHome + "/quorin/control.ini"; }
-    void writeIni(const std::string& text)
-    {
-        std::filesystem::create_directories(configHome + "/quorin");
-        std::ofstream(iniPath()) << text;
-    }
-    std::string readIni() const
-    {
-        std::ifstream in(iniPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-    bool iniExists() const { return std::filesystem::exists(iniPath()); }
+    std::string iniPath() const { return ini.path(); }
+    void writeIni(const std::string& text) { ini.write(text); }
+    std::string readIni() const { return ini.read(); }
+    bool iniExists() const { return ini.exists(); }
     std::string storedPassword()
     {
         char buffer[128];
@@ -200,7 +183,7 @@ protected:
         }
     }
 
-    std::string configHome;
+    ControlIniHome ini;
     platform::headless::HeadlessBackend* backend = nullptr;
     std::vector<HWND> dialogs;  // every dialog that opened, in order
     std::vector<HWND> openDialogs;

@@ -1,16 +1,12 @@
 // The saver's flags in control.ini and the texts of the string table.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/headless/headless.h"
 #include "platform/startup.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shell_state.h"
+#include "tests/unit/settings/control_ini_home.h"
 
 namespace {
 
@@ -18,9 +14,6 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorin-settings-XXXXXX";
-        configHome = mkdtemp(pattern);
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
         platform::headless::InstallHeadless();
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
         LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
@@ -28,23 +21,11 @@ protected:
         LoadSaverStrings();
         SaverSettings = {7, 7};
     }
-    void TearDown() override { std::filesystem::remove_all(configHome); }
+    std::string iniPath() const { return ini.path(); }
+    void writeIni(const std::string& text) { ini.write(text); }
+    std::string readIni() const { return ini.read(); }
 
-    std::string iniPath() const { return configHome + "/quorin/control.ini"; }
-    void writeIni(const std::string& text)
-    {
-        std::filesystem::create_directories(configHome + "/quorin");
-        std::ofstream(iniPath()) << text;
-    }
-    std::string readIni() const
-    {
-        std::ifstream in(iniPath());
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-    std::string configHome;
+    ControlIniHome ini;
 };
 
 TEST_F(SettingsTest, StringsComeFromTheirIds)
