@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/user/layout_generation.h"
+#include "platform/user/rect_ops.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -28,10 +29,6 @@ struct Entry {
 // By DC slot: the DC table hands out its slots again after ReleaseDC, and
 // the key tells a new DC in an old slot apart.
 std::vector<Entry> entries;
-
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
 
 bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height &&
@@ -113,7 +110,7 @@ void CheckAgainstFresh(const DeviceContext& dc, const ResolvedTarget& kept) {
                 SameBuffer(fresh.buffer, kept.buffer) && fresh.originX == kept.originX &&
                 fresh.originY == kept.originY && fresh.clips.size() == kept.clips.size();
     for (size_t i = 0; same && i < fresh.clips.size(); ++i)
-        same = SameRect(fresh.clips[i], kept.clips[i]);
+        same = rects::Equal(fresh.clips[i], kept.clips[i]);
     if (same) return;
     std::fprintf(stderr, "quorin: the drawing target of window %04x was reused after its layout "
                          "changed; a change of windows did not call LayoutChanged\n",
@@ -131,7 +128,7 @@ const ResolvedTarget& ResolveTarget(const DeviceContext& dc) {
     const Key& k = e.key;
     bool same = k.generation == LayoutGeneration() && k.window == dc.window &&
                 k.wholeWindow == dc.wholeWindow && k.hasScreenClip == dc.hasScreenClip &&
-                (!dc.hasScreenClip || SameRect(k.screenClip, dc.screenClip));
+                (!dc.hasScreenClip || rects::Equal(k.screenClip, dc.screenClip));
     if (same && SameBuffer(e.target.buffer, CurrentBuffer(e.target.native))) {
 #ifndef NDEBUG
         CheckAgainstFresh(dc, e.target);

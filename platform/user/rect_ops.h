@@ -9,6 +9,7 @@
 namespace platform::rects {
 
 bool IsEmpty(const RECT& r);
+bool Equal(const RECT& a, const RECT& b);
 bool Intersect(const RECT& a, const RECT& b, RECT* out);
 RECT Bounding(const RECT& a, const RECT& b);  // an empty side is ignored
 RECT Offset(const RECT& r, int dx, int dy);

@@ -15,9 +15,7 @@ BOOL MoveWindow(HWND window, int16_t x, int16_t y, int16_t width, int16_t height
     if (height < 0) height = 0;
     RECT next{x, y, (int16_t)(x + width), (int16_t)(y + height)};
     RECT old = w->rect;
-    if (old.left == next.left && old.top == next.top && old.right == next.right &&
-        old.bottom == next.bottom)
-        return TRUE;
+    if (rects::Equal(old, next)) return TRUE;
     RECT oldScreen{};
     WindowScreenRect(window, &oldScreen);
     NativeId native = NativeWindowOf(window);
