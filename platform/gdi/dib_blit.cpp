@@ -106,6 +106,18 @@ void ConvertRun(const BYTE* src, int bitCount, int sx, int count, const uint32_t
     }
 }
 
+// Frames land on rows nobody has touched since the last tick, each on a page
+// of its own: asking early for the row a few lines ahead (and its source)
+// lets those slow first touches overlap the work on this one. A prefetch
+// past either buffer's end is harmless.
+constexpr int kRowsAhead = 4;
+
+void PrefetchAt(const void* p, ptrdiff_t bytes, bool forWriting) {
+    const void* ahead = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + bytes);
+    if (forWriting) __builtin_prefetch(ahead, 1);
+    else __builtin_prefetch(ahead, 0);
+}
+
 }  // namespace
 
 // xSrc, ySrc name the source rectangle's lower-left corner in a bottom-up
@@ -146,11 +158,15 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
     const bool topDown = s.topDown;
     const int bitCount = s.bitCount;
     const size_t stride = s.stride;
+    const ptrdiff_t destAhead = (ptrdiff_t)kRowsAhead * t.buffer.pitch * (ptrdiff_t)sizeof(uint32_t);
+    const ptrdiff_t sourceAhead = (topDown ? 1 : -1) * (ptrdiff_t)kRowsAhead * (ptrdiff_t)stride;
     ForEachVisibleSpan(t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
                        [&](uint32_t* row, int count, int x, int y) {
                            int j = y - yDest;
                            int scan = topDown ? ySrc + j : ySrc + cy - 1 - j;
                            const BYTE* src = base + (size_t)(scan - s0) * stride;
+                           PrefetchAt(row, destAhead, true);
+                           PrefetchAt(src, sourceAhead, false);
                            ConvertRun(src, bitCount, xSrc + (x - xDest), count, lut, row);
                        });
     return (int16_t)lines;

@@ -75,7 +75,12 @@ void PutPixel(DrawTarget& t, int x, int y, uint32_t pixel) {
 
 void FillSolid(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel) {
     ForEachVisibleSpan(t, left, top, right, bottom, [pixel](uint32_t* row, int count, int, int) {
-        std::fill(row, row + count, pixel);
+        // Most fills are stars a pixel or three wide, too short for a memset call.
+        if (count <= 8) {
+            for (int i = 0; i < count; ++i) row[i] = pixel;
+        } else {
+            std::fill(row, row + count, pixel);
+        }
     });
 }
 

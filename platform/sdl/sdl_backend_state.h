@@ -57,6 +57,7 @@ private:
     NativeId idOfSdlWindow(Uint32 sdlId) const;
     void attachSurface(Native& native);
     bool translate(const SDL_Event& in, BackendEvent& out);
+    bool takeQueued(BackendEvent& event);
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();
 

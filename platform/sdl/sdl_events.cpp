@@ -98,26 +98,43 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
     }
 }
 
+bool SdlBackend::takeQueued(BackendEvent& event) {
+    SDL_Event in;
+    while (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+        if (in.type == SDL_TEXTINPUT) continue;  // taken with its key-down, or typed without one
+        if (translate(in, event)) return true;
+    }
+    return false;
+}
+
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     audio_.idle();
+    if (takeQueued(event)) return true;
+    // SDL pumps its connection only when the X server has sent something:
+    // the show asks for input several times a tick, and an empty pump costs
+    // a dozen system calls.
+    SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
     const Uint32 start = SDL_GetTicks();
     for (;;) {
-        SDL_Event in;
-        int got;
+        int wait = 0;
         if (timeoutMs == kInfinite) {
-            got = SDL_WaitEvent(&in);
+            wait = -1;
         } else {
             const Uint32 spent = SDL_GetTicks() - start;
             if (spent > timeoutMs) return false;
-            got = SDL_WaitEventTimeout(&in, static_cast<int>(std::min<uint32_t>(timeoutMs - spent, 0x7FFFFFFF)));
+            wait = static_cast<int>(std::min<uint32_t>(timeoutMs - spent, 0x7FFFFFFF));
         }
-        if (!got) {
-            if (timeoutMs == kInfinite) return false;
-            if (SDL_GetTicks() - start >= timeoutMs) return false;
-            continue;
+        if (any) {
+            if (!X11Session::waitForEvents(any, wait)) return false;
+            SDL_PumpEvents();
+            if (takeQueued(event)) return true;
+        } else {
+            SDL_Event in;
+            const int got = wait < 0 ? SDL_WaitEvent(&in) : SDL_WaitEventTimeout(&in, wait);
+            if (got && in.type != SDL_TEXTINPUT && translate(in, event)) return true;
+            if (!got && wait < 0) return false;
         }
-        if (in.type == SDL_TEXTINPUT) continue;  // taken with its key-down, or typed without one
-        if (translate(in, event)) return true;
+        if (wait == 0) return false;
     }
 }
 

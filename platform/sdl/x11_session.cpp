@@ -2,6 +2,7 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace platform::sdl {
 
@@ -75,6 +76,22 @@ bool X11Session::grab(SDL_Window* window) {
         SDL_PumpEvents();
         SDL_Delay(10);
     }
+}
+
+bool X11Session::waitForEvents(SDL_Window* window, int timeoutMs) {
+    Display* display;
+    Window xwindow;
+    if (!NativeOf(window, display, xwindow)) return true;
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    if (timeoutMs != 0) {
+        // Requests still buffered may be what the answer waits on. Xlib reads
+        // while it flushes, so its queue is asked again.
+        XFlush(display);
+        if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    const int ready = poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    return ready != 0;  // an error counts as readable: SDL's look then finds out
 }
 
 void X11Session::watchVisibility(SDL_Window* window) {

@@ -31,6 +31,11 @@ public:
     // X server answers BadWindow, and Xlib's default would exit with 1. Such
     // errors are dropped; every other goes to the handler installed before.
     static void ignoreWakeUpsToDestroyedWindows();
+    // Waits at most `timeoutMs` (negative: without end) until SDL's connection,
+    // which the window uses, has events to read or Xlib holds some unread;
+    // true when there are. Asking this costs one system call, where letting
+    // SDL look costs a dozen.
+    static bool waitForEvents(SDL_Window* window, int timeoutMs);
 
 private:
     void* display_ = nullptr;  // Display*, kept out of this header

@@ -16,6 +16,9 @@ constexpr uint32_t kForever = 0xFFFFFFFFu;
 std::deque<MSG> posted;
 bool quitPending = false;
 int16_t quitCode = 0;
+// Set when a wait for the backend has just ended without input: the take
+// that follows need not ask the backend again (which costs system calls).
+bool backendJustAsked = false;
 
 bool IsInside(HWND window, HWND ancestor) {
     for (HWND h = window; h;) {
@@ -39,7 +42,8 @@ bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
         if (remove) quitPending = false;
         return true;
     }
-    PollBackend();
+    if (!backendJustAsked) PollBackend();
+    backendJustAsked = false;
     if (TakeInput(msg, filter, remove)) return true;
     if (filter.MatchesNumber(WM_PAINT)) {
         HWND dirty = WindowToPaint(filter.window);
@@ -59,6 +63,8 @@ void Wait() {
     BackendEvent event;
     if (CurrentBackend().waitEvent(event, timeout == UINT32_MAX ? kForever : timeout))
         QueueBackendEvent(event);
+    else
+        backendJustAsked = true;
 }
 
 }  // namespace
@@ -89,6 +95,7 @@ void ResetQueue() {
     posted.clear();
     quitPending = false;
     quitCode = 0;
+    backendJustAsked = false;
 }
 
 }  // namespace platform::user
