@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
   libgtest-dev googletest
   fonts-liberation
   xvfb xdotool imagemagick x11-utils

@@ -1,4 +1,5 @@
-// The real backend: SDL2 window surfaces on X11, real input and audio.
+// The real backend: SDL2 windows on X11, their pixels shared with the X server
+// where it can; real input and audio.
 #pragma once
 
 #include <memory>

@@ -6,10 +6,12 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_framebuffer.h"
 #include "platform/sdl/x11_session.h"
 
 namespace platform::sdl {
@@ -47,7 +49,8 @@ public:
 private:
     struct Native {
         SDL_Window* window = nullptr;
-        SDL_Surface* surface = nullptr;  // the window surface, re-got after every resize
+        std::unique_ptr<X11Framebuffer> shared;  // the pixels, when the X server can share them
+        SDL_Surface* surface = nullptr;  // else the window surface, re-got after every resize
         std::vector<uint32_t> own;       // used when the surface is not XRGB8888
         IntRect bounds;
         bool coversScreen = false;
@@ -55,7 +58,11 @@ private:
 
     Native* find(NativeId id);
     NativeId idOfSdlWindow(Uint32 sdlId) const;
+    static bool sharing(const Native& native) { return native.shared && native.shared->attached(); }
     void attachSurface(Native& native);
+    void releaseSurface(Native& native);
+    void presentAll(Native& native);
+    void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);

@@ -77,8 +77,8 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             out.kind = EventKind::Exposed;
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
-            // The surface still holds every pixel: show them all again at once.
-            SDL_UpdateWindowSurface(native->window);
+            // The buffer still holds every pixel: show them all again at once.
+            presentAll(*native);
             out.kind = EventKind::Exposed;
             return true;
         default: return false;

@@ -31,7 +31,10 @@ SdlBackend::SdlBackend() : bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
 
 SdlBackend::~SdlBackend() {
     audio_.close();
-    for (auto& [id, native] : windows_) SDL_DestroyWindow(native.window);
+    for (auto& [id, native] : windows_) {
+        releaseSurface(native);
+        SDL_DestroyWindow(native.window);
+    }
     windows_.clear();
     SDL_Quit();
 }
@@ -69,6 +72,15 @@ NativeId SdlBackend::idOfSdlWindow(Uint32 sdlId) const {
 }
 
 void SdlBackend::attachSurface(Native& native) {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(native.window, &width, &height);
+    if (!native.shared) native.shared = std::make_unique<X11Framebuffer>();
+    if (native.shared->attach(native.window, width, height)) {
+        native.surface = nullptr;
+        native.own.clear();
+        native.own.shrink_to_fit();
+        return;
+    }
     native.surface = SDL_GetWindowSurface(native.window);
     const bool direct = native.surface && native.surface->format->format == SDL_PIXELFORMAT_RGB888;
     if (direct) {
@@ -76,6 +88,22 @@ void SdlBackend::attachSurface(Native& native) {
         native.own.shrink_to_fit();
     } else {
         native.own.assign(static_cast<size_t>(native.bounds.width) * native.bounds.height, 0);
+    }
+}
+
+void SdlBackend::releaseSurface(Native& native) {
+    // Before the window goes: the server must not be left copying into it.
+    if (native.shared) native.shared->release();
+}
+
+// Shows every pixel again, as when the server has lost what the window showed.
+void SdlBackend::presentAll(Native& native) {
+    if (sharing(native)) {
+        const PixelBuffer b = native.shared->pixels();
+        const SDL_Rect whole{0, 0, b.width, b.height};
+        native.shared->present(&whole, 1);
+    } else if (native.surface) {
+        SDL_UpdateWindowSurface(native.window);
     }
 }
 
@@ -107,6 +135,7 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
 void SdlBackend::destroyWindow(NativeId window) {
     Native* native = find(window);
     if (!native) return;
+    releaseSurface(*native);
     SDL_DestroyWindow(native->window);
     windows_.erase(window);
     if (grabbing_ == window) grabbing_ = 0;
@@ -138,7 +167,8 @@ void SdlBackend::raiseWindow(NativeId window) {
 PixelBuffer SdlBackend::pixels(NativeId window) {
     Native* native = find(window);
     if (!native) return {};
-    if (!native->surface) attachSurface(*native);
+    if (!sharing(*native) && !native->surface) attachSurface(*native);
+    if (sharing(*native)) return native->shared->pixels();
     if (native->own.empty() && native->surface) {
         SDL_Surface* s = native->surface;
         return PixelBuffer{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
@@ -147,32 +177,42 @@ PixelBuffer SdlBackend::pixels(NativeId window) {
                        native->bounds.width};
 }
 
-void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
-    Native* native = find(window);
-    if (!native || !native->surface || count <= 0) return;
-    SDL_Surface* s = native->surface;
-    std::vector<SDL_Rect>& shown = shownRects_;
-    shown.clear();
-    for (int i = 0; i < count; ++i) {
-        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
-        const int x1 = std::min(s->w, rects[i].x + rects[i].width);
-        const int y1 = std::min(s->h, rects[i].y + rects[i].height);
-        if (x1 > x0 && y1 > y0) shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
-    }
-    if (shown.empty()) return;
-    if (!native->own.empty()) {
-        const SDL_Rect whole{0, 0, native->bounds.width, native->bounds.height};
+void SdlBackend::presentSurface(Native& native, const std::vector<SDL_Rect>& shown) {
+    SDL_Surface* s = native.surface;
+    if (!native.own.empty()) {
+        const SDL_Rect whole{0, 0, native.bounds.width, native.bounds.height};
         for (const SDL_Rect& r : shown) {
             SDL_Rect part;
             if (!SDL_IntersectRect(&r, &whole, &part)) continue;
             auto* target = static_cast<uint8_t*>(s->pixels) + part.y * s->pitch +
                            part.x * s->format->BytesPerPixel;
             SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888,
-                              native->own.data() + static_cast<size_t>(part.y) * native->bounds.width + part.x,
-                              native->bounds.width * 4, s->format->format, target, s->pitch);
+                              native.own.data() + static_cast<size_t>(part.y) * native.bounds.width + part.x,
+                              native.bounds.width * 4, s->format->format, target, s->pitch);
         }
     }
-    SDL_UpdateWindowSurfaceRects(native->window, shown.data(), static_cast<int>(shown.size()));
+    SDL_UpdateWindowSurfaceRects(native.window, shown.data(), static_cast<int>(shown.size()));
+}
+
+void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
+    Native* native = find(window);
+    if (!native || count <= 0) return;
+    if (!sharing(*native) && !native->surface) return;
+    const PixelBuffer drawn = pixels(window);
+    std::vector<SDL_Rect>& shown = shownRects_;
+    shown.clear();
+    for (int i = 0; i < count; ++i) {
+        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
+        const int x1 = std::min(drawn.width, rects[i].x + rects[i].width);
+        const int y1 = std::min(drawn.height, rects[i].y + rects[i].height);
+        if (x1 > x0 && y1 > y0) shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
+    }
+    if (shown.empty()) return;
+    if (sharing(*native)) {
+        native->shared->present(shown.data(), static_cast<int>(shown.size()));
+    } else {
+        presentSurface(*native, shown);
+    }
     if (bench_ && !firstPresentDone_) {
         firstPresentDone_ = true;
         std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",

@@ -121,6 +121,16 @@ TEST(ConvertedSurface, SixteenBitScreenShowsTheSameColours) {
     ExpectProbePicture(display);
 }
 
+// A server that cannot share memory with us (one across the network) gets
+// the pixels through SDL's surface instead.
+TEST(ConvertedSurface, ServerWithoutSharedMemoryShowsTheSameColours) {
+    e2e::Display display(640, 480, 24, {"-extension", "MIT-SHM"});
+    ASSERT_TRUE(display.ok());
+    e2e::Process probe = display.run({kPrograms + "/e2eprog_window_probe"});
+    ASSERT_TRUE(display.waitForOutput(probe, "painted", 10000)) << display.errors(probe);
+    ExpectProbePicture(display);
+}
+
 TEST_F(WindowProbe, KeysArriveWithWindowsCodesAndScanCodes) {
     struct Case {
         const char* key;

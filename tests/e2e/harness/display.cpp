@@ -85,7 +85,7 @@ Image ParsePpm(const std::string& bytes) {
     return image;
 }
 
-Display::Display(int width, int height, int depth) {
+Display::Display(int width, int height, int depth, const std::vector<std::string>& serverOptions) {
     if (home_.path().empty()) return;
     std::filesystem::create_directories(configDir());
     std::filesystem::create_directories(home_.path() + "/runtime");
@@ -95,9 +95,10 @@ Display::Display(int width, int height, int depth) {
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" +
                                std::to_string(depth);
     // -displayfd lets the server pick a free display and tell us which.
-    server_ = Process::start({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                              "-nolisten", "tcp", "-noreset", "-auth", "/dev/null"},
-                             {}, "", home_.path() + "/xvfb.log", fds[1]);
+    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
+                                  "-nolisten", "tcp", "-noreset", "-auth", "/dev/null"};
+    argv.insert(argv.end(), serverOptions.begin(), serverOptions.end());
+    server_ = Process::start(argv, {}, "", home_.path() + "/xvfb.log", fds[1]);
     close(fds[1]);
     std::string number;
     const int64_t deadline = NowMs() + 10000;

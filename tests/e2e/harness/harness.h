@@ -72,7 +72,9 @@ Image ParsePpm(const std::string& bytes);
 // An own Xvfb on a free display, with a temporary home for the program.
 class Display {
 public:
-    Display(int width = 1280, int height = 1024, int depth = 24);
+    // `serverOptions` go to Xvfb as they stand (e.g. "-extension", "MIT-SHM" to switch one off).
+    Display(int width = 1280, int height = 1024, int depth = 24,
+            const std::vector<std::string>& serverOptions = {});
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;

@@ -1,0 +1,40 @@
+// A window's pixels in memory shared with the X server, shown without
+// waiting for the server to copy them. SDL's own window surface waits for
+// the server after every update, which costs the show a second wake-up a
+// tick; drawing resumes only a tick (50 ms) later, by when the server has
+// long taken the pixels. Should it ever lag that far behind, a region shows
+// the newer picture one frame early, nothing worse.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform::sdl {
+
+class X11Framebuffer {
+public:
+    X11Framebuffer();
+    ~X11Framebuffer();
+    X11Framebuffer(const X11Framebuffer&) = delete;
+    X11Framebuffer& operator=(const X11Framebuffer&) = delete;
+
+    // Shares a buffer of the window's size with the server; false when it
+    // cannot (a remote display, no shared-memory extension, a visual that is
+    // not 32-bit XRGB), and the caller keeps to SDL's surface.
+    bool attach(SDL_Window* window, int width, int height);
+    void release();
+    bool attached() const { return shared_ != nullptr; }
+    PixelBuffer pixels() const;
+    // Hands the rectangles (window coordinates, inside the buffer) to the server.
+    void present(const SDL_Rect* rects, int count);
+
+private:
+    struct Shared;  // the X side, kept out of this header
+    std::unique_ptr<Shared> shared_;
+};
+
+}  // namespace platform::sdl
