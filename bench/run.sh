@@ -3,13 +3,16 @@
 # over 10 seconds of the running show (% of one core, after one second of
 # start-up, which is given apart), its peak RSS and the time from its start
 # to its first presented frame; then the same for a naive full-frame redraw
-# through an SDL renderer, and the ratio of the two CPU figures.
+# through an SDL renderer, and the ratio of the two CPU figures; then the same
+# drawing written bare on Xlib, what this machine charges for it (on a virtual
+# machine wake-ups and first touches of memory pages are dear), and quorin's
+# share of that.
 # Usage: bench/run.sh [build folder] [seconds]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-10}
-for exe in "$build/quorin" "$build/bench/naive_renderer"; do
+for exe in "$build/quorin" "$build/bench/naive_renderer" "$build/bench/bare_xlib"; do
   [ -x "$exe" ] || { echo "missing $exe: build it first (cmake --build $build)" >&2; exit 1; }
 done
 
@@ -82,6 +85,10 @@ measure "naive renderer" "$build/bench/naive_renderer" "$((seconds + 5))"
 naive_cpu=$cpu
 awk -v q="$quorin_cpu" -v n="$naive_cpu" \
   'BEGIN { if (q > 0) printf "naive renderer / quorin cpu: %.1f\n", n / q; else print "quorin used no measurable cpu" }'
+measure "bare xlib" "$build/bench/bare_xlib" "$((seconds + 5))"
+bare_cpu=$cpu
+awk -v q="$quorin_cpu" -v b="$bare_cpu" \
+  'BEGIN { if (b > 0) printf "quorin / bare xlib cpu: %.2f (the same drawing on bare Xlib costs %.2f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
 verdict() { awk -v v="$2" -v limit="$3" -v what="$1" \
   'BEGIN { printf "%-12s %s (%s, target under %s)\n", what, (v != "none" && v + 0 < limit + 0) ? "met" : "MISSED", v, limit }'; }
 verdict "cpu %" "$quorin_cpu" 0.75
