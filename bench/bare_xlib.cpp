@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/first_present.h"
+
 namespace {
 
 constexpr int kFrameW = 175, kFrameH = 160, kFrameStride = 176, kFrames = 30;
@@ -190,11 +192,7 @@ int main(int argc, char** argv) {
         s.present();
         if (first) {
             first = false;
-            const auto elapsed = std::chrono::steady_clock::now() - start;
-            const auto wall = std::chrono::system_clock::now().time_since_epoch();
-            std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",
-                         std::chrono::duration<double, std::milli>(elapsed).count(),
-                         std::chrono::duration<double, std::milli>(wall).count());
+            ReportFirstPresent(start);
         }
     }
     XCloseDisplay(s.display);

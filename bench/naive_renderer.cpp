@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/first_present.h"
+
 namespace {
 
 struct Star {
@@ -84,11 +86,7 @@ int main(int argc, char** argv) {
         SDL_RenderPresent(renderer);
         if (first) {
             first = false;
-            const auto elapsed = std::chrono::steady_clock::now() - start;
-            const auto wall = std::chrono::system_clock::now().time_since_epoch();
-            std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",
-                         std::chrono::duration<double, std::milli>(elapsed).count(),
-                         std::chrono::duration<double, std::milli>(wall).count());
+            ReportFirstPresent(start);
         }
         SDL_Delay(50);
     }
