@@ -83,13 +83,18 @@ void ConvertRun(const BYTE* src, int bitCount, int sx, int count, const uint32_t
         for (; k < count; ++k) dst[k] = lut[p[k]];
         break;
     }
-    case 4:
-        for (int k = 0; k < count; ++k) {
-            int x = sx + k;
-            BYTE b = src[x >> 1];
-            dst[k] = lut[(x & 1) ? (b & 0x0F) : (b >> 4)];
+    case 4: {
+        // The banners: a byte holds two pixels, the left one in the high half.
+        const BYTE* p = src + (sx >> 1);
+        int k = 0;
+        if ((sx & 1) && count > 0) dst[k++] = lut[*p++ & 0x0F];
+        for (; k + 2 <= count; k += 2, ++p) {
+            dst[k] = lut[*p >> 4];
+            dst[k + 1] = lut[*p & 0x0F];
         }
+        if (k < count) dst[k] = lut[*p >> 4];
         break;
+    }
     case 1:
         for (int k = 0; k < count; ++k) {
             int x = sx + k;

@@ -138,6 +138,34 @@ TEST_F(GdiTest, DibIsClippedAtTheScreenEdges) {
     EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 12);
 }
 
+// Two pixels share a byte at 4 bits: a run that starts or ends halfway
+// through one must take the right half.
+TEST_F(GdiTest, FourBitRunsMayStartAndEndHalfwayThroughAByte) {
+    auto p = Picture5x3(4);
+    std::vector<uint32_t> table(kColours.begin(), kColours.end());
+    table.resize(16, 0x123456);
+    Dib d = MakeDib(5, p, 4, table, false);
+    struct Case {
+        int x;     // where the picture's left edge goes
+        int from;  // first source column that lands on the screen
+    };
+    for (const Case c : {Case{-1, 1}, Case{-2, 2}, Case{-3, 3}}) {
+        Clear(kWhite);
+        DrawWhole(dc, d, c.x, 0);
+        for (int r = 0; r < 3; ++r)
+            for (int x = c.from; x < 5; ++x)
+                EXPECT_EQ(At(c.x + x, r), kColours[p[r][x]]) << "from column " << c.from << ", row " << r << ", column " << x;
+        EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 3 * (5 - c.from)) << "from column " << c.from;
+    }
+    // a source rectangle of one pixel, at an odd and at an even column
+    for (int column : {1, 2}) {
+        Clear(kWhite);
+        SetDIBitsToDevice(dc, 10, 10, 1, 1, (int16_t)column, 2, 0, 3, d.bits.data(), d.info(), DIB_RGB_COLORS);
+        EXPECT_EQ(At(10, 10), kColours[p[0][column]]) << "column " << column;
+        EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 1) << "column " << column;
+    }
+}
+
 TEST_F(GdiTest, DibSourceRectangleCountsRowsFromTheBottom) {
     // 4 x 3, bottom-up: ySrc 1 with one row is the middle row; xSrc 1 skips a column
     std::vector<std::vector<uint32_t>> p = {{1, 2, 3, 4}, {5, 6, 7, 0}, {2, 3, 4, 5}};
