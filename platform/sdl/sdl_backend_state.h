@@ -60,6 +60,7 @@ private:
     NativeId idOfSdlWindow(Uint32 sdlId) const;
     static bool sharing(const Native& native) { return native.shared && native.shared->attached(); }
     void attachSurface(Native& native);
+    PixelBuffer bufferOf(Native& native);
     void releaseSurface(Native& native);
     void presentAll(Native& native);
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);

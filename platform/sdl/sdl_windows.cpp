@@ -164,17 +164,20 @@ void SdlBackend::raiseWindow(NativeId window) {
     SDL_SetWindowInputFocus(native->window);
 }
 
-PixelBuffer SdlBackend::pixels(NativeId window) {
-    Native* native = find(window);
-    if (!native) return {};
-    if (!sharing(*native) && !native->surface) attachSurface(*native);
-    if (sharing(*native)) return native->shared->pixels();
-    if (native->own.empty() && native->surface) {
-        SDL_Surface* s = native->surface;
+PixelBuffer SdlBackend::bufferOf(Native& native) {
+    if (!sharing(native) && !native.surface) attachSurface(native);
+    if (sharing(native)) return native.shared->pixels();
+    if (native.own.empty() && native.surface) {
+        SDL_Surface* s = native.surface;
         return PixelBuffer{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
     }
-    return PixelBuffer{native->own.data(), native->bounds.width, native->bounds.height,
-                       native->bounds.width};
+    return PixelBuffer{native.own.data(), native.bounds.width, native.bounds.height,
+                       native.bounds.width};
+}
+
+PixelBuffer SdlBackend::pixels(NativeId window) {
+    Native* native = find(window);
+    return native ? bufferOf(*native) : PixelBuffer{};
 }
 
 void SdlBackend::presentSurface(Native& native, const std::vector<SDL_Rect>& shown) {
@@ -198,7 +201,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     Native* native = find(window);
     if (!native || count <= 0) return;
     if (!sharing(*native) && !native->surface) return;
-    const PixelBuffer drawn = pixels(window);
+    const PixelBuffer drawn = bufferOf(*native);
     std::vector<SDL_Rect>& shown = shownRects_;
     shown.clear();
     for (int i = 0; i < count; ++i) {
