@@ -1,11 +1,12 @@
 #include "platform/sdl/x11_framebuffer.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include "platform/sdl/x11_native.h"
 
 namespace platform::sdl {
 
@@ -39,13 +40,9 @@ X11Framebuffer::~X11Framebuffer() { release(); }
 
 bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
     release();
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (width <= 0 || height <= 0 || !SDL_GetWindowWMInfo(window, &info) ||
-        info.subsystem != SDL_SYSWM_X11)
-        return false;
-    Display* display = info.info.x11.display;
-    const Window xwindow = info.info.x11.window;
+    Display* display;
+    Window xwindow;
+    if (width <= 0 || height <= 0 || !X11NativeOf(window, display, xwindow)) return false;
     XWindowAttributes attributes;
     if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, xwindow, &attributes))
         return false;

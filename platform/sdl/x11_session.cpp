@@ -4,11 +4,11 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include "platform/sdl/x11_native.h"
+
 namespace platform::sdl {
 
-namespace {
-
-bool NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
+bool X11NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -16,6 +16,8 @@ bool NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
     xwindow = info.info.x11.window;
     return true;
 }
+
+namespace {
 
 constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
 
@@ -57,7 +59,7 @@ bool X11Session::pointer(int& x, int& y) {
 bool X11Session::grab(SDL_Window* window) {
     Display* display;
     Window xwindow;
-    if (!NativeOf(window, display, xwindow)) return false;
+    if (!X11NativeOf(window, display, xwindow)) return false;
     const Uint32 deadline = SDL_GetTicks() + 1000;
     for (;;) {
         XSync(display, False);
@@ -81,7 +83,7 @@ bool X11Session::grab(SDL_Window* window) {
 bool X11Session::waitForEvents(SDL_Window* window, int timeoutMs) {
     Display* display;
     Window xwindow;
-    if (!NativeOf(window, display, xwindow)) return true;
+    if (!X11NativeOf(window, display, xwindow)) return true;
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
     if (timeoutMs != 0) {
         // Requests still buffered may be what the answer waits on. Xlib reads
@@ -97,7 +99,7 @@ bool X11Session::waitForEvents(SDL_Window* window, int timeoutMs) {
 void X11Session::watchVisibility(SDL_Window* window) {
     Display* display;
     Window xwindow;
-    if (!NativeOf(window, display, xwindow)) return;
+    if (!X11NativeOf(window, display, xwindow)) return;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xwindow, &attributes)) return;
     XSelectInput(display, xwindow, attributes.your_event_mask | VisibilityChangeMask);
@@ -108,7 +110,7 @@ bool X11Session::isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* windo
     Display* display;
     Window xwindow;
     if (message == nullptr || message->subsystem != SDL_SYSWM_X11 ||
-        !NativeOf(window, display, xwindow))
+        !X11NativeOf(window, display, xwindow))
         return false;
     const XEvent& event = message->msg.x11.event;
     return event.type == VisibilityNotify && event.xvisibility.window == xwindow &&
@@ -118,7 +120,7 @@ bool X11Session::isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* windo
 void X11Session::ungrab(SDL_Window* window) {
     Display* display;
     Window xwindow;
-    if (!NativeOf(window, display, xwindow)) return;
+    if (!X11NativeOf(window, display, xwindow)) return;
     XUngrabKeyboard(display, CurrentTime);
     XUngrabPointer(display, CurrentTime);
     XFlush(display);
