@@ -69,6 +69,7 @@ public:
     void stopSound() override;
 
 private:
+    void pushButton(EventKind kind, int button, int x, int y, uint32_t at);
     struct Native {
         IntRect bounds;
         bool coversScreen = false;

@@ -67,22 +67,21 @@ void HeadlessBackend::moveMouse(int x, int y, uint32_t at) {
     push(e, at);
 }
 
-void HeadlessBackend::buttonDown(int button, int x, int y, uint32_t at) {
+void HeadlessBackend::pushButton(EventKind kind, int button, int x, int y, uint32_t at) {
     BackendEvent e;
-    e.kind = EventKind::ButtonDown;
+    e.kind = kind;
     e.button = button;
     e.x = x;
     e.y = y;
     push(e, at);
 }
 
+void HeadlessBackend::buttonDown(int button, int x, int y, uint32_t at) {
+    pushButton(EventKind::ButtonDown, button, x, y, at);
+}
+
 void HeadlessBackend::buttonUp(int button, int x, int y, uint32_t at) {
-    BackendEvent e;
-    e.kind = EventKind::ButtonUp;
-    e.button = button;
-    e.x = x;
-    e.y = y;
-    push(e, at);
+    pushButton(EventKind::ButtonUp, button, x, y, at);
 }
 
 void HeadlessBackend::click(int button, int x, int y, uint32_t at) {
