@@ -142,6 +142,7 @@ void ResetActivation() {
 
 HWND FocusWindow() { return Find(focus) ? focus : 0; }
 HWND ActiveWindow() { return Find(active) ? active : 0; }
+bool ProgramIsActive() { return appActive; }
 
 }  // namespace platform::user
 

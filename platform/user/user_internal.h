@@ -69,6 +69,8 @@ void ClickActivate(HWND topLevel);
 void ResetActivation();
 HWND FocusWindow();
 HWND ActiveWindow();
+// The program holds the system's focus (one of its native windows has it).
+bool ProgramIsActive();
 
 // ---- queue ----
 struct MessageFilter {
