@@ -81,6 +81,14 @@ void Restart() {
 
 }  // namespace
 
+void CaretActivationChanged() {
+    // Back in an active window it shows at once and blinks on from there.
+    if (TheCaret.timer && !TheCaret.drawn && MayShow())
+        Restart();
+    else
+        Settle();
+}
+
 void CaretBeforeDrawing(HWND window) {
     Caret& c = TheCaret;
     if (window != c.window || !window || c.inverting) return;

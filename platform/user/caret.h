@@ -9,6 +9,9 @@ namespace platform {
 
 void CaretBeforeDrawing(HWND window);
 void CaretAfterDrawing(HWND window);
+// The active window or the program's activation has changed: the caret
+// shows or goes at once.
+void CaretActivationChanged();
 void ResetCaret();
 
 }  // namespace platform
