@@ -88,7 +88,7 @@ void Choose(const char* caption, const std::vector<HelpChoice>& choices, bool se
 }
 
 void FocusPane() {
-    if (GetActiveWindow() == HelpWindow) SetFocus(Item(HelpPane));
+    if (HelpWindow && GetActiveWindow() == HelpWindow) SetFocus(Item(HelpPane));
 }
 
 void ShowInfo() {
