@@ -202,6 +202,16 @@ TEST_F(HelpWindowOnScreen, ButtonsAndJumpsShowTheirTopics)
     ASSERT_TRUE(display.key("Return"));
     EXPECT_EQ(titleAfter(contents, &password), password) << "the topic chosen in \"Bisher\"";
 
+    // F1 again from the dialog brings the open window forward with topic 9000.
+    ASSERT_TRUE(button(0));
+    EXPECT_EQ(titleAfter(password, &contents), contents);
+    ASSERT_TRUE(clickAt(change.left + 30, change.top + 8));
+    e2e::Box active;
+    ASSERT_TRUE(waitForDialog(&active, [&](const e2e::Box& b) { return b == change; }))
+        << "the change-password dialog did not come forward";
+    ASSERT_TRUE(display.key("F1"));
+    EXPECT_EQ(titleAfter(contents, &password), password) << "the second F1";
+
     // HELP_QUIT when the dialog ends closes help too.
     ASSERT_TRUE(clickAt(change.left + 30, change.top + 8));
     ASSERT_TRUE(display.key("Escape"));
