@@ -40,6 +40,10 @@ int MaxScroll(HWND pane, const PaneState* s) {
     return std::max(0, s->layout.height - ClientHeight(pane));
 }
 
+// Pixels a step of the scroll bar stands for: one, unless the topic is
+// taller than a 16-bit position reaches.
+int BarUnit(HWND pane, const PaneState* s) { return MaxScroll(pane, s) / 0x7FFF + 1; }
+
 void Relayout(HWND pane, PaneState* s) {
     HDC dc = GetDC(pane);
     TEXTMETRIC tm{};
@@ -67,8 +71,9 @@ void Relayout(HWND pane, PaneState* s) {
 void UpdateScrollBar(HWND pane, PaneState* s) {
     if (!s->bar || !IsWindow(s->bar)) return;
     int most = MaxScroll(pane, s);
-    SetScrollRange(s->bar, SB_CTL, 0, (int16_t)most, FALSE);
-    SetScrollPos(s->bar, SB_CTL, (int16_t)s->scroll, FALSE);
+    int unit = BarUnit(pane, s);
+    SetScrollRange(s->bar, SB_CTL, 0, (int16_t)(most / unit), FALSE);
+    SetScrollPos(s->bar, SB_CTL, (int16_t)(s->scroll / unit), FALSE);
     EnableWindow(s->bar, most > 0);
     InvalidateRect(s->bar, nullptr, FALSE);
 }
@@ -103,7 +108,8 @@ void ScrollTo(HWND pane, PaneState* s, int scroll) {
     if (scroll == s->scroll) return;
     s->scroll = scroll;
     InvalidateRect(pane, nullptr, FALSE);
-    if (s->bar && IsWindow(s->bar)) SetScrollPos(s->bar, SB_CTL, (int16_t)scroll, TRUE);
+    if (s->bar && IsWindow(s->bar))
+        SetScrollPos(s->bar, SB_CTL, (int16_t)(scroll / BarUnit(pane, s)), TRUE);
 }
 
 void OnScrollCode(HWND pane, PaneState* s, WORD code, int16_t pos) {
@@ -114,7 +120,7 @@ void OnScrollCode(HWND pane, PaneState* s, WORD code, int16_t pos) {
     case SB_PAGEUP: ScrollTo(pane, s, s->scroll - page); break;
     case SB_PAGEDOWN: ScrollTo(pane, s, s->scroll + page); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollTo(pane, s, pos); break;
+    case SB_THUMBPOSITION: ScrollTo(pane, s, pos * BarUnit(pane, s)); break;
     case SB_TOP: ScrollTo(pane, s, 0); break;
     case SB_BOTTOM: ScrollTo(pane, s, MaxScroll(pane, s)); break;
     default: break;

@@ -2,6 +2,7 @@
 // that move between topics, scrolling, the menus and where it opens.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -165,6 +166,27 @@ TEST_F(HelpWindow, PaneScrollsByKeysWheelAndScrollBar) {
     backend_->buttonUp(ButtonLeft, middle.x, middle.y);
     pump();
     EXPECT_NEAR(HelpPaneScroll(pane()), most / 2, most / 10);
+}
+
+TEST_F(HelpWindow, ATopicTallerThanSixteenBitsScrollsToItsEnd) {
+    std::string text = "#topic 40 Sehr lang\r\n";
+    for (int i = 1; i <= 3000; ++i) text += "Absatz " + std::to_string(i) + ".\r\n\r\n";
+    std::ofstream(folder_ + "/tall.hlp", std::ios::binary) << text;
+    ASSERT_NE(WinHelp(0, "tall.hlp", HELP_CONTEXT, 40), 0);
+    pump();
+    RECT paneRect;
+    GetClientRect(pane(), &paneRect);
+    int most = HelpPaneLayout(pane())->height - paneRect.bottom;
+    ASSERT_GT(most, 0x7FFF);
+    HWND bar = item(HelpScrollBar);
+    int16_t low = 0, high = 0;
+    GetScrollRange(bar, SB_CTL, &low, &high);
+    EXPECT_GT(high, 0);
+    key(VK_END);
+    EXPECT_EQ(HelpPaneScroll(pane()), most);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), high);
+    SendMessage(CurrentHelpWindow(), WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(high / 2, bar));
+    EXPECT_NEAR(HelpPaneScroll(pane()), most / 2, most / 100);
 }
 
 TEST_F(HelpWindow, BisherListsTheTopicsSeenLatestFirst) {
