@@ -22,6 +22,7 @@ struct PaneState : ControlText {
     int selected = -1;
     uint32_t target = 0;
     HWND bar = 0;
+    bool fitting = false;  // the pane is being sized to make room for the bar
     HFONT body = 0;
     HFONT title = 0;
     int bodyAscent = 10, titleAscent = 12;
@@ -44,7 +45,8 @@ int MaxScroll(HWND pane, const PaneState* s) {
 // taller than a 16-bit position reaches.
 int BarUnit(HWND pane, const PaneState* s) { return MaxScroll(pane, s) / 0x7FFF + 1; }
 
-void Relayout(HWND pane, PaneState* s) {
+// Lays the topic out `width` pixels wide (the pane's own width for -1).
+void Relayout(HWND pane, PaneState* s, int width = -1) {
     HDC dc = GetDC(pane);
     TEXTMETRIC tm{};
     SelectObject(dc, s->title);
@@ -62,10 +64,39 @@ void Relayout(HWND pane, PaneState* s) {
         SelectObject(dc, title ? s->title : s->body);
         return (int)LOWORD(GetTextExtent(dc, text.c_str(), (int16_t)text.size()));
     };
-    RECT r;
-    GetClientRect(pane, &r);
-    s->layout = LayOutHelpTopic(s->topic, r.right, measure);
+    if (width < 0) {
+        RECT r;
+        GetClientRect(pane, &r);
+        width = r.right;
+    }
+    s->layout = LayOutHelpTopic(s->topic, width, measure);
     ReleaseDC(pane, dc);
+}
+
+// As in Windows help, the scroll bar shows only for a topic taller than the
+// pane; without it the pane takes its room. Whether it is needed is decided
+// at the whole width, so that showing it cannot make it needless.
+void FitScrollBar(HWND pane, PaneState* s) {
+    if (!s->bar || !IsWindow(s->bar)) return;
+    RECT paneRect, barRect;
+    GetWindowRect(pane, &paneRect);
+    GetWindowRect(s->bar, &barRect);
+    bool shown = IsWindowVisible(s->bar);
+    int full = (shown ? barRect.right : paneRect.right) - paneRect.left;
+    int height = paneRect.bottom - paneRect.top;
+    Relayout(pane, s, full);
+    bool need = s->layout.height > height;
+    int width = need ? full - (barRect.right - barRect.left) : full;
+    if (width != paneRect.right - paneRect.left) {
+        POINT at{paneRect.left, paneRect.top};
+        ScreenToClient(GetParent(pane), &at);
+        s->fitting = true;
+        MoveWindow(pane, at.x, at.y, (int16_t)width, (int16_t)height, TRUE);
+        if (!(s = StateOf(pane))) return;
+        s->fitting = false;
+    }
+    if (need != shown) ShowWindow(s->bar, need ? SW_SHOW : SW_HIDE);
+    if (need) Relayout(pane, s);
 }
 
 void UpdateScrollBar(HWND pane, PaneState* s) {
@@ -199,6 +230,7 @@ LRESULT PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
         PaintOnRequest(pane, PaintPane);
         return 0;
     case WM_SIZE:
+        if (s->fitting) return 0;
         Relayout(pane, s);
         s->scroll = std::min(s->scroll, MaxScroll(pane, s));
         UpdateScrollBar(pane, s);
@@ -251,7 +283,7 @@ void ShowHelpPaneTopic(HWND pane, const HelpTopic& topic) {
     s->topic = topic;
     s->scroll = 0;
     s->selected = -1;
-    Relayout(pane, s);
+    FitScrollBar(pane, s);
     UpdateScrollBar(pane, s);
     InvalidateRect(pane, nullptr, FALSE);
 }

@@ -61,6 +61,18 @@ TEST_F(HelpWindow, HasTheCaptionMenuButtonsAndPaneOfWindowsHelp) {
             greens += backend_->screenPixel(jump.x + dx, jump.y + dy) == 0x008000;
     EXPECT_GT(greens, 40) << "the jump's text and underline are green";
     shoot("headless-help-contents");
+    // A topic that fits has no scroll bar, and the pane takes its room.
+    RECT paneRect, helpClient;
+    GetWindowRect(pane(), &paneRect);
+    GetClientRect(CurrentHelpWindow(), &helpClient);
+    EXPECT_FALSE(IsWindowVisible(item(HelpScrollBar)));
+    EXPECT_EQ(paneRect.right - paneRect.left, helpClient.right);
+    open(30);
+    EXPECT_TRUE(IsWindowVisible(item(HelpScrollBar)));
+    GetWindowRect(pane(), &paneRect);
+    RECT barRect;
+    GetWindowRect(item(HelpScrollBar), &barRect);
+    EXPECT_EQ(paneRect.right, barRect.left);
 }
 
 TEST_F(HelpWindow, ButtonsAndJumpsMoveBetweenTopics) {
