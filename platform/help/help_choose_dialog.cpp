@@ -132,12 +132,13 @@ uint32_t ChooseHelpTopic(HWND owner, const std::string& caption,
     Running running;
     running.choices = &choices;
     Current = &running;
+    struct Done {
+        ~Done() { Current = nullptr; }
+    } done;
     StartDialog(dialog, 0, false);
     int16_t result = RunModalDialog(dialog, {owner});
-    uint32_t chosen = 0;
-    if (result > 0 && result <= (int16_t)running.shown.size()) chosen = running.shown[result - 1].context;
-    Current = nullptr;
-    return chosen;
+    if (result > 0 && result <= (int16_t)running.shown.size()) return running.shown[result - 1].context;
+    return 0;
 }
 
 }  // namespace platform

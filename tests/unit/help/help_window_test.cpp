@@ -231,6 +231,32 @@ TEST_F(HelpWindow, BisherListsTheTopicsSeenLatestFirst) {
     EXPECT_EQ(CurrentHelpTopic(), 10u);
 }
 
+// As the change-password dialog does when it ends while "Bisher" is open.
+void CALLBACK QuitHelp(HWND, UINT, UINT id, DWORD) {
+    KillTimer(0, id);
+    WinHelp(0, "test.hlp", HELP_QUIT, 0);
+}
+
+TEST_F(HelpWindow, HelpQuitWhileAListIsOpenClosesBoth) {
+    open(1);
+    bool quit = false;
+    backend_->onIdle = [&] {
+        if (quit || GetActiveWindow() == CurrentHelpWindow()) return;
+        quit = true;
+        SetTimer(0, 0, 10, QuitHelp);
+        backend_->moveMouse(5, 5);  // ends this wait; the next one waits for the timer
+    };
+    clickItem(HelpHistoryButton);
+    backend_->onIdle = nullptr;
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(CurrentHelpWindow(), 0);
+    EXPECT_TRUE(TopLevelWindowsInZOrder().empty());
+    // Help opens again as new.
+    open(10);
+    EXPECT_EQ(CurrentHelpTopic(), 10u);
+    EXPECT_FALSE(IsWindowEnabled(item(HelpBackButton)));
+}
+
 TEST_F(HelpWindow, SuchenFindsTopicsByTitleAndKeyword) {
     struct Case {
         const char* typed;
