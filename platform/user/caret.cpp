@@ -1,7 +1,8 @@
 // The caret: one per program, a small inverted rectangle in a window's
 // client area. It blinks on a timer at the caret blink time (530 ms unless
 // set), showing only while its window's top-level window is the active one
-// of an active program; each half-period costs one inversion of its pixels.
+// of an active program; each half-period costs one inversion of its pixels,
+// done when the loop wakes for another timer if one is due soon enough.
 #include <cstdint>
 
 #include "platform/gdi.h"
@@ -15,6 +16,9 @@ namespace platform {
 namespace {
 
 constexpr UINT DefaultBlinkMs = 530;
+// A blink may wait this long for another timer's wake-up (the show's ticks):
+// the tick of the Windows 3.1 clock, which its caret blinked by.
+constexpr uint32_t BlinkSlackMs = 55;
 
 struct Caret {
     HWND window = 0;
@@ -75,6 +79,7 @@ void Restart() {
     Caret& c = TheCaret;
     if (c.timer) KillTimer(0, c.timer);
     c.timer = SetTimer(0, 0, BlinkMs, Blink);
+    user::SetTimerSlack(0, c.timer, BlinkSlackMs);
     c.phaseOn = true;
     Settle();
 }

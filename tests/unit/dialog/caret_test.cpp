@@ -3,6 +3,9 @@
 // while its dialog is inactive, and costs one small rectangle a half-period.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/dialog_layout.h"
 #include "platform/gdi.h"
@@ -143,6 +146,26 @@ TEST_F(CaretTest, WaitsWhileTheDialogIsInactive) {
     runUntil(1590 + 530);
     EXPECT_EQ(caretPixels(first_), 0);
     DestroyWindow(other);
+}
+
+TEST_F(CaretTest, BlinksOnTheWakeUpsOfATimerThatRunsBeside) {
+    // A 50 ms timer as the show's: the blink waits for its ticks rather than
+    // waking the loop by itself. What the loop shows each time it falls idle:
+    SetTimer(dialog_, 7, 50, nullptr);
+    std::vector<std::pair<uint32_t, bool>> idle;
+    backend_->onIdle = [&] { idle.push_back({backend_->now(), caretPixels(first_) > 0}); };
+    runUntil(1200);
+    backend_->onIdle = nullptr;
+    KillTimer(dialog_, 7);
+    std::vector<std::pair<uint32_t, bool>> changes;
+    bool on = true;
+    for (auto [ms, shown] : idle) {
+        EXPECT_EQ(ms % 50, 0u) << "woken at " << ms << " for the blink alone";
+        if (shown != on) changes.push_back({ms, shown});
+        on = shown;
+    }
+    // Off at the first tick from 530, on at the first from 550 + 530.
+    EXPECT_EQ(changes, (std::vector<std::pair<uint32_t, bool>>{{550, false}, {1100, true}}));
 }
 
 TEST_F(CaretTest, EachHalfPeriodPresentsOneSmallRectangle) {
