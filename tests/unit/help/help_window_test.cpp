@@ -293,6 +293,7 @@ TEST_F(HelpWindow, SuchenFindsTopicsByTitleAndKeyword) {
                 SendMessage(list, LB_GETTEXT, i, (LPARAM)entry);
                 listed.push_back(entry);
             }
+            if (c.shown == 10) shoot("headless-help-search");
             backend_->keyPress(VK_RETURN, '\r');
             backend_->onIdle = nullptr;
         };
