@@ -156,6 +156,16 @@ TEST_F(HelpWindow, PaneScrollsByKeysWheelAndScrollBar) {
         {"Up at the top", [&] { key(VK_UP); }, 0},
         {"wheel towards the user", [&] { backend_->wheel(-1, centreOf(pane()).x, centreOf(pane()).y); pump(); }, 3 * line},
         {"wheel away", [&] { backend_->wheel(1, centreOf(pane()).x, centreOf(pane()).y); pump(); }, 0},
+        // Over a button the wheel goes up to the window, which hands it to the pane.
+        {"wheel over a button", [&] {
+             POINT at = centreOf(item(HelpContentsButton));
+             backend_->wheel(-1, at.x, at.y);
+             pump();
+         }, 3 * line},
+        {"wheel over the scroll bar", [&] {
+             backend_->wheel(1, barX, (barRect.top + barRect.bottom) / 2);
+             pump();
+         }, 0},
         {"down arrow", [&] { click(downArrow); }, line},
         {"track below the thumb", [&] { click(lowTrack); }, line + page},
         {"up arrow", [&] { click(upArrow); }, page},
