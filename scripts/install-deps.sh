@@ -9,6 +9,8 @@ packages=(
   libgtest-dev googletest
   fonts-liberation
   xvfb xdotool imagemagick x11-utils
+  x11-xserver-utils xss-lock xautolock dbus dbus-daemon python3-dbusmock
+  desktop-file-utils man-db groff-base libxml2-utils
 )
 
 missing=()

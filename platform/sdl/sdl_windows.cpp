@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_backend_state.h"
 
 namespace platform::sdl {
@@ -203,13 +204,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     if (!sharing(*native) && !native->surface) return;
     const PixelBuffer drawn = bufferOf(*native);
     std::vector<SDL_Rect>& shown = shownRects_;
-    shown.clear();
-    for (int i = 0; i < count; ++i) {
-        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
-        const int x1 = std::min(drawn.width, rects[i].x + rects[i].width);
-        const int y1 = std::min(drawn.height, rects[i].y + rects[i].height);
-        if (x1 > x0 && y1 > y0) shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
-    }
+    ClipToBuffer(rects, count, drawn, shown);
     if (shown.empty()) return;
     if (sharing(*native)) {
         native->shared->present(shown.data(), static_cast<int>(shown.size()));

@@ -1,0 +1,241 @@
+#include "platform/sdl/foreign_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/clip_rects.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_framebuffer.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr NativeId kCover = 1;
+
+// The window may vanish at any moment (its owner closes the preview); what
+// we send it then fails, and must not end the program the way Xlib's default
+// handler would.
+bool windowErrorSeen = false;
+
+int NoteWindowError(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        error->error_code == BadMatch)
+        windowErrorSeen = true;
+    return 0;
+}
+
+class XlibForeignWindow final : public ForeignWindowBackend {
+public:
+    XlibForeignWindow(Display* display, Window window, int width, int height)
+        : display_(display), window_(window), width_(width), height_(height) {}
+
+    ~XlibForeignWindow() override {
+        audio_.close();
+        releasePixels();
+        XCloseDisplay(display_);
+    }
+
+    const char* name() const override { return "foreign-window"; }
+    int screenWidth() override { return width_; }
+    int screenHeight() override { return height_; }
+
+    NativeId createWindow(const NativeWindowSpec& spec) override {
+        // Only the show's own covering window is made here; there is room for nothing else.
+        if (!spec.coversScreen || attached_ || gone()) return 0;
+        if (!attachPixels()) return 0;
+        attached_ = true;
+        madeAtWidth_ = width_;
+        madeAtHeight_ = height_;
+        return kCover;
+    }
+    void destroyWindow(NativeId window) override {
+        if (window != kCover || !attached_) return;
+        releasePixels();
+        attached_ = false;
+    }
+    void moveWindow(NativeId, const IntRect&) override {}
+    void setTitle(NativeId, const std::string&) override {}
+    void raiseWindow(NativeId) override {}
+
+    PixelBuffer pixels(NativeId window) override {
+        if (window != kCover || !attached_) return {};
+        if (shared_.attached()) return shared_.pixels();
+        return PixelBuffer{own_.data(), ownWidth_, ownHeight_, ownWidth_};
+    }
+
+    void present(NativeId window, const IntRect* rects, int count) override {
+        if (window != kCover || !attached_ || gone()) return;
+        const PixelBuffer drawn = pixels(window);
+        ClipToBuffer(rects, count, drawn, shown_);
+        if (shown_.empty()) return;
+        if (shared_.attached()) {
+            shared_.present(shown_.data(), static_cast<int>(shown_.size()));
+            return;
+        }
+        for (const SDL_Rect& r : shown_)
+            XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                      static_cast<unsigned>(r.h));
+        XFlush(display_);
+    }
+
+    bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override {
+        audio_.idle();
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            while (XPending(display_) > 0) {
+                XEvent x;
+                XNextEvent(display_, &x);
+                if (translate(x, event)) return true;
+            }
+            noteGone();
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count();
+            if (timeoutMs != 0xFFFFFFFF && spent >= timeoutMs) return false;
+            const int wait = timeoutMs == 0xFFFFFFFF ? -1 : static_cast<int>(timeoutMs - spent);
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            if (poll(&connection, 1, wait) == 0) return false;
+        }
+    }
+
+    uint32_t milliseconds() override {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    }
+
+    // The pointer belongs to whoever gave us the window: it is neither read nor moved.
+    void cursorPos(int& x, int& y) override { x = y = 0; }
+    void setCursorPos(int, int) override {}
+    void showCursor(bool) override {}
+    // The host holds keyboard and pointer for as long as it shows us.
+    bool grabInput(NativeId window, bool) override { return window == kCover; }
+
+    bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
+    void stopSound() override { audio_.stop(); }
+
+    bool windowGone() const override { return gone_; }
+    bool sizeChanged() const override { return width_ != madeAtWidth_ || height_ != madeAtHeight_; }
+
+private:
+    bool gone() const { return gone_; }
+
+    void noteGone() {
+        if (!windowErrorSeen || gone_) return;
+        gone_ = true;
+        if (onChange) onChange();
+    }
+
+    bool translate(const XEvent& x, BackendEvent& event) {
+        if (x.xany.window != window_) return false;
+        switch (x.type) {
+        case ConfigureNotify:
+            if (x.xconfigure.width == width_ && x.xconfigure.height == height_) return false;
+            width_ = x.xconfigure.width;
+            height_ = x.xconfigure.height;
+            if (onChange) onChange();
+            return false;
+        case DestroyNotify:
+            gone_ = true;
+            if (onChange) onChange();
+            return false;
+        case Expose:
+            if (!attached_ || x.xexpose.count != 0) return false;
+            event = BackendEvent{};
+            event.kind = EventKind::Exposed;
+            event.window = kCover;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool attachPixels() {
+        if (shared_.attach(display_, window_, width_, height_)) return true;
+        // No shared memory (a display on another machine): a plain image, sent whole each time.
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window_, &attributes)) return false;
+        const Visual* v = attributes.visual;
+        if (attributes.depth < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0x00FF00 ||
+            v->blue_mask != 0x0000FF) {
+            std::fprintf(stderr, "quorin-hack: the window is not of 24-bit true colour\n");
+            return false;
+        }
+        ownWidth_ = width_;
+        ownHeight_ = height_;
+        own_.assign(static_cast<size_t>(width_) * height_, 0);
+        image_ = XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth),
+                              ZPixmap, 0, reinterpret_cast<char*>(own_.data()),
+                              static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
+                              width_ * 4);
+        if (!image_) return false;
+        image_->byte_order = LSBFirst;  // the order our pixels lie in memory; Xlib swaps for the server
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        return true;
+    }
+
+    void releasePixels() {
+        shared_.release();
+        if (image_) {
+            image_->data = nullptr;  // the vector owns the pixels
+            XDestroyImage(image_);
+            image_ = nullptr;
+        }
+        if (gc_) {
+            XFreeGC(display_, gc_);
+            gc_ = nullptr;
+        }
+        own_.clear();
+    }
+
+    Display* display_;
+    Window window_;
+    int width_;
+    int height_;
+    int madeAtWidth_ = 0;
+    int madeAtHeight_ = 0;
+    bool attached_ = false;
+    bool gone_ = false;
+    X11Framebuffer shared_;
+    std::vector<uint32_t> own_;
+    int ownWidth_ = 0;
+    int ownHeight_ = 0;
+    XImage* image_ = nullptr;
+    GC gc_ = nullptr;
+    std::vector<SDL_Rect> shown_;
+    WavePlayer audio_;
+};
+
+}  // namespace
+
+std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long window) {
+    // SIGTERM must end the program at once, as the host expects of it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "quorin-hack: cannot open the display (is DISPLAY set?)\n");
+        return nullptr;
+    }
+    XSetErrorHandler(NoteWindowError);
+    const Window target = window ? window : DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    windowErrorSeen = false;
+    if (!XGetWindowAttributes(display, target, &attributes) || windowErrorSeen) {
+        std::fprintf(stderr, "quorin-hack: there is no window 0x%lx\n", target);
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    // Resizes and the end of the window; exposures. Any number of clients may
+    // ask these of one window, the root window included.
+    XSelectInput(display, target, StructureNotifyMask | ExposureMask);
+    XSync(display, False);
+    return std::make_unique<XlibForeignWindow>(display, target, attributes.width, attributes.height);
+}
+
+}  // namespace platform::sdl
