@@ -10,7 +10,7 @@ packages=(
   fonts-liberation
   xvfb xdotool imagemagick x11-utils
   x11-xserver-utils xss-lock xautolock dbus dbus-daemon python3-dbusmock
-  desktop-file-utils man-db groff-base libxml2-utils
+  desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
 )
 
 missing=()

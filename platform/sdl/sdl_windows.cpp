@@ -6,6 +6,7 @@
 
 #include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_backend_state.h"
+#include "platform/sdl/sleep_lock.h"
 
 namespace platform::sdl {
 
@@ -211,6 +212,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     } else {
         presentSurface(*native, shown);
     }
+    if (native->coversScreen) ReleaseSleepLock(native->window);
     if (bench_ && !firstPresentDone_) {
         firstPresentDone_ = true;
         std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",
