@@ -30,6 +30,7 @@ public:
     const char* name() const override { return "sdl"; }
     int screenWidth() override;
     int screenHeight() override;
+    int dotsPerInch() override;
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;
