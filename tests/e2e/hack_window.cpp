@@ -114,6 +114,21 @@ INSTANTIATE_TEST_SUITE_P(Hack, HackInGivenWindow,
                                            HowGiven{"XScreenSaverWindow", true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+TEST(HackWindowGone, EndsWhenItsWindowIsDestroyed) {
+    e2e::Display display(640, 480);
+    ASSERT_TRUE(display.ok());
+    e2e::Process parent = display.run({kPrograms + "/e2eprog_hack_parent", "320", "240"});
+    ASSERT_TRUE(display.waitForOutput(parent, "\n", 10000)) << "the parent made no window";
+    const std::string id = std::to_string(std::stoul(display.output(parent).substr(7)));
+    e2e::Process hack = display.run({kHack, "-window-id", id});
+    ASSERT_TRUE(e2e::WaitForScreenChanges(display, 3, 20000)) << display.errors(hack);
+    // The settings program closes its preview: the window goes with its owner's connection.
+    parent.kill();
+    int code = -1;
+    ASSERT_TRUE(hack.wait(5000, &code)) << "still drawing into a window that is gone";
+    EXPECT_EQ(code, 0) << display.errors(hack);
+}
+
 TEST(HackOptions, RefusesWhatItCannotDrawIn) {
     e2e::Display display(320, 240);
     ASSERT_TRUE(display.ok());

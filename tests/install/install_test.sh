@@ -13,7 +13,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/quorin bin/quorin-hack; do
   [ -x "$prefix/$f" ] || fail "$f is not installed as a program"
 done
-for f in share/man/man1/quorin.1 share/applications/quorin-einstellungen.desktop \
+for f in share/man/man1/quorin.1 share/man/man1/quorin-hack.1 share/applications/quorin-einstellungen.desktop \
          share/xscreensaver/config/quorin-hack.xml share/quorin/graph.hlp; do
   [ -s "$prefix/$f" ] || fail "$f is missing"
 done
@@ -34,6 +34,10 @@ warnings=$(MANWIDTH=80 man --warnings -l "$prefix/share/man/man1/quorin.1" 2>&1 
 [ -z "$warnings" ] || fail "man warns: $warnings"
 MANWIDTH=80 man -l "$prefix/share/man/man1/quorin.1" 2>/dev/null | grep -q "XSS_SLEEP_LOCK_FD" ||
   fail "the rendered page lacks the sleep-lock hand-over"
+
+# `man quorin-hack` leads to the same page.
+(cd "$prefix/share/man" && MANWIDTH=80 man -l man1/quorin-hack.1 2>/dev/null) | grep -q "XSCREENSAVER_WINDOW" ||
+  fail "the quorin-hack page does not lead to the quorin page"
 
 out=$(desktop-file-validate "$prefix/share/applications/quorin-einstellungen.desktop" 2>&1) ||
   fail "desktop-file-validate: $out"
