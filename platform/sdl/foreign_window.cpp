@@ -32,12 +32,13 @@ int NoteWindowError(Display*, XErrorEvent* error) {
 
 class XlibForeignWindow final : public ForeignWindowBackend {
 public:
-    XlibForeignWindow(Display* display, Window window, int width, int height)
-        : display_(display), window_(window), width_(width), height_(height) {}
+    XlibForeignWindow(Display* display, Window window, int width, int height, Atom closeRequest = None)
+        : display_(display), window_(window), width_(width), height_(height), closeRequest_(closeRequest) {}
 
     ~XlibForeignWindow() override {
         audio_.close();
         releasePixels();
+        if (closeRequest_ != None) XDestroyWindow(display_, window_);  // ours alone
         XCloseDisplay(display_);
     }
 
@@ -141,6 +142,11 @@ private:
             height_ = x.xconfigure.height;
             if (onChange) onChange();
             return false;
+        case ClientMessage:
+            // The window manager's close button on a window of our own.
+            if (closeRequest_ == None || static_cast<Atom>(x.xclient.data.l[0]) != closeRequest_)
+                return false;
+            [[fallthrough]];
         case DestroyNotify:
             gone_ = true;
             if (onChange) onChange();
@@ -198,6 +204,7 @@ private:
     Window window_;
     int width_;
     int height_;
+    Atom closeRequest_;  // WM_DELETE_WINDOW for a window of our own, else None
     int madeAtWidth_ = 0;
     int madeAtHeight_ = 0;
     bool attached_ = false;
@@ -212,9 +219,7 @@ private:
     WavePlayer audio_;
 };
 
-}  // namespace
-
-std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long window) {
+Display* OpenDisplay() {
     // SIGTERM must end the program at once, as the host expects of it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     Display* display = XOpenDisplay(nullptr);
@@ -223,6 +228,34 @@ std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long w
         return nullptr;
     }
     XSetErrorHandler(NoteWindowError);
+    return display;
+}
+
+// Resizes and the end of the window; exposures. Any number of clients may
+// ask these of one window, the root window included.
+constexpr long kWatched = StructureNotifyMask | ExposureMask;
+
+}  // namespace
+
+std::unique_ptr<ForeignWindowBackend> CreateOwnWindowBackend(int width, int height) {
+    Display* display = OpenDisplay();
+    if (!display) return nullptr;
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                              static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                              0, 0, BlackPixel(display, screen));
+    XStoreName(display, window, "Quorin");
+    Atom closeRequest = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &closeRequest, 1);
+    XSelectInput(display, window, kWatched);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return std::make_unique<XlibForeignWindow>(display, window, width, height, closeRequest);
+}
+
+std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long window) {
+    Display* display = OpenDisplay();
+    if (!display) return nullptr;
     const Window target = window ? window : DefaultRootWindow(display);
     XWindowAttributes attributes;
     windowErrorSeen = false;
@@ -231,9 +264,7 @@ std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long w
         XCloseDisplay(display);
         return nullptr;
     }
-    // Resizes and the end of the window; exposures. Any number of clients may
-    // ask these of one window, the root window included.
-    XSelectInput(display, target, StructureNotifyMask | ExposureMask);
+    XSelectInput(display, target, kWatched);
     XSync(display, False);
     return std::make_unique<XlibForeignWindow>(display, target, attributes.width, attributes.height);
 }

@@ -23,5 +23,8 @@ public:
 // `window` is an X window id on $DISPLAY, or 0 for the root window. Null,
 // with the reason on stderr, when it cannot be drawn into.
 std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long window);
+// The same in an ordinary window of our own, as a display mode started by
+// hand shows itself; closing the window ends it.
+std::unique_ptr<ForeignWindowBackend> CreateOwnWindowBackend(int width, int height);
 
 }  // namespace platform::sdl

@@ -2,7 +2,8 @@
 // hands over, instead of a screen of its own.
 //   quorin-hack [-root | -window-id ID]
 // With -root, the window in $XSCREENSAVER_WINDOW is taken when it is set, as
-// XScreenSaver's display modes do; else the root window.
+// XScreenSaver's display modes do; else the root window. With neither, that
+// window too, or else a window of its own.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +17,11 @@
 namespace {
 
 constexpr int kUsageError = 2;
+constexpr int kOwnWidth = 640, kOwnHeight = 480;
 
 int Usage() {
     std::fprintf(stderr, "usage: quorin-hack [-root | -window-id ID]\n"
-                         "  (without either, the window in XSCREENSAVER_WINDOW)\n");
+                         "  (without either, the window in XSCREENSAVER_WINDOW or one of its own)\n");
     return kUsageError;
 }
 
@@ -60,11 +62,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "quorin-hack: XSCREENSAVER_WINDOW holds no window id\n");
             return kUsageError;
         }
-        if (window == 0 && !root) return Usage();
     }
 
     std::unique_ptr<platform::sdl::ForeignWindowBackend> made =
-        platform::sdl::CreateForeignWindowBackend(window);
+        window || root ? platform::sdl::CreateForeignWindowBackend(window)
+                       : platform::sdl::CreateOwnWindowBackend(kOwnWidth, kOwnHeight);
     if (!made) return 1;
     platform::sdl::ForeignWindowBackend& backend = *made;
     // A new size or the end of the window ends this run of the show; a new

@@ -129,6 +129,23 @@ TEST(HackWindowGone, EndsWhenItsWindowIsDestroyed) {
     EXPECT_EQ(code, 0) << display.errors(hack);
 }
 
+TEST(HackOwnWindow, StartedByHandItShowsItselfAndEndsWhenClosed) {
+    e2e::Display display(1024, 768);
+    ASSERT_TRUE(display.ok());
+    ASSERT_TRUE(display.command({"xsetroot", "-solid", "#808000"}));
+    e2e::Process hack = display.run({kHack}, {{"XSCREENSAVER_WINDOW", ""}});
+    // No window manager here: the window stays where it was made, at the top left.
+    const Box own{0, 0, 640, 480};
+    e2e::Image shot;
+    EXPECT_TRUE(display.waitForScreen([&](const e2e::Image& s) { return ShowFills(s, own); }, 20000,
+                                      &shot))
+        << Describe(shot, own) << "; stderr: " << display.errors(hack);
+    ASSERT_TRUE(display.xdotool({"search", "--name", "^Quorin$", "windowclose"}));
+    int code = -1;
+    ASSERT_TRUE(hack.wait(5000, &code)) << "still running after its window was closed";
+    EXPECT_EQ(code, 0) << display.errors(hack);
+}
+
 TEST(HackOptions, RefusesWhatItCannotDrawIn) {
     e2e::Display display(320, 240);
     ASSERT_TRUE(display.ok());
@@ -138,7 +155,6 @@ TEST(HackOptions, RefusesWhatItCannotDrawIn) {
         int code;
     };
     const Case cases[] = {
-        {{kHack}, {{"XSCREENSAVER_WINDOW", ""}}, 2},               // no window named
         {{kHack, "-window-id"}, {}, 2},                            // the id missing
         {{kHack, "-window-id", "12abc"}, {}, 2},                   // no number
         {{kHack, "-fullscreen"}, {}, 2},                           // not an option of ours
