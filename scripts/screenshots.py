@@ -147,6 +147,24 @@ def settled(screen, accept, what):
     sys.exit(f"the {what} never stood still")
 
 
+def show_with_banner(screen):
+    """A banner comes up only when the logo's random course crosses one line
+    going up: a show that has not shown one for a minute is started anew."""
+    for _ in range(10):
+        saver = screen.start("/s")
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            ppm, pixels = screen.shot()
+            if banner_up(pixels):
+                break
+            time.sleep(0.1)
+        screen.tool("xdotool", "key", "space")
+        saver.wait(10)
+        if banner_up(pixels):
+            return ppm
+    sys.exit("no banner came up in ten shows")
+
+
 def main():
     if not os.access(QUORIN, os.X_OK):
         sys.exit(f"no {QUORIN}: build first (scripts/build.sh)")
@@ -155,11 +173,7 @@ def main():
         screen = Screen(home)
         try:
             screen.settings(OPEN)
-            saver = screen.start("/s")
-            ppm, _ = screen.wait_for(banner_up, "banner", 280)
-            save(ppm, "show.png")
-            screen.tool("xdotool", "key", "space")
-            saver.wait(10)
+            save(show_with_banner(screen), "show.png")
 
             screen.settings(PROTECTED)
             saver = screen.start("/s")
