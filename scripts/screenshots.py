@@ -27,6 +27,7 @@ OPEN = "[ScreenSaver.Quorin]\nPWProtected=0\nTonausgabe=0\n"
 class Screen:
     def __init__(self, home):
         self.home = home
+        self.started = []
         read, write = os.pipe()
         self.server = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
@@ -57,7 +58,9 @@ class Screen:
         os.chmod(path, 0o600)
 
     def start(self, *args):
-        return subprocess.Popen([QUORIN, *args], env=self.env)
+        process = subprocess.Popen([QUORIN, *args], env=self.env)
+        self.started.append(process)
+        return process
 
     def shot(self):
         ppm = subprocess.run(["/usr/bin/import", "-window", "root", "-depth", "8", "ppm:-"],
@@ -84,6 +87,10 @@ class Screen:
         sys.exit(f"no {what} on the screen after {seconds} s")
 
     def close(self):
+        for process in self.started:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
         self.server.kill()
         self.server.wait()
 
@@ -94,14 +101,15 @@ def pixel(pixels, x, y):
 
 
 def banner_up(pixels):
-    # A banner is wider than the logo (175 pixels) can ever be: count coloured pixels a row.
+    # A banner is wider than the logo (175 pixels) can ever be: a row whose
+    # coloured pixels (neither black nor white) spread wider than that.
     if count(pixels, DESKTOP):
         return False
-    for y in range(HEIGHT - 250, HEIGHT, 4):
+    for y in range(HEIGHT - 250, HEIGHT, 2):
         row = pixels[3 * y * WIDTH:3 * (y + 1) * WIDTH]
-        coloured = sum(1 for x in range(0, 3 * WIDTH, 3)
-                       if row[x:x + 3] not in (b"\0\0\0", b"\xff\xff\xff"))
-        if coloured > 300:
+        xs = [x // 3 for x in range(0, 3 * WIDTH, 3)
+              if row[x:x + 3] not in (b"\0\0\0", b"\xff\xff\xff")]
+        if xs and xs[-1] - xs[0] > 250:
             return True
     return False
 
