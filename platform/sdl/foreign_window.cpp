@@ -48,9 +48,13 @@ public:
 
     NativeId createWindow(const NativeWindowSpec& spec) override {
         // Only the show's own covering window is made here; there is room for nothing else.
-        if (!spec.coversScreen || attached_ || gone()) return 0;
-        if (!attachPixels()) return 0;
+        if (!spec.coversScreen || attached_ || gone_) return 0;
+        if (!attachPixels()) {
+            gone_ = true;  // as good as gone: the show ends at the next wait
+            return 0;
+        }
         attached_ = true;
+        everCovered_ = true;
         madeAtWidth_ = width_;
         madeAtHeight_ = height_;
         return kCover;
@@ -71,7 +75,7 @@ public:
     }
 
     void present(NativeId window, const IntRect* rects, int count) override {
-        if (window != kCover || !attached_ || gone()) return;
+        if (window != kCover || !attached_ || gone_) return;
         const PixelBuffer drawn = pixels(window);
         ClipToBuffer(rects, count, drawn, shown_);
         if (shown_.empty()) return;
@@ -94,7 +98,7 @@ public:
                 XNextEvent(display_, &x);
                 if (translate(x, event)) return true;
             }
-            noteGone();
+            reportGone();
             const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                                    std::chrono::steady_clock::now() - start)
                                    .count();
@@ -123,13 +127,14 @@ public:
 
     bool windowGone() const override { return gone_; }
     bool sizeChanged() const override { return width_ != madeAtWidth_ || height_ != madeAtHeight_; }
+    bool everCovered() const override { return everCovered_; }
 
 private:
-    bool gone() const { return gone_; }
-
-    void noteGone() {
-        if (!windowErrorSeen || gone_) return;
-        gone_ = true;
+    // Told from here, outside whatever call found it out, and once.
+    void reportGone() {
+        if (windowErrorSeen) gone_ = true;
+        if (!gone_ || goneReported_) return;
+        goneReported_ = true;
         if (onChange) onChange();
     }
 
@@ -149,7 +154,6 @@ private:
             [[fallthrough]];
         case DestroyNotify:
             gone_ = true;
-            if (onChange) onChange();
             return false;
         case Expose:
             if (!attached_ || x.xexpose.count != 0) return false;
@@ -208,7 +212,9 @@ private:
     int madeAtWidth_ = 0;
     int madeAtHeight_ = 0;
     bool attached_ = false;
+    bool everCovered_ = false;
     bool gone_ = false;
+    bool goneReported_ = false;
     X11Framebuffer shared_;
     std::vector<uint32_t> own_;
     int ownWidth_ = 0;

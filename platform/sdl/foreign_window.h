@@ -16,8 +16,10 @@ public:
     // Told, from inside waitEvent, when the window has changed size or is gone.
     std::function<void()> onChange;
     virtual bool windowGone() const = 0;
-    // The size the window had when the covering window was last made on it.
+    // The window's size differs from the one the covering window was last made at.
     virtual bool sizeChanged() const = 0;
+    // The show's covering window was made on it at least once.
+    virtual bool everCovered() const = 0;
 };
 
 // `window` is an X window id on $DISPLAY, or 0 for the root window. Null,

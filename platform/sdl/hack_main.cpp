@@ -84,5 +84,6 @@ int main(int argc, char** argv) {
         UnregisterClass("WindowsScreenSaverClass", instance);
         if (backend.windowGone() || !backend.sizeChanged()) break;
     }
-    return 0;
+    // A window that could not be drawn into at all is a failure, not a show that ended.
+    return backend.everCovered() ? 0 : 1;
 }

@@ -170,4 +170,14 @@ TEST(HackOptions, RefusesWhatItCannotDrawIn) {
     }
 }
 
+TEST(HackOptions, RefusesAWindowOfTooFewColours) {
+    e2e::Display display(320, 240, 16);
+    ASSERT_TRUE(display.ok());
+    e2e::Process hack = display.run({kHack, "-root"}, {{"XSCREENSAVER_WINDOW", ""}});
+    int code = -1;
+    ASSERT_TRUE(hack.wait(10000, &code));
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(display.errors(hack).find("24-bit"), std::string::npos) << display.errors(hack);
+}
+
 }  // namespace
