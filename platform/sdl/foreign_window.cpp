@@ -20,7 +20,7 @@ constexpr NativeId kCover = 1;
 
 // The window may vanish at any moment (its owner closes the preview); what
 // we send it then fails, and must not end the program the way Xlib's default
-// handler would.
+// handler would. Such errors say the window is gone; any other is dropped.
 bool windowErrorSeen = false;
 
 int NoteWindowError(Display*, XErrorEvent* error) {

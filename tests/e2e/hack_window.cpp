@@ -66,12 +66,15 @@ std::string Describe(const e2e::Image& shot, const Box& box) {
 struct HowGiven {
     const char* name;
     bool throughEnvironment;  // XSCREENSAVER_WINDOW with -root, else -window-id
+    bool sharedMemory;        // the X server offers MIT-SHM
 };
 
 class HackInGivenWindow : public ::testing::TestWithParam<HowGiven> {};
 
 TEST_P(HackInGivenWindow, DrawsInsideFollowsAResizeAndEndsOnSigterm) {
-    e2e::Display display(1024, 768);
+    e2e::Display display(1024, 768, 24,
+                         GetParam().sharedMemory ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{"-extension", "MIT-SHM"});
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(display.command({"xsetroot", "-solid", "#808000"}));
     e2e::Process parent = display.run({kPrograms + "/e2eprog_hack_parent", "320", "240"});
@@ -110,8 +113,9 @@ TEST_P(HackInGivenWindow, DrawsInsideFollowsAResizeAndEndsOnSigterm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hack, HackInGivenWindow,
-                         ::testing::Values(HowGiven{"WindowId", false},
-                                           HowGiven{"XScreenSaverWindow", true}),
+                         ::testing::Values(HowGiven{"WindowId", false, true},
+                                           HowGiven{"XScreenSaverWindow", true, true},
+                                           HowGiven{"WithoutSharedMemory", false, false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST(HackWindowGone, EndsWhenItsWindowIsDestroyed) {
