@@ -3,6 +3,8 @@
 // size at the default of 96.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "tests/e2e/harness/harness.h"
