@@ -55,6 +55,12 @@ private:
         IntRect bounds;
         bool coversScreen = false;
     };
+    // A black window over a screen that the show does not run on.
+    struct ScreenCover {
+        int screen = 0;
+        Window window = 0;
+        IntRect bounds;
+    };
 
     Native* find(NativeId id);
     NativeId idOfSdlWindow(Uint32 sdlId) const;
@@ -68,6 +74,21 @@ private:
     bool takeQueued(BackendEvent& event);
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();
+    bool openNative(Native& native, const char* titleUtf8);
+    bool takeGrab(NativeId window, Native& native);
+
+    // Covers held against other clients (sdl_covers.cpp).
+    void watchCover(Native& native);
+    void answerCoverEvent(const SDL_SysWMmsg* message);
+    void repairCover(NativeId id, Native& native, const XEvent& event);
+    void retakeInput(NativeId id, Native& native);
+    void replaceCover(NativeId id, Native& native);
+    void replaceLostCovers();
+    void followScreenSize(int width, int height);
+    void reattachKeepingPixels(Native& native);
+    void coverOtherScreens(Native& native);
+    void answerScreenCoverEvent(Display* display, ScreenCover& cover, const XEvent& event);
+    void uncoverOtherScreens(Native& native);
 
     std::map<NativeId, Native> windows_;
     NativeId nextId_ = 1;
@@ -84,6 +105,9 @@ private:
     int pointerX_ = 0;
     int pointerY_ = 0;
     NativeId grabbing_ = 0;
+    NativeId grabWanted_ = 0;     // asked for, held or not
+    bool waitingForGrab_ = false; // told on stderr once while another client holds it
+    std::vector<ScreenCover> screenCovers_;
 };
 
 }  // namespace platform::sdl

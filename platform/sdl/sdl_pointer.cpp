@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/sdl/sdl_backend_state.h"
 
@@ -26,15 +27,30 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
         SDL_SetWindowGrab(native->window, SDL_FALSE);
         X11Session::ungrab(native->window);
         if (grabbing_ == window) grabbing_ = 0;
+        if (grabWanted_ == window) grabWanted_ = 0;
         return true;
     }
-    SDL_RaiseWindow(native->window);
+    grabWanted_ = window;
+    // Held until we let go: every way of losing it (the window unmapped, made
+    // anew, the focus moved) comes as an event and is answered there.
+    if (grabbing_ == window) return true;
+    return takeGrab(window, *native);
+}
+
+bool SdlBackend::takeGrab(NativeId window, Native& native) {
+    SDL_RaiseWindow(native.window);
     // Asked of the server first: SDL says nothing of the result, and it keeps
     // trying for seconds while another client holds the pointer, which would
     // freeze the show. Once we hold both, SDL's own grab is granted at once.
-    if (!X11Session::grab(native->window)) return false;
-    SDL_SetWindowGrab(native->window, SDL_TRUE);
-    SDL_SetWindowKeyboardGrab(native->window, SDL_TRUE);
+    if (!X11Session::grab(native.window)) {
+        if (grabbing_ == window) grabbing_ = 0;
+        if (!waitingForGrab_) std::fputs("quorin: waiting for the keyboard grab\n", stderr);
+        waitingForGrab_ = true;
+        return false;
+    }
+    waitingForGrab_ = false;
+    SDL_SetWindowGrab(native.window, SDL_TRUE);
+    SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
     x11_.pointer(pointerX_, pointerY_);
     grabbing_ = window;
     return true;

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include "platform/sdl/cover_watch.h"
 #include "platform/sdl/x11_native.h"
 
 namespace platform::sdl {
@@ -24,8 +25,9 @@ constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | Pointe
 constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
 XErrorHandler previousErrorHandler = nullptr;
 
-int DropWakeUpsToDestroyedWindows(Display* display, XErrorEvent* error) {
+int DropHarmlessErrors(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
+    if (IsCoverError(*error)) return 0;
     return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
@@ -33,9 +35,9 @@ int DropWakeUpsToDestroyedWindows(Display* display, XErrorEvent* error) {
 
 X11Session::X11Session() { display_ = XOpenDisplay(nullptr); }
 
-void X11Session::ignoreWakeUpsToDestroyedWindows() {
+void X11Session::dropHarmlessErrors() {
     if (previousErrorHandler) return;
-    previousErrorHandler = XSetErrorHandler(DropWakeUpsToDestroyedWindows);
+    previousErrorHandler = XSetErrorHandler(DropHarmlessErrors);
 }
 
 X11Session::~X11Session() {
@@ -54,6 +56,11 @@ bool X11Session::pointer(int& x, int& y) {
     x = rootX;
     y = rootY;
     return true;
+}
+
+bool X11Session::screenSize(int& width, int& height) {
+    auto* display = static_cast<Display*>(display_);
+    return display && RootSize(display, DefaultScreen(display), width, height);
 }
 
 bool X11Session::grab(SDL_Window* window) {

@@ -17,6 +17,8 @@ public:
 
     // False when no own connection could be opened.
     bool pointer(int& x, int& y);
+    // The default X screen's size, as the server has it now.
+    bool screenSize(int& width, int& height);
     // Grabs keyboard and pointer for the window on SDL's own connection; true
     // when the X server granted both. Retries for a moment while the window is
     // still being mapped; a grab that another client holds fails at once.
@@ -29,8 +31,9 @@ public:
     // SDL wakes its event wait with a message to the window from a second
     // connection; when the window has just been destroyed on the first, the
     // X server answers BadWindow, and Xlib's default would exit with 1. Such
-    // errors are dropped; every other goes to the handler installed before.
-    static void ignoreWakeUpsToDestroyedWindows();
+    // errors are dropped, and so are those about a cover that another client
+    // destroyed; every other goes to the handler installed before.
+    static void dropHarmlessErrors();
     // Waits at most `timeoutMs` (negative: without end) until SDL's connection,
     // which the window uses, has events to read or Xlib holds some unread;
     // true when there are. Asking this costs one system call, where letting

@@ -217,14 +217,21 @@ void HandleWindowEvent(const BackendEvent& e) {
 
 }  // namespace
 
-void QueueBackendEvent(const BackendEvent& event) { raw.push_back(event); }
+void QueueBackendEvent(const BackendEvent& event) {
+    // Keys and buttons that reach a cover without its grab may be half of
+    // what the user types, the rest going to another program: they are dropped.
+    const bool input = event.kind != EventKind::FocusGained && event.kind != EventKind::FocusLost &&
+                       event.kind != EventKind::CloseRequest && event.kind != EventKind::Exposed;
+    if (input && CoverLacksGrab()) return;
+    raw.push_back(event);
+}
 
 void PollBackend() {
     // One event at a time, and only when none is waiting here: the backend
     // may make more input each time it finds none left (a test script).
     if (!raw.empty() || !HasBackend()) return;
     BackendEvent event;
-    if (CurrentBackend().waitEvent(event, 0)) raw.push_back(event);
+    if (CurrentBackend().waitEvent(event, 0)) QueueBackendEvent(event);
 }
 
 bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs) {

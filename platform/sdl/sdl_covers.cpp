@@ -1,0 +1,191 @@
+// The covering windows held against other X clients. Each harm another client
+// does them is undone as its event comes, and the focus and the grabs are
+// taken again; a cover destroyed under us is made anew, showing what it showed.
+#include <SDL.h>
+#include <SDL_syswm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/cover_watch.h"
+#include "platform/sdl/sdl_backend_state.h"
+#include "platform/sdl/x11_native.h"
+
+namespace platform::sdl {
+
+namespace {
+
+struct Snapshot {
+    std::vector<uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+Snapshot TakeSnapshot(const PixelBuffer& from) {
+    Snapshot shot;
+    if (!from.pixels) return shot;
+    shot.width = from.width;
+    shot.height = from.height;
+    shot.pixels.resize(static_cast<size_t>(from.width) * from.height);
+    for (int y = 0; y < from.height; ++y)
+        std::copy_n(from.pixels + static_cast<size_t>(y) * from.pitch, from.width,
+                    shot.pixels.begin() + static_cast<long>(y) * from.width);
+    return shot;
+}
+
+// What lies outside the snapshot stays as the new buffer has it: black.
+void PutSnapshot(const Snapshot& shot, const PixelBuffer& to) {
+    if (!to.pixels) return;
+    const int width = std::min(shot.width, to.width), height = std::min(shot.height, to.height);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(shot.pixels.begin() + static_cast<long>(y) * shot.width, width,
+                    to.pixels + static_cast<size_t>(y) * to.pitch);
+}
+
+}  // namespace
+
+void SdlBackend::watchCover(Native& native) {
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(native.window, display, xwindow)) return;
+    RememberCover(xwindow);
+    X11Session::watchVisibility(native.window);
+    WatchRoot(display, DefaultScreen(display));
+}
+
+void SdlBackend::answerCoverEvent(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message->msg.x11.event;
+    for (auto& [id, native] : windows_) {
+        Display* display;
+        Window xwindow;
+        if (!native.coversScreen || !X11NativeOf(native.window, display, xwindow)) continue;
+        int width, height;
+        if (IsRootResize(display, event, width, height)) {
+            followScreenSize(width, height);
+            return;
+        }
+        // A client that maps a window later lands above the saver: push it back
+        // down, unless the window is one of ours.
+        if (windows_.size() == 1 && X11Session::isObscuredNotice(message, native.window))
+            SDL_RaiseWindow(native.window);
+        repairCover(id, native, event);
+        for (ScreenCover& cover : screenCovers_) answerScreenCoverEvent(display, cover, event);
+        return;
+    }
+}
+
+void SdlBackend::repairCover(NativeId id, Native& native, const XEvent& event) {
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(native.window, display, xwindow)) return;
+    switch (RepairCover(display, xwindow, DefaultRootWindow(display), native.bounds, event)) {
+    case CoverHarm::Unharmed: return;
+    case CoverHarm::PutBack: retakeInput(id, native); return;
+    case CoverHarm::Destroyed: replaceCover(id, native); return;
+    }
+}
+
+void SdlBackend::retakeInput(NativeId id, Native& native) {
+    SDL_RaiseWindow(native.window);
+    SDL_SetWindowInputFocus(native.window);
+    if (grabWanted_ != id) return;
+    // The server drops a grab whose window stops being viewable, without a word.
+    if (grabbing_ == id) grabbing_ = 0;
+    takeGrab(id, native);
+}
+
+void SdlBackend::replaceCover(NativeId id, Native& native) {
+    const Snapshot shown = TakeSnapshot(bufferOf(native));
+    const std::string title = SDL_GetWindowTitle(native.window);
+    releaseSurface(native);
+    // SDL's requests for the window that is gone fail; those errors are dropped.
+    SDL_DestroyWindow(native.window);
+    native.window = nullptr;
+    native.surface = nullptr;
+    native.own.clear();
+    if (grabbing_ == id) grabbing_ = 0;
+    if (!openNative(native, title.c_str())) {
+        std::fprintf(stderr, "quorin: cannot cover the screen again: %s\n", SDL_GetError());
+        return;
+    }
+    PutSnapshot(shown, bufferOf(native));
+    presentAll(native);
+    retakeInput(id, native);
+}
+
+void SdlBackend::replaceLostCovers() {
+    for (auto& [id, native] : windows_) {
+        Display* display;
+        Window xwindow;
+        if (!native.coversScreen || !X11NativeOf(native.window, display, xwindow)) continue;
+        if (TakeCoverLoss(xwindow)) replaceCover(id, native);
+        for (ScreenCover& cover : screenCovers_)
+            if (TakeCoverLoss(cover.window))
+                cover.window = OpenScreenCover(display, cover.screen, cover.bounds);
+    }
+}
+
+// The show goes on at the size it started with; only the cover grows, so that
+// no part of a larger screen shows what lies below.
+void SdlBackend::followScreenSize(int width, int height) {
+    for (auto& [id, native] : windows_) {
+        Display* display;
+        Window xwindow;
+        if (!native.coversScreen || !X11NativeOf(native.window, display, xwindow)) continue;
+        if (width <= native.bounds.width && height <= native.bounds.height) continue;
+        native.bounds.width = std::max(width, native.bounds.width);
+        native.bounds.height = std::max(height, native.bounds.height);
+        XMoveResizeWindow(display, xwindow, native.bounds.x, native.bounds.y,
+                          static_cast<unsigned>(native.bounds.width),
+                          static_cast<unsigned>(native.bounds.height));
+        reattachKeepingPixels(native);
+    }
+}
+
+void SdlBackend::reattachKeepingPixels(Native& native) {
+    const Snapshot shown = TakeSnapshot(bufferOf(native));
+    releaseSurface(native);
+    attachSurface(native);
+    PutSnapshot(shown, bufferOf(native));
+    presentAll(native);
+}
+
+void SdlBackend::coverOtherScreens(Native& native) {
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(native.window, display, xwindow)) return;
+    for (int screen = 0; screen < ScreenCount(display); ++screen) {
+        if (screen == DefaultScreen(display)) continue;
+        ScreenCover cover;
+        cover.screen = screen;
+        if (!RootSize(display, screen, cover.bounds.width, cover.bounds.height)) continue;
+        cover.window = OpenScreenCover(display, screen, cover.bounds);
+        screenCovers_.push_back(cover);
+    }
+}
+
+void SdlBackend::answerScreenCoverEvent(Display* display, ScreenCover& cover, const XEvent& event) {
+    if (event.type == VisibilityNotify && event.xvisibility.window == cover.window &&
+        event.xvisibility.state != VisibilityUnobscured) {
+        XRaiseWindow(display, cover.window);
+        XFlush(display);
+        return;
+    }
+    // Nothing of ours takes input there: put back is enough.
+    if (RepairCover(display, cover.window, RootWindow(display, cover.screen), cover.bounds, event) ==
+        CoverHarm::Destroyed)
+        cover.window = OpenScreenCover(display, cover.screen, cover.bounds);
+}
+
+void SdlBackend::uncoverOtherScreens(Native& native) {
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(native.window, display, xwindow)) return;
+    for (const ScreenCover& cover : screenCovers_) CloseScreenCover(display, cover.window);
+    screenCovers_.clear();
+}
+
+}  // namespace platform::sdl
