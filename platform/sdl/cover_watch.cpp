@@ -21,6 +21,19 @@ bool IsPutInPlace(const XConfigureEvent& c, const IntRect& bounds) {
            c.height == bounds.height && c.border_width == 0;
 }
 
+// Asked of the server, not taken from events, which may be stale or unseen.
+// True when the window had to be moved back.
+bool PutUnderRoot(Display* display, Window window, Window root, const IntRect& bounds) {
+    Window rootBack = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &rootBack, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return false;
+    // A mapped window is unmapped for the move and mapped again after it.
+    XReparentWindow(display, window, root, bounds.x, bounds.y);
+    return true;
+}
+
 }  // namespace
 
 void RememberCover(Window window) {
@@ -52,12 +65,14 @@ CoverHarm RepairCover(Display* display, Window window, Window root, const IntRec
         return event.xdestroywindow.window == window ? CoverHarm::Destroyed : CoverHarm::Unharmed;
     case UnmapNotify:
         if (event.xunmap.window != window) return CoverHarm::Unharmed;
+        // The unmap may be the first half of a reparent, whose other events
+        // SDL takes from the queue unseen (it counts them a window manager's).
+        PutUnderRoot(display, window, root, bounds);
         XMapRaised(display, window);
         break;
     case ReparentNotify:
         if (event.xreparent.window != window || event.xreparent.parent == root) return CoverHarm::Unharmed;
-        // Mapped windows are unmapped for the move and mapped again after it.
-        XReparentWindow(display, window, root, bounds.x, bounds.y);
+        if (!PutUnderRoot(display, window, root, bounds)) return CoverHarm::Unharmed;
         XMapRaised(display, window);
         break;
     case ConfigureNotify:

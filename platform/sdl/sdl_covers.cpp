@@ -58,6 +58,7 @@ void SdlBackend::watchCover(Native& native) {
 void SdlBackend::answerCoverEvent(const SDL_SysWMmsg* message) {
     if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return;
     const XEvent& event = message->msg.x11.event;
+    notePointerOnRoot(event);
     for (auto& [id, native] : windows_) {
         Display* display;
         Window xwindow;
@@ -71,10 +72,35 @@ void SdlBackend::answerCoverEvent(const SDL_SysWMmsg* message) {
         // down, unless the window is one of ours.
         if (windows_.size() == 1 && X11Session::isObscuredNotice(message, native.window))
             SDL_RaiseWindow(native.window);
+        const bool sdlRegrabs = event.type == FocusIn || event.type == FocusOut ||
+                                event.type == MapNotify || event.type == ConfigureNotify;
+        if (sdlRegrabs && event.xany.window == xwindow && grabbing_ == id) keepPointerFree(native);
         repairCover(id, native, event);
         for (ScreenCover& cover : screenCovers_) answerScreenCoverEvent(display, cover, event);
         return;
     }
+}
+
+void SdlBackend::notePointerOnRoot(const XEvent& event) {
+    switch (event.type) {
+    case MotionNotify:
+        rootPointerX_ = event.xmotion.x_root;
+        rootPointerY_ = event.xmotion.y_root;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        rootPointerX_ = event.xbutton.x_root;
+        rootPointerY_ = event.xbutton.y_root;
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        rootPointerX_ = event.xcrossing.x_root;
+        rootPointerY_ = event.xcrossing.y_root;
+        break;
+    default:
+        return;
+    }
+    rootPointerKnown_ = true;
 }
 
 void SdlBackend::repairCover(NativeId id, Native& native, const XEvent& event) {
@@ -92,7 +118,9 @@ void SdlBackend::retakeInput(NativeId id, Native& native) {
     SDL_RaiseWindow(native.window);
     SDL_SetWindowInputFocus(native.window);
     if (grabWanted_ != id) return;
-    // The server drops a grab whose window stops being viewable, without a word.
+    // The server drops a grab whose window stops being viewable, without a
+    // word. One that is not viewable yet (its parent is being changed) is
+    // grabbed when the next event about it has been answered.
     if (grabbing_ == id) grabbing_ = 0;
     takeGrab(id, native);
 }
@@ -101,7 +129,20 @@ void SdlBackend::replaceCover(NativeId id, Native& native) {
     const Snapshot shown = TakeSnapshot(bufferOf(native));
     const std::string title = SDL_GetWindowTitle(native.window);
     releaseSurface(native);
-    // SDL's requests for the window that is gone fail; those errors are dropped.
+    // SDL's requests for the window that is gone fail; those errors are
+    // dropped. SDL may also wait for the window's unmap, which never comes for
+    // a window destroyed with its parent, or whose unmap SDL did not see: it
+    // finds one waiting.
+    Display* display;
+    Window xwindow;
+    if (X11NativeOf(native.window, display, xwindow)) {
+        XEvent unmapped{};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = display;
+        unmapped.xunmap.event = xwindow;
+        unmapped.xunmap.window = xwindow;
+        XPutBackEvent(display, &unmapped);
+    }
     SDL_DestroyWindow(native.window);
     native.window = nullptr;
     native.surface = nullptr;

@@ -11,12 +11,17 @@ namespace platform::sdl {
 void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) {
     int wx = 0, wy = 0;
     out.window = idOfSdlWindow(sdlWindow);
-    if (Native* native = find(out.window)) {
+    Native* native = find(out.window);
+    if (native) {
         wx = native->bounds.x;
         wy = native->bounds.y;
     }
     out.x = wx + x;
     out.y = wy + y;
+    if (native && native->coversScreen && rootPointerKnown_) {
+        out.x = rootPointerX_;
+        out.y = rootPointerY_;
+    }
     pointerX_ = out.x;
     pointerY_ = out.y;
 }

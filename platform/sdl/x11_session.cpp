@@ -63,10 +63,10 @@ bool X11Session::screenSize(int& width, int& height) {
     return display && RootSize(display, DefaultScreen(display), width, height);
 }
 
-bool X11Session::grab(SDL_Window* window) {
+X11Session::Grab X11Session::grab(SDL_Window* window, bool waitForMap) {
     Display* display;
     Window xwindow;
-    if (!X11NativeOf(window, display, xwindow)) return false;
+    if (!X11NativeOf(window, display, xwindow)) return Grab::NotViewable;
     const Uint32 deadline = SDL_GetTicks() + 1000;
     for (;;) {
         XSync(display, False);
@@ -74,14 +74,13 @@ bool X11Session::grab(SDL_Window* window) {
             XGrabKeyboard(display, xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
         const int pointer = XGrabPointer(display, xwindow, True, kPointerEvents, GrabModeAsync,
                                          GrabModeAsync, None, None, CurrentTime);
-        if (keyboard == GrabSuccess && pointer == GrabSuccess) return true;
+        if (keyboard == GrabSuccess && pointer == GrabSuccess) return Grab::Held;
         if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
         if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
         XFlush(display);
-        // Only a window that is still being mapped is waited for; a grab that
-        // another client holds is reported at once, and the caller may try again later.
         const bool mapping = keyboard == GrabNotViewable || pointer == GrabNotViewable;
-        if (!mapping || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return false;
+        if (!mapping) return Grab::HeldByOther;
+        if (!waitForMap || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return Grab::NotViewable;
         SDL_PumpEvents();
         SDL_Delay(10);
     }

@@ -19,10 +19,11 @@ public:
     bool pointer(int& x, int& y);
     // The default X screen's size, as the server has it now.
     bool screenSize(int& width, int& height);
-    // Grabs keyboard and pointer for the window on SDL's own connection; true
-    // when the X server granted both. Retries for a moment while the window is
-    // still being mapped; a grab that another client holds fails at once.
-    static bool grab(SDL_Window* window);
+    enum class Grab { Held, HeldByOther, NotViewable };
+    // Grabs keyboard and pointer for the window on SDL's own connection. With
+    // `waitForMap`, retries for a moment while the window is still being
+    // mapped; a grab that another client holds fails at once.
+    static Grab grab(SDL_Window* window, bool waitForMap);
     static void ungrab(SDL_Window* window);
     // Asks for visibility notices of the window, which SDL does not select.
     static void watchVisibility(SDL_Window* window);
