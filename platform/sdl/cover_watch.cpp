@@ -1,5 +1,8 @@
 #include "platform/sdl/cover_watch.h"
 
+#include <X11/Xatom.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -137,6 +140,10 @@ Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
         CopyFromParent, InputOutput, CopyFromParent,
         CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
     XFreeCursor(display, attributes.cursor);
+    // As SDL marks its windows: tools find the covers by the process.
+    const long pid = getpid();
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     RememberCover(window);
     XMapRaised(display, window);
     XFlush(display);

@@ -33,15 +33,16 @@ public:
         : display(width, height, 24, serverOptions) {}
 
     // Runs the hostile client with `args` to its end; gives what it printed.
-    std::string hostile(const std::vector<std::string>& args, int timeoutMs) {
-        Process p = startHostile(args);
+    // `screen` picks the X screen it works on.
+    std::string hostile(const std::vector<std::string>& args, int timeoutMs, int screen = 0) {
+        Process p = startHostile(args, screen);
         if (!p.wait(timeoutMs)) return "(the hostile client did not end)";
         return display.output(p);
     }
-    Process startHostile(const std::vector<std::string>& args) {
+    Process startHostile(const std::vector<std::string>& args, int screen = 0) {
         std::vector<std::string> argv{std::string(E2E_PROGRAM_DIR) + "/e2eprog_hostile_client"};
         argv.insert(argv.end(), args.begin(), args.end());
-        return display.run(argv);
+        return display.run(argv, {{"DISPLAY", display.name() + "." + std::to_string(screen)}});
     }
 
     // Paints the desktop and starts `quorin /s` with protection on.

@@ -3,7 +3,8 @@
 // input 100 ms after each attack.
 //
 //   hostile_client paint RRGGBB        paints the root windows of all screens
-//   hostile_client check RRGGBB        counts root-coloured pixels of each screen, tries the grab
+//   hostile_client check RRGGBB        counts root-coloured pixels of each screen, tries the grab:
+//       "screen N size=WxH desktop_pixels=N" a screen, then "keyboard=... pointer=..."
 //   hostile_client hold-keyboard SECONDS
 //       holds the keyboard (only) that long, then lets go and says how soon
 //       another client held both keyboard and pointer: "taken_after_ms=N".
@@ -235,9 +236,12 @@ int main(int argc, char** argv) {
         }
         XSync(display, False);
     } else if (command == "check") {
-        for (int screen = 0; screen < ScreenCount(display); ++screen)
-            std::printf("screen %d desktop_pixels=%d\n", screen,
+        for (int screen = 0; screen < ScreenCount(display); ++screen) {
+            XWindowAttributes root;
+            XGetWindowAttributes(display, RootWindow(display, screen), &root);
+            std::printf("screen %d size=%dx%d desktop_pixels=%d\n", screen, root.width, root.height,
                         DesktopPixels(display, screen, PixelOf(display, screen, argv[2])));
+        }
         std::string said;
         TryGrab(display, said);
         std::printf("%s\n", said.c_str());
