@@ -107,7 +107,7 @@ private:
     // to the X server for each message.
     int pointerX_ = 0;
     int pointerY_ = 0;
-    // The pointer on the root, from the X event behind SDL's last mouse event.
+    // The pointer on the root, from the X event behind SDL's next mouse event.
     // SDL gives a position in the window, which is wrong for a cover that
     // another client has just moved.
     bool rootPointerKnown_ = false;

@@ -98,6 +98,9 @@ void SdlBackend::notePointerOnRoot(const XEvent& event) {
         rootPointerY_ = event.xcrossing.y_root;
         break;
     default:
+        // SDL may take the pointer's motion from XInput 2, whose events it
+        // does not pass on: its place in the window is all there is then.
+        rootPointerKnown_ = false;
         return;
     }
     rootPointerKnown_ = true;

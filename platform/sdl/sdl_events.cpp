@@ -22,6 +22,7 @@ void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) 
         out.x = rootPointerX_;
         out.y = rootPointerY_;
     }
+    rootPointerKnown_ = false;  // it belongs to one X event only
     pointerX_ = out.x;
     pointerY_ = out.y;
 }
