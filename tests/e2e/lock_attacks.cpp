@@ -32,6 +32,23 @@ INSTANTIATE_TEST_SUITE_P(Attacks, CoverUnderAttack,
                          ::testing::Values("unmap", "move", "resize", "reparent", "destroy"),
                          [](const auto& attack) { return attack.param; });
 
+// The prompt and what was typed into it are the program's, not the window's:
+// they outlive every attack, a destroyed window too.
+TEST(PromptUnderAttack, KeepsWhatWasTypedThroughEveryAttack) {
+    e2e::LockedShow lock(800, 600);
+    ASSERT_TRUE(lock.start());
+    ASSERT_TRUE(lock.openPrompt());
+    ASSERT_TRUE(lock.display.type("ab"));
+    for (const char* attack : {"destroy", "unmap", "reparent", "resize"}) {
+        const std::string report = lock.hostile({"attack", attack, "2", e2e::kDesktopColourArg}, 30000);
+        EXPECT_EQ(e2e::NumberAfter(report, "lost_rounds"), 0) << attack << ": " << report;
+        EXPECT_EQ(e2e::NumberAfter(report, "grabbed_rounds"), 0) << attack << ": " << report;
+    }
+    e2e::Box box;
+    EXPECT_TRUE(e2e::FindDialog(lock.display.screenshot(), &box)) << "the prompt is gone";
+    EXPECT_TRUE(lock.finishPassword("c"));
+}
+
 // An open menu when the idle timer fires: another client has the keyboard.
 // The pointer is free, so that a prompt could open, to keys it would never see.
 TEST(HeldGrab, NoPromptWhileAnotherClientHoldsTheKeyboardAndTheGrabIsTakenSoonAfter) {

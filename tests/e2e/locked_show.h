@@ -70,14 +70,23 @@ public:
         return launched ? showing() : launched;
     }
 
-    // A key, the prompt, the password: the saver must end with 0.
-    ::testing::AssertionResult unlock() {
+    // A key brings the prompt up.
+    ::testing::AssertionResult openPrompt() {
         if (!display.key("space")) return ::testing::AssertionFailure() << "xdotool failed";
         Box box;
         if (!display.waitForScreen([&](const Image& s) { return FindDialog(s, &box); }, 5000))
             return ::testing::AssertionFailure() << "no prompt; running " << StillRunning(saver)
                                                  << "; stderr: " << display.errors(saver);
-        if (!display.type("abc") || !display.key("Return"))
+        return ::testing::AssertionSuccess();
+    }
+    // A key, the prompt, the password: the saver must end with 0.
+    ::testing::AssertionResult unlock() {
+        auto opened = openPrompt();
+        return opened ? finishPassword("abc") : opened;
+    }
+    // Types the rest of the password into the open prompt and confirms it.
+    ::testing::AssertionResult finishPassword(const std::string& rest) {
+        if (!display.type(rest) || !display.key("Return"))
             return ::testing::AssertionFailure() << "xdotool failed";
         int code = -1;
         if (!saver.wait(5000, &code))
