@@ -54,6 +54,8 @@ bool IsCoverError(const XErrorEvent& error) {
     return true;
 }
 
+bool AnyCoverLost() { return !lost.empty(); }
+
 bool TakeCoverLoss(Window window) {
     auto it = std::find(lost.begin(), lost.end(), window);
     if (it == lost.end()) return false;

@@ -30,6 +30,7 @@ void RememberCover(Window window);
 bool IsCoverError(const XErrorEvent& error);
 // True once for each remembered cover that an error showed to be gone.
 bool TakeCoverLoss(Window window);
+bool AnyCoverLost();
 
 // The size of the screen's root window: the whole X screen, every monitor of it.
 bool RootSize(Display* display, int screen, int& width, int& height);

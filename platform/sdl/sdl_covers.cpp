@@ -139,6 +139,7 @@ void SdlBackend::replaceCover(NativeId id, Native& native) {
     Display* display;
     Window xwindow;
     if (X11NativeOf(native.window, display, xwindow)) {
+        TakeCoverLoss(xwindow);  // known now, from an event or an error, whichever came first
         XEvent unmapped{};
         unmapped.xunmap.type = UnmapNotify;
         unmapped.xunmap.display = display;
@@ -161,6 +162,7 @@ void SdlBackend::replaceCover(NativeId id, Native& native) {
 }
 
 void SdlBackend::replaceLostCovers() {
+    if (!AnyCoverLost()) return;
     for (auto& [id, native] : windows_) {
         Display* display;
         Window xwindow;
@@ -219,9 +221,11 @@ void SdlBackend::answerScreenCoverEvent(Display* display, ScreenCover& cover, co
         return;
     }
     // Nothing of ours takes input there: put back is enough.
-    if (RepairCover(display, cover.window, RootWindow(display, cover.screen), cover.bounds, event) ==
+    if (RepairCover(display, cover.window, RootWindow(display, cover.screen), cover.bounds, event) !=
         CoverHarm::Destroyed)
-        cover.window = OpenScreenCover(display, cover.screen, cover.bounds);
+        return;
+    TakeCoverLoss(cover.window);
+    cover.window = OpenScreenCover(display, cover.screen, cover.bounds);
 }
 
 void SdlBackend::uncoverOtherScreens(Native& native) {

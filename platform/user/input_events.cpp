@@ -218,8 +218,9 @@ void HandleWindowEvent(const BackendEvent& e) {
 }  // namespace
 
 void QueueBackendEvent(const BackendEvent& event) {
-    // Keys and buttons that reach a cover without its grab may be half of
-    // what the user types, the rest going to another program: they are dropped.
+    // Input that reaches a cover without its grab is not the user's alone:
+    // keys may go to another program while the pointer still comes here. It
+    // is dropped, so that no prompt opens that would not see what is typed.
     const bool input = event.kind != EventKind::FocusGained && event.kind != EventKind::FocusLost &&
                        event.kind != EventKind::CloseRequest && event.kind != EventKind::Exposed;
     if (input && CoverLacksGrab()) return;
