@@ -116,9 +116,14 @@ void WatchRoot(Display* display, int screen) {
     XFlush(display);
 }
 
-bool IsRootResize(Display* display, const XEvent& event, int& width, int& height) {
-    if (event.type != ConfigureNotify || event.xconfigure.window != DefaultRootWindow(display))
-        return false;
+int ScreenOf(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return DefaultScreen(display);
+    return XScreenNumberOfScreen(attributes.screen);
+}
+
+bool IsRootResize(const XEvent& event, Window root, int& width, int& height) {
+    if (event.type != ConfigureNotify || event.xconfigure.window != root) return false;
     width = event.xconfigure.width;
     height = event.xconfigure.height;
     return true;

@@ -34,10 +34,13 @@ bool AnyCoverLost();
 
 // The size of the screen's root window: the whole X screen, every monitor of it.
 bool RootSize(Display* display, int screen, int& width, int& height);
+// The screen a window lies on. SDL makes its windows on the first screen,
+// whichever the display names as the default.
+int ScreenOf(Display* display, Window window);
 // Asks for the root's ConfigureNotify, which comes when the screen's size changes.
 void WatchRoot(Display* display, int screen);
-// True for a change of the default screen's size; gives the new size.
-bool IsRootResize(Display* display, const XEvent& event, int& width, int& height);
+// True for a change of the size of `root`; gives the new size.
+bool IsRootResize(const XEvent& event, Window root, int& width, int& height);
 
 // A black override-redirect window with no cursor at `bounds` on another screen.
 Window OpenScreenCover(Display* display, int screen, const IntRect& bounds);

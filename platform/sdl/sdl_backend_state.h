@@ -54,6 +54,7 @@ private:
         std::vector<uint32_t> own;       // used when the surface is not XRGB8888
         IntRect bounds;
         bool coversScreen = false;
+        int xScreen = 0;  // of a cover: the X screen it lies on
         bool grabAsked = false;
     };
     // A black window over a screen that the show does not run on.
@@ -87,7 +88,7 @@ private:
     void retakeInput(NativeId id, Native& native);
     void replaceCover(NativeId id, Native& native);
     void replaceLostCovers();
-    void followScreenSize(int width, int height);
+    void growCover(Native& native, int width, int height);
     void reattachKeepingPixels(Native& native);
     void coverOtherScreens(Native& native);
     void answerScreenCoverEvent(Display* display, ScreenCover& cover, const XEvent& event);

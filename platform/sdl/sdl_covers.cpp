@@ -52,7 +52,11 @@ void SdlBackend::watchCover(Native& native) {
     if (!X11NativeOf(native.window, display, xwindow)) return;
     RememberCover(xwindow);
     X11Session::watchVisibility(native.window);
-    WatchRoot(display, DefaultScreen(display));
+    native.xScreen = ScreenOf(display, xwindow);
+    WatchRoot(display, native.xScreen);
+    // The size measured was the default screen's; SDL may have put the window on another.
+    int width, height;
+    if (RootSize(display, native.xScreen, width, height)) growCover(native, width, height);
 }
 
 void SdlBackend::answerCoverEvent(const SDL_SysWMmsg* message) {
@@ -64,8 +68,8 @@ void SdlBackend::answerCoverEvent(const SDL_SysWMmsg* message) {
         Window xwindow;
         if (!native.coversScreen || !X11NativeOf(native.window, display, xwindow)) continue;
         int width, height;
-        if (IsRootResize(display, event, width, height)) {
-            followScreenSize(width, height);
+        if (IsRootResize(event, RootWindow(display, native.xScreen), width, height)) {
+            growCover(native, width, height);
             return;
         }
         // A client that maps a window later lands above the saver: push it back
@@ -110,7 +114,7 @@ void SdlBackend::repairCover(NativeId id, Native& native, const XEvent& event) {
     Display* display;
     Window xwindow;
     if (!X11NativeOf(native.window, display, xwindow)) return;
-    switch (RepairCover(display, xwindow, DefaultRootWindow(display), native.bounds, event)) {
+    switch (RepairCover(display, xwindow, RootWindow(display, native.xScreen), native.bounds, event)) {
     case CoverHarm::Unharmed: return;
     case CoverHarm::PutBack: retakeInput(id, native); return;
     case CoverHarm::Destroyed: replaceCover(id, native); return;
@@ -176,19 +180,17 @@ void SdlBackend::replaceLostCovers() {
 
 // The show goes on at the size it started with; only the cover grows, so that
 // no part of a larger screen shows what lies below.
-void SdlBackend::followScreenSize(int width, int height) {
-    for (auto& [id, native] : windows_) {
-        Display* display;
-        Window xwindow;
-        if (!native.coversScreen || !X11NativeOf(native.window, display, xwindow)) continue;
-        if (width <= native.bounds.width && height <= native.bounds.height) continue;
-        native.bounds.width = std::max(width, native.bounds.width);
-        native.bounds.height = std::max(height, native.bounds.height);
-        XMoveResizeWindow(display, xwindow, native.bounds.x, native.bounds.y,
-                          static_cast<unsigned>(native.bounds.width),
-                          static_cast<unsigned>(native.bounds.height));
-        reattachKeepingPixels(native);
-    }
+void SdlBackend::growCover(Native& native, int width, int height) {
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(native.window, display, xwindow)) return;
+    if (width <= native.bounds.width && height <= native.bounds.height) return;
+    native.bounds.width = std::max(width, native.bounds.width);
+    native.bounds.height = std::max(height, native.bounds.height);
+    XMoveResizeWindow(display, xwindow, native.bounds.x, native.bounds.y,
+                      static_cast<unsigned>(native.bounds.width),
+                      static_cast<unsigned>(native.bounds.height));
+    reattachKeepingPixels(native);
 }
 
 void SdlBackend::reattachKeepingPixels(Native& native) {
@@ -204,7 +206,7 @@ void SdlBackend::coverOtherScreens(Native& native) {
     Window xwindow;
     if (!X11NativeOf(native.window, display, xwindow)) return;
     for (int screen = 0; screen < ScreenCount(display); ++screen) {
-        if (screen == DefaultScreen(display)) continue;
+        if (screen == native.xScreen) continue;
         ScreenCover cover;
         cover.screen = screen;
         if (!RootSize(display, screen, cover.bounds.width, cover.bounds.height)) continue;

@@ -102,4 +102,17 @@ TEST(LockScreens, ASecondScreenGetsACoverThatFightsBackToo) {
     EXPECT_TRUE(lock.unlock());
 }
 
+// SDL makes its windows on the first screen whichever the display names as
+// the default: the show runs there, and the named screen is covered black.
+TEST(LockScreens, WithTheSecondScreenAsTheDefaultBothAreCoveredToo) {
+    e2e::LockedShow lock(800, 600, {"-screen", "1", "640x480x24"});
+    lock.saverScreen = ".1";
+    ASSERT_TRUE(lock.start());
+    const std::string report = lock.hostile({"check", e2e::kDesktopColourArg}, 10000);
+    EXPECT_EQ(ScreenLine(report, 0), "screen 0 size=800x600 desktop_pixels=0") << report;
+    EXPECT_EQ(ScreenLine(report, 1), "screen 1 size=640x480 desktop_pixels=0") << report;
+    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos) << report;
+    EXPECT_TRUE(lock.unlock());
+}
+
 }  // namespace

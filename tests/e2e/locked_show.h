@@ -53,7 +53,7 @@ public:
             return ::testing::AssertionFailure() << "cannot write control.ini";
         if (!display.mouseMove(300, 300))
             return ::testing::AssertionFailure() << "xdotool could not place the pointer";
-        saver = display.run({QUORIN_EXE, "/s"});
+        saver = display.run({QUORIN_EXE, "/s"}, {{"DISPLAY", display.name() + saverScreen}});
         return ::testing::AssertionSuccess();
     }
     // Waits for stars and logo.
@@ -99,6 +99,7 @@ public:
     }
 
     Display display;
+    std::string saverScreen;  // ".1" starts the saver with that screen as the default
     Process saver;
 };
 
