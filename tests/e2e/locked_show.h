@@ -49,6 +49,10 @@ public:
     ::testing::AssertionResult launch() {
         if (!display.ok()) return ::testing::AssertionFailure() << "Xvfb did not start";
         hostile({"paint", kDesktopColourArg}, 10000);
+        // Else a screen without a pixel of the desktop would prove nothing.
+        const std::string painted = hostile({"check", kDesktopColourArg}, 10000);
+        if (NumberAfter(painted, "desktop_pixels") <= 0)
+            return ::testing::AssertionFailure() << "the desktop was not painted: " << painted;
         if (!WriteControlIni(display, kProtectedByAbc))
             return ::testing::AssertionFailure() << "cannot write control.ini";
         if (!display.mouseMove(300, 300))
