@@ -29,7 +29,7 @@ TEST_P(CoverUnderAttack, IsBackWithin100msWithTheGrabAndThePasswordStillEndsIt) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, CoverUnderAttack,
-                         ::testing::Values("unmap", "move", "resize", "reparent", "destroy"),
+                         ::testing::Values("unmap", "move", "resize", "reparent", "lower", "destroy"),
                          [](const auto& attack) { return attack.param; });
 
 // The prompt and what was typed into it are the program's, not the window's:

@@ -9,7 +9,7 @@
 //       holds the keyboard (only) that long, then lets go and says how soon
 //       another client held both keyboard and pointer: "taken_after_ms=N".
 //   hostile_client attack KIND ROUNDS RRGGBB
-//       KIND is unmap, move, resize, reparent or destroy. Prints a line a round and
+//       KIND is unmap, move, resize, reparent, lower or destroy. Prints a line a round and
 //       a summary: "worst_back_ms=N uncovered_rounds=N grabbed_rounds=N lost_rounds=N".
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -138,6 +138,18 @@ void Attack(Display* display, const std::string& kind, Window target, int round,
         if (round % 2 == 0) XMapRaised(display, parent);
         XReparentWindow(display, target, parent, 10, 10);
         parents.push_back(parent);
+    } else if (kind == "lower") {
+        // Below a window of ours that is already on show.
+        if (parents.empty()) {
+            XSetWindowAttributes a{};
+            a.override_redirect = True;
+            a.background_pixel = WhitePixel(display, DefaultScreen(display));
+            parents.push_back(XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
+                                            CopyFromParent, InputOutput, CopyFromParent,
+                                            CWOverrideRedirect | CWBackPixel, &a));
+            XMapWindow(display, parents.back());
+        }
+        XLowerWindow(display, target);
     } else if (kind == "destroy") {
         XDestroyWindow(display, target);
     }
