@@ -11,6 +11,7 @@
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -20,7 +21,7 @@ const char* const MenuDropClassName = "QuorinMenuDrop";
 
 namespace {
 
-constexpr int TitlePadding = 7;
+constexpr int TitlePadding = 7;  // at 96 dots per inch
 
 struct BarState : ControlText {
     std::vector<MenuColumn> columns;
@@ -43,7 +44,7 @@ void Measure(HWND bar, BarState* s) {
     int x = 0;
     for (const MenuColumn& column : s->columns) {
         POINT size = SingleLineExtent(dc, column.title, true);
-        int width = size.x + 2 * TitlePadding;
+        int width = size.x + 2 * ScaleForDpi(TitlePadding);
         s->titles.push_back(RECT{(int16_t)x, 0, (int16_t)(x + width), (int16_t)(client.bottom - 1)});
         x += width;
     }
@@ -93,7 +94,7 @@ int MenuBarHeight() {
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     ReleaseDC(0, dc);
-    return (tm.tmHeight > 0 ? tm.tmHeight : 13) + 6;
+    return (tm.tmHeight > 0 ? tm.tmHeight : 13) + ScaleForDpi(6);
 }
 
 HWND CreateMenuBar(HWND parent, uint16_t id, const std::vector<MenuColumn>& columns) {

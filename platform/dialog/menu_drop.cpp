@@ -12,14 +12,18 @@
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
 
 namespace {
 
-constexpr int ItemPadding = 16;
-constexpr int SeparatorHeight = 8;
+// At 96 dots per inch.
+constexpr int ItemPaddingAt96 = 16;
+constexpr int SeparatorHeightAt96 = 8;
+int ItemPadding() { return ScaleForDpi(ItemPaddingAt96); }
+int SeparatorHeight() { return ScaleForDpi(SeparatorHeightAt96); }
 
 struct DropState : ControlText {
     HWND bar = 0;
@@ -45,8 +49,8 @@ RECT ItemRect(HWND drop, const std::vector<MenuItem>& items, int index) {
     RECT client;
     GetClientRect(drop, &client);
     int y = 0;
-    for (int i = 0; i < index; ++i) y += IsSeparator(items[i]) ? SeparatorHeight : ItemHeight();
-    int h = IsSeparator(items[index]) ? SeparatorHeight : ItemHeight();
+    for (int i = 0; i < index; ++i) y += IsSeparator(items[i]) ? SeparatorHeight() : ItemHeight();
+    int h = IsSeparator(items[index]) ? SeparatorHeight() : ItemHeight();
     return RECT{0, (int16_t)y, client.right, (int16_t)(y + h)};
 }
 
@@ -82,8 +86,8 @@ void PaintDrop(HWND drop, HDC dc) {
         if (selected) FillSolid(dc, r, ColourSelection);
         SetTextColor(dc, item.grayed ? ColourGrayText : selected ? ColourHighlight : ColourWindowText);
         RECT text = r;
-        text.left += ItemPadding;
-        text.right -= ItemPadding / 2;
+        text.left += ItemPadding();
+        text.right -= ItemPadding() / 2;
         size_t tab = item.text.find('\t');
         std::string label = item.text.substr(0, tab);
         DrawText(dc, label.c_str(), (int16_t)label.size(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
@@ -101,7 +105,7 @@ POINT DropSize(const std::vector<MenuItem>& items) {
     int width = 0, height = 0;
     for (const MenuItem& item : items) {
         if (IsSeparator(item)) {
-            height += SeparatorHeight;
+            height += SeparatorHeight();
             continue;
         }
         std::string text = item.text;
@@ -110,7 +114,7 @@ POINT DropSize(const std::vector<MenuItem>& items) {
         height += ItemHeight();
     }
     ReleaseDC(0, dc);
-    return POINT{(int16_t)(width + ItemPadding * 3 / 2 + 2), (int16_t)(height + 2)};
+    return POINT{(int16_t)(width + ItemPadding() * 3 / 2 + 2), (int16_t)(height + 2)};
 }
 
 void Select(HWND drop, DropState* s, int index) {

@@ -8,6 +8,7 @@
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -68,12 +69,13 @@ void PaintArrowBox(HDC dc, int top, int side, int width, bool up, bool pressed, 
         FillSolid(dc, face.left, face.top, face.right, face.top + 1, ColourShadow);
         FillSolid(dc, face.left, face.top, face.left + 1, face.bottom, ColourShadow);
     }
-    // A black triangle, four rows high, pointing the way the box scrolls.
+    // A black triangle, four rows high at 96 dots per inch, pointing the way the box scrolls.
+    int rows = ScaleForDpi(4);
     int cx = width / 2 + (pressed ? 1 : 0);
-    int cy = top + side / 2 - 2 + (pressed ? 1 : 0);
+    int cy = top + side / 2 - rows / 2 + (pressed ? 1 : 0);
     COLORREF colour = enabled ? ColourFrame : ColourShadow;
-    for (int row = 0; row < 4; ++row) {
-        int half = up ? row : 3 - row;
+    for (int row = 0; row < rows; ++row) {
+        int half = up ? row : rows - 1 - row;
         FillSolid(dc, cx - half, cy + row, cx + half + 1, cy + row + 1, colour);
     }
 }

@@ -7,6 +7,7 @@
 #include "platform/dialog/look.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -208,9 +209,9 @@ LRESULT PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         // 10 points for the text, 12 bold for the title.
-        s->body = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+        s->body = CreateFont((int16_t)-FontPixels(10, ScreenDpi()), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
                              DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-        s->title = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+        s->title = CreateFont((int16_t)-FontPixels(12, ScreenDpi()), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
                               DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
         return 0;
     case WM_NCDESTROY:

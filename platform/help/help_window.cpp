@@ -14,6 +14,7 @@
 #include "platform/help/help_topic_pane.h"
 #include "platform/user.h"
 #include "platform/user/placement.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -25,6 +26,7 @@ HelpFile ShownFile;
 std::string ShownFileName;
 HelpHistory History;
 
+// At 96 dots per inch.
 constexpr int ScrollBarWidth = 17;
 constexpr int ButtonGap = 4;
 
@@ -197,12 +199,13 @@ void AddButtons(HWND window, int top, int width, int height) {
         {HelpBackButton, "&Zur\xFC" "ck"},
         {HelpHistoryButton, "Bis&her"},
     };
-    int x = ButtonGap;
+    const int gap = ScaleForDpi(ButtonGap);
+    int x = gap;
     for (const auto& b : buttons) {
         // Not tab stops: Tab walks the jumps of the topic, as in Windows help.
         AddDialogControl(window, ButtonClassName, b.text, BS_PUSHBUTTON | WS_VISIBLE | WS_CLIPSIBLINGS,
                          b.id, RectOfSize(x, top, width, height));
-        x += width + ButtonGap;
+        x += width + gap;
     }
 }
 
@@ -213,8 +216,9 @@ HWND MakeWindow(HWND caller, const std::string& caption) {
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
     int buttonW = u.x * 52 / 4, buttonH = u.y * 14 / 8;
     int menuH = MenuBarHeight();
-    int bandH = buttonH + 2 * ButtonGap;
-    int clientW = std::min(std::max(u.x * 90, 4 * (buttonW + ButtonGap) + ButtonGap), screenW - 40);
+    int gap = ScaleForDpi(ButtonGap), barW = ScaleForDpi(ScrollBarWidth);
+    int bandH = buttonH + 2 * gap;
+    int clientW = std::min(std::max(u.x * 90, 4 * (buttonW + gap) + gap), screenW - 40);
     int clientH = std::min(u.y * 30, screenH - 80);
 
     // A help window for the full-screen saver lives inside it, above the show.
@@ -233,14 +237,13 @@ HWND MakeWindow(HWND caller, const std::string& caption) {
     HelpWindow = window;
     // The menu first: its drop-down must lie above every other part.
     HWND bar = CreateMenuBar(window, HelpMenuBar, HelpMenus());
-    AddButtons(window, menuH + ButtonGap, buttonW, buttonH);
+    AddButtons(window, menuH + gap, buttonW, buttonH);
     int paneTop = menuH + bandH + 1;
     HWND scroll = AddDialogControl(window, ScrollBarClassName, "",
                                    SBS_VERT | WS_VISIBLE | WS_CLIPSIBLINGS, HelpScrollBar,
-                                   RectOfSize(clientW - ScrollBarWidth, paneTop, ScrollBarWidth,
-                                              clientH - paneTop));
+                                   RectOfSize(clientW - barW, paneTop, barW, clientH - paneTop));
     HWND pane = CreateHelpPane(window, HelpPane,
-                               RectOfSize(0, paneTop, clientW - ScrollBarWidth, clientH - paneTop),
+                               RectOfSize(0, paneTop, clientW - barW, clientH - paneTop),
                                scroll);
     if (!bar || !scroll || !pane) {
         DestroyWindow(window);

@@ -374,6 +374,28 @@ TEST_F(HelpWindow, MenusOpenByClickAndKeyAndRunTheirCommands) {
     EXPECT_EQ(CurrentHelpWindow(), 0);
 }
 
+TEST_F(HelpWindow, GrowsWithTheScreenResolution) {
+    struct Size {
+        int width, menu, line;
+    };
+    auto measure = [&](int dpi) {
+        backend_ = &headless::InstallHeadless(2048, 1536, 0);
+        backend_->dpi = dpi;
+        open(30);
+        RECT client, bar;
+        GetClientRect(CurrentHelpWindow(), &client);
+        GetWindowRect(item(HelpMenuBar), &bar);
+        Size size{client.right, bar.bottom - bar.top, HelpPaneLayout(pane())->pieces[1].height};
+        shoot(dpi == 96 ? "headless-help-96dpi" : "headless-help-192dpi");
+        CloseHelpWindow();
+        return size;
+    };
+    Size vga = measure(96), twice = measure(192);
+    EXPECT_NEAR(twice.width, 2 * vga.width, 12);
+    EXPECT_NEAR(twice.menu, 2 * vga.menu, 2);
+    EXPECT_NEAR(twice.line, 2 * vga.line, 2);
+}
+
 TEST_F(HelpWindow, OpensCascadedOverItsCallerAndStaysOnTheScreen) {
     const int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME);
     struct Case {
