@@ -159,9 +159,22 @@ void OnScrollCode(HWND pane, PaneState* s, WORD code, int16_t pos) {
     }
 }
 
+// Only the pieces of the jump are painted again.
+void InvalidateJump(HWND pane, const PaneState* s, int jump) {
+    for (const HelpPiece& piece : s->layout.pieces) {
+        if (piece.jump != jump || jump < 0) continue;
+        int y = piece.y - s->scroll;
+        RECT r{(int16_t)(piece.x - 1), (int16_t)y, (int16_t)(piece.x + piece.width + 1),
+               (int16_t)(y + piece.height)};
+        InvalidateRect(pane, &r, FALSE);
+    }
+}
+
 void SelectJump(HWND pane, PaneState* s, int jump) {
     if (jump == s->selected) return;
+    InvalidateJump(pane, s, s->selected);
     s->selected = jump;
+    InvalidateJump(pane, s, jump);
     int top = HelpJumpTop(s->layout, jump);
     if (top >= 0) {
         int height = ClientHeight(pane);
@@ -169,7 +182,6 @@ void SelectJump(HWND pane, PaneState* s, int jump) {
         else if (top + s->lineHeight > s->scroll + height)
             ScrollTo(pane, s, top + 2 * s->lineHeight - height);
     }
-    InvalidateRect(pane, nullptr, FALSE);
 }
 
 void Follow(HWND pane, PaneState* s, int jump) {

@@ -110,10 +110,21 @@ TEST_F(HelpWindow, TabWalksTheJumpsAndEnterFollowsOne) {
     EXPECT_EQ(HelpPaneSelectedJump(pane()), -1);
     key(VK_RETURN, '\r');  // nothing selected: Enter does nothing
     EXPECT_EQ(CurrentHelpTopic(), 1u);
+    // The jump selected is shown inverted: black where its background was white.
+    auto inverted = [&](int jump) {
+        POINT at = jumpPoint(jump);
+        int black = 0;
+        for (int dx = -2; dx < 20; ++dx) black += backend_->screenPixel(at.x + dx, at.y) == 0;
+        return black > 10;
+    };
     key(VK_TAB, '\t');
     EXPECT_EQ(HelpPaneSelectedJump(pane()), 0);
+    EXPECT_TRUE(inverted(0));
+    EXPECT_FALSE(inverted(1));
     key(VK_TAB, '\t');
     EXPECT_EQ(HelpPaneSelectedJump(pane()), 1);
+    EXPECT_FALSE(inverted(0));
+    EXPECT_TRUE(inverted(1));
     key(VK_TAB, '\t');
     EXPECT_EQ(HelpPaneSelectedJump(pane()), 0);  // round again
     key(VK_TAB, '\t', ModShift);
