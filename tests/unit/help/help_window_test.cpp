@@ -9,6 +9,8 @@
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
 #include "platform/dialog/menu.h"
+#include "platform/gdi.h"
+#include "platform/gdi/dc_internal.h"
 #include "tests/unit/help/help_fixture.h"
 
 namespace {
@@ -199,6 +201,18 @@ TEST_F(HelpWindow, PaneScrollsByKeysWheelAndScrollBar) {
     backend_->buttonUp(ButtonLeft, middle.x, middle.y);
     pump();
     EXPECT_NEAR(HelpPaneScroll(pane()), most / 2, most / 10);
+
+    // The down arrow held for a second: a line at once, then after 400 ms one every 60 ms.
+    key(VK_HOME);
+    uint32_t start = backend_->now();
+    backend_->buttonDown(ButtonLeft, downArrow.x, downArrow.y, start);
+    backend_->buttonUp(ButtonLeft, downArrow.x, downArrow.y, start + 1000);
+    MSG msg;
+    while (backend_->inputPending() || GetCapture()) {
+        GetMessage(&msg, 0, 0, 0);
+        if (!IsDialogMessage(CurrentHelpWindow(), &msg)) DispatchMessage(&msg);
+    }
+    EXPECT_EQ(HelpPaneScroll(pane()), (1 + 10) * line);
 }
 
 TEST_F(HelpWindow, ATopicTallerThanSixteenBitsScrollsToItsEnd) {
@@ -250,6 +264,27 @@ TEST_F(HelpWindow, BisherListsTheTopicsSeenLatestFirst) {
     // Back from there goes to where "Bisher" was chosen.
     clickItem(HelpBackButton);
     EXPECT_EQ(CurrentHelpTopic(), 10u);
+    // A double click on an entry goes there too: the list is now 10, 9000, 1.
+    bool clicked = false;
+    backend_->onIdle = [&] {
+        HWND dialog = GetActiveWindow();
+        if (clicked || dialog == CurrentHelpWindow()) return;
+        clicked = true;
+        RECT list;
+        GetWindowRect(GetDlgItem(dialog, 302), &list);
+        HDC dc = GetDC(0);
+        SelectObject(dc, DialogFont());
+        TEXTMETRIC tm{};
+        GetTextMetrics(dc, &tm);
+        ReleaseDC(0, dc);
+        int x = list.left + 10, y = list.top + 1 + 2 * tm.tmHeight + tm.tmHeight / 2;
+        backend_->click(ButtonLeft, x, y);
+        backend_->click(ButtonLeft, x, y);
+    };
+    clickItem(HelpHistoryButton);
+    backend_->onIdle = nullptr;
+    EXPECT_EQ(CurrentHelpTopic(), 1u);
+    EXPECT_TRUE(others().empty());
 }
 
 // As the change-password dialog does when it ends while "Bisher" is open.
