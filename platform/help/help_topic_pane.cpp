@@ -82,7 +82,8 @@ void FitScrollBar(HWND pane, PaneState* s) {
     RECT paneRect, barRect;
     GetWindowRect(pane, &paneRect);
     GetWindowRect(s->bar, &barRect);
-    bool shown = IsWindowVisible(s->bar);
+    // Its own flag: the window may not be on the screen yet.
+    bool shown = (GetWindowLong(s->bar, GWL_STYLE) & WS_VISIBLE) != 0;
     int full = (shown ? barRect.right : paneRect.right) - paneRect.left;
     int height = paneRect.bottom - paneRect.top;
     Relayout(pane, s, full);
@@ -297,6 +298,15 @@ void ShowHelpPaneTopic(HWND pane, const HelpTopic& topic) {
     s->scroll = 0;
     s->selected = -1;
     FitScrollBar(pane, s);
+    UpdateScrollBar(pane, s);
+    InvalidateRect(pane, nullptr, FALSE);
+}
+
+void RefitHelpPane(HWND pane) {
+    PaneState* s = StateOf(pane);
+    if (!s) return;
+    FitScrollBar(pane, s);
+    s->scroll = std::min(s->scroll, MaxScroll(pane, s));
     UpdateScrollBar(pane, s);
     InvalidateRect(pane, nullptr, FALSE);
 }

@@ -18,6 +18,9 @@ constexpr WORD HelpPaneJumped = 0x0100;
 
 HWND CreateHelpPane(HWND parent, uint16_t id, const RECT& rect, HWND scrollBar);
 void ShowHelpPaneTopic(HWND pane, const HelpTopic& topic);
+// The pane has been given a new size: the topic is laid out again, the
+// scroll bar shown or hidden, the place scrolled to kept where it can be.
+void RefitHelpPane(HWND pane);
 uint32_t HelpPaneJumpTarget(HWND pane);
 // The pane's state, for the help window and the tests.
 const HelpLayout* HelpPaneLayout(HWND pane);

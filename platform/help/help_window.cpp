@@ -189,24 +189,45 @@ HWND RootOwner(HWND window) {
     return window;
 }
 
-void AddButtons(HWND window, int top, int width, int height) {
-    static const struct {
-        uint16_t id;
-        const char* text;
-    } buttons[] = {
-        {HelpContentsButton, "&Inhalt"},
-        {HelpSearchButton, "&Suchen"},
-        {HelpBackButton, "&Zur\xFC" "ck"},
-        {HelpHistoryButton, "Bis&her"},
-    };
-    const int gap = ScaleForDpi(ButtonGap);
+const struct {
+    uint16_t id;
+    const char* text;
+} Buttons[] = {
+    {HelpContentsButton, "&Inhalt"},
+    {HelpSearchButton, "&Suchen"},
+    {HelpBackButton, "&Zur\xFC" "ck"},
+    {HelpHistoryButton, "Bis&her"},
+};
+
+struct ButtonSize {
+    int width, height;
+};
+
+ButtonSize ButtonSizeOf(BaseUnits u) { return ButtonSize{u.x * 52 / 4, u.y * 14 / 8}; }
+
+// Places the parts in a client area of `width` x `height`: the menu bar, the
+// row of buttons below it, the pane with the scroll bar at its right.
+void LayOutParts(HWND window, int width, int height) {
+    ButtonSize button = ButtonSizeOf(DialogBaseUnits(DialogFont()));
+    int menuH = MenuBarHeight();
+    int gap = ScaleForDpi(ButtonGap), barW = ScaleForDpi(ScrollBarWidth);
+    int paneTop = menuH + button.height + 2 * gap + 1;
+    int paneH = std::max(0, height - paneTop);
+    MoveWindow(GetDlgItem(window, HelpMenuBar), 0, 0, (int16_t)width, (int16_t)menuH, TRUE);
     int x = gap;
-    for (const auto& b : buttons) {
-        // Not tab stops: Tab walks the jumps of the topic, as in Windows help.
-        AddDialogControl(window, ButtonClassName, b.text, BS_PUSHBUTTON | WS_VISIBLE | WS_CLIPSIBLINGS,
-                         b.id, RectOfSize(x, top, width, height));
-        x += width + gap;
+    for (const auto& b : Buttons) {
+        MoveWindow(GetDlgItem(window, b.id), (int16_t)x, (int16_t)(menuH + gap),
+                   (int16_t)button.width, (int16_t)button.height, TRUE);
+        x += button.width + gap;
     }
+    HWND scroll = GetDlgItem(window, HelpScrollBar);
+    HWND pane = GetDlgItem(window, HelpPane);
+    bool withBar = (GetWindowLong(scroll, GWL_STYLE) & WS_VISIBLE) != 0;
+    MoveWindow(scroll, (int16_t)(width - barW), (int16_t)paneTop, (int16_t)barW, (int16_t)paneH, TRUE);
+    MoveWindow(pane, 0, (int16_t)paneTop, (int16_t)(width - (withBar ? barW : 0)), (int16_t)paneH,
+               TRUE);
+    RefitHelpPane(pane);
+    InvalidateRect(window, nullptr, TRUE);
 }
 
 HWND MakeWindow(HWND caller, const std::string& caption) {
@@ -214,11 +235,9 @@ HWND MakeWindow(HWND caller, const std::string& caption) {
     HFONT font = DialogFont();
     BaseUnits u = DialogBaseUnits(font);
     int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    int buttonW = u.x * 52 / 4, buttonH = u.y * 14 / 8;
-    int menuH = MenuBarHeight();
-    int gap = ScaleForDpi(ButtonGap), barW = ScaleForDpi(ScrollBarWidth);
-    int bandH = buttonH + 2 * gap;
-    int clientW = std::min(std::max(u.x * 90, 4 * (buttonW + gap) + gap), screenW - 40);
+    ButtonSize button = ButtonSizeOf(u);
+    int gap = ScaleForDpi(ButtonGap);
+    int clientW = std::min(std::max(u.x * 90, 4 * (button.width + gap) + gap), screenW - 40);
     int clientH = std::min(u.y * 30, screenH - 80);
 
     // A help window for the full-screen saver lives inside it, above the show.
@@ -237,19 +256,20 @@ HWND MakeWindow(HWND caller, const std::string& caption) {
     HelpWindow = window;
     // The menu first: its drop-down must lie above every other part.
     HWND bar = CreateMenuBar(window, HelpMenuBar, HelpMenus());
-    AddButtons(window, menuH + gap, buttonW, buttonH);
-    int paneTop = menuH + bandH + 1;
+    for (const auto& b : Buttons)
+        // Not tab stops: Tab walks the jumps of the topic, as in Windows help.
+        AddDialogControl(window, ButtonClassName, b.text, BS_PUSHBUTTON | WS_VISIBLE | WS_CLIPSIBLINGS,
+                         b.id, RectOfSize(0, 0, 1, 1));
     HWND scroll = AddDialogControl(window, ScrollBarClassName, "",
                                    SBS_VERT | WS_VISIBLE | WS_CLIPSIBLINGS, HelpScrollBar,
-                                   RectOfSize(clientW - barW, paneTop, barW, clientH - paneTop));
-    HWND pane = CreateHelpPane(window, HelpPane,
-                               RectOfSize(0, paneTop, clientW - barW, clientH - paneTop),
-                               scroll);
+                                   RectOfSize(0, 0, 1, 1));
+    HWND pane = CreateHelpPane(window, HelpPane, RectOfSize(0, 0, 1, 1), scroll);
     if (!bar || !scroll || !pane) {
         DestroyWindow(window);
         HelpWindow = 0;
         return 0;
     }
+    LayOutParts(window, clientW, clientH);
     return window;
 }
 

@@ -47,6 +47,7 @@ TEST_F(HelpWindow, HasTheCaptionMenuButtonsAndPaneOfWindowsHelp) {
         buttons.push_back(text(item(id)));
     EXPECT_EQ(buttons, (std::vector<std::string>{"&Inhalt", "&Suchen", "&Zur\xFC" "ck", "Bis&her"}));
     EXPECT_FALSE(IsWindowEnabled(item(HelpBackButton)));  // nowhere to go back to yet
+    EXPECT_FALSE(IsWindowVisible(item(HelpScrollBar))) << "the first topic fits";
     EXPECT_EQ(GetFocus(), pane());
     // The title is bold black, a jump green and underlined.
     open(1);
