@@ -168,6 +168,10 @@ std::string ReadProfileBytes(const std::string& path) {
 
 bool EditProfileFile(const std::string& path, const std::function<bool(std::string&)>& edit) {
     if (path.empty()) return false;
+    // A name taken by something that is no usable file is left alone, and
+    // no lock file is made beside it.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !IsUsable(path, info)) return false;
     std::string lockPath = path + ".lock";
     FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock.valid()) return false;
@@ -180,7 +184,6 @@ bool EditProfileFile(const std::string& path, const std::function<bool(std::stri
     if (!ReadExisting(path, bytes)) return false;
     std::string edited = bytes;
     if (!edit(edited)) return false;
-    struct stat info;
     bool exists = stat(path.c_str(), &info) == 0;
     // Nothing to change: the file stays as it is, but still only for the user's eyes.
     if (exists && edited == bytes) return (info.st_mode & 077) == 0 || chmod(path.c_str(), 0600) == 0;

@@ -191,6 +191,39 @@ TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition)
     }
 }
 
+TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
+{
+    using Unwritable = ControlIniHome::Unwritable;
+    for (Unwritable how : {Unwritable::FolderCannotBeMade, Unwritable::FifoInPlace}) {
+        SCOPED_TRACE((int)how);
+        std::filesystem::remove_all(std::filesystem::path(iniPath()).parent_path());
+        ini.makeUnwritable(how);
+        const std::string before = ini.snapshot();
+        boxes.clear();
+        const int16_t result = run({
+            [&] { typeInto(NewEdit, "geheim"); },
+            [&] { typeInto(RepeatEdit, "geheim"); },
+            [&] { clickOn(item(IDOK)); },
+            [&] {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].caption, "Quorin GmbH");
+                EXPECT_EQ(boxes[0].style, (UINT)(MB_OK | MB_ICONSTOP));
+                EXPECT_EQ(boxes[0].text, SaverStrings.msgPasswordNotSaved);
+                EXPECT_EQ(boxes[0].owner, dialogs.back());
+                // Still open, with what was typed, for another try.
+                EXPECT_TRUE(isOpen(dialogs.back()));
+                EXPECT_EQ(itemText(NewEdit), "geheim");
+                EXPECT_EQ(itemText(RepeatEdit), "geheim");
+                pressEscape();
+            },
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(overran);
+        EXPECT_EQ(ini.snapshot(), before);
+        ini.restoreHome();
+    }
+}
+
 TEST_F(ChangePassword, FieldsTakeTwentyCharacters)
 {
     storePassword("alt");
