@@ -57,6 +57,10 @@ bool DecodeUtf8(std::string_view s, size_t& i, uint32_t& cp) {
 
 }  // namespace
 
+bool IsUndefinedAnsi(uint8_t ch) {
+    return ch == 0x81 || ch == 0x8D || ch == 0x8F || ch == 0x90 || ch == 0x9D;
+}
+
 uint32_t CodePointOfAnsi(uint8_t ch) {
     if (ch >= 0x80 && ch <= 0x9F) return kUpperControls[ch - 0x80];
     return ch;

@@ -8,6 +8,13 @@
 
 namespace platform {
 
+// What a backend hands on for a typed character that cp1252 cannot hold: a
+// byte the code page leaves undefined, so that no text of the program has it
+// and an edit control refuses it.
+constexpr uint8_t kUnmappableAnsi = 0x81;
+// True for the five bytes cp1252 leaves undefined.
+bool IsUndefinedAnsi(uint8_t ch);
+
 // The Unicode code point of a cp1252 byte. The five bytes cp1252 leaves
 // undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 controls of the same value.
 uint32_t CodePointOfAnsi(uint8_t ch);

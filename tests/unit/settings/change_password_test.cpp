@@ -1,6 +1,7 @@
 // The change-password dialog: its two opening states, the checks of OK, the
 // entry it writes, and help.
 #include "dialog_driver.h"
+#include "platform/text/cp1252.h"
 #include "platform/help/help_window.h"
 #include "settings/change_password.h"
 
@@ -221,6 +222,50 @@ TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
         EXPECT_FALSE(overran);
         EXPECT_EQ(ini.snapshot(), before);
         ini.restoreHome();
+    }
+}
+
+// Characters without a cp1252 form never reach a field: each is refused with
+// a beep, so what is stored is exactly what the fields show. A password of
+// such characters alone stays empty, and Enter then cancels.
+TEST_F(ChangePassword, RefusedCharactersAreNeverStored)
+{
+    const std::string refused(1, (char)platform::kUnmappableAnsi);
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string field;  // what the fields then hold
+    };
+    const Case cases[] = {
+        {"among others", "\xE4" + refused + "@\x80", "\xE4@\x80"},
+        {"alone", refused + refused, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni("");
+        overran = false;
+        size_t beeps = 0;
+        platform::ResetBeepState();  // the cases follow each other within a beep's length
+        const int16_t result = run({
+            [&] {
+                backend->played.clear();
+                typeInto(NewEdit, c.typed);
+            },
+            [&] {
+                beeps = backend->played.size();
+                typeInto(RepeatEdit, c.typed);
+            },
+            [&] {
+                EXPECT_EQ(itemText(NewEdit), c.field);
+                EXPECT_EQ(itemText(RepeatEdit), c.field);
+                EXPECT_EQ(enabled(IDOK), !c.field.empty());
+                backend->keyPress(VK_RETURN, '\r');
+            },
+        });
+        EXPECT_GE(beeps, 1u);
+        EXPECT_FALSE(overran);
+        EXPECT_EQ(result, c.field.empty() ? 0 : 1);
+        EXPECT_EQ(storedPassword(), c.field.empty() ? "<none>" : Scrambled(c.field));
     }
 }
 
