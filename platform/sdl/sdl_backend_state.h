@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/x11_framebuffer.h"
+#include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_session.h"
 
 namespace platform::sdl {
@@ -26,6 +28,8 @@ class SdlBackend final : public Backend {
 public:
     SdlBackend();
     ~SdlBackend() override;
+    // SDL's event filter: takes the key events out of what SDL reads.
+    static int keysFromSdl(void* backend, SDL_Event* event);
 
     const char* name() const override { return "sdl"; }
     int screenWidth() override;
@@ -66,6 +70,10 @@ private:
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
+    bool takeKey(BackendEvent& event);
+    bool takeReady(BackendEvent& event);
+    void openKeyboard(SDL_Window* window);
+    NativeId idOfXWindow(unsigned long xwindow);
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();
 
@@ -84,6 +92,9 @@ private:
     int pointerX_ = 0;
     int pointerY_ = 0;
     NativeId grabbing_ = 0;
+    X11Keyboard keyboard_;
+    std::deque<BackendEvent> keys_;  // translated, not yet taken
+    std::pair<unsigned long, NativeId> lastXWindow_{0, 0};
 };
 
 }  // namespace platform::sdl

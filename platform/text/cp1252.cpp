@@ -80,6 +80,20 @@ std::string Utf8FromAnsi(std::string_view ansi) {
     return out;
 }
 
+uint8_t TypedAnsiFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    size_t i = 0;
+    uint32_t cp = 0;
+    if (!DecodeUtf8(utf8, i, cp) || i != utf8.size()) return kUnmappableAnsi;
+    return TypedAnsiOfCodePoint(cp);
+}
+
+uint8_t TypedAnsiOfCodePoint(uint32_t codePoint) {
+    if (codePoint == 0) return 0;
+    const uint8_t ansi = AnsiOfCodePoint(codePoint);
+    return ansi == '?' && codePoint != '?' ? kUnmappableAnsi : ansi;
+}
+
 std::string AnsiFromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());

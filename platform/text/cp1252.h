@@ -21,6 +21,13 @@ uint32_t CodePointOfAnsi(uint8_t ch);
 // The cp1252 byte of a code point, or '?' when cp1252 has none.
 uint8_t AnsiOfCodePoint(uint32_t codePoint);
 
+// The cp1252 byte of the text one key press typed: 0 for no text,
+// kUnmappableAnsi for text that is not exactly one character cp1252 holds
+// (invalid UTF-8, more than one character, or one the code page lacks).
+uint8_t TypedAnsiFromUtf8(std::string_view utf8);
+// The same for one typed code point (0: none).
+uint8_t TypedAnsiOfCodePoint(uint32_t codePoint);
+
 std::string Utf8FromAnsi(std::string_view ansi);
 // Invalid UTF-8 sequences and characters cp1252 lacks each become one '?'.
 std::string AnsiFromUtf8(std::string_view utf8);
