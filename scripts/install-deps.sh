@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
   libgtest-dev googletest
   fonts-liberation
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xkb-utils libxtst-dev
 )
 
 missing=()

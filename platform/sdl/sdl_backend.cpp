@@ -39,9 +39,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (std::getenv("QUORIN_BENCH"))
         std::fprintf(stderr, "quorin-bench: display open %.1f ms after start\n", sdl::MillisecondsSinceStart());
-    auto backend = std::make_unique<sdl::SdlBackend>();
-    SDL_SetEventFilter(sdl::SdlBackend::keysFromSdl, backend.get());
-    return backend;
+    return std::make_unique<sdl::SdlBackend>();
 }
 
 }  // namespace platform

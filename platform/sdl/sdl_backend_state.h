@@ -5,7 +5,6 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,8 +27,6 @@ class SdlBackend final : public Backend {
 public:
     SdlBackend();
     ~SdlBackend() override;
-    // SDL's event filter: takes the key events out of what SDL reads.
-    static int keysFromSdl(void* backend, SDL_Event* event);
 
     const char* name() const override { return "sdl"; }
     int screenWidth() override;
@@ -70,10 +67,8 @@ private:
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
-    bool takeKey(BackendEvent& event);
     bool takeReady(BackendEvent& event);
-    void openKeyboard(SDL_Window* window);
-    NativeId idOfXWindow(unsigned long xwindow);
+    void watchKeys();
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();
 
@@ -93,8 +88,7 @@ private:
     int pointerY_ = 0;
     NativeId grabbing_ = 0;
     X11Keyboard keyboard_;
-    std::deque<BackendEvent> keys_;  // translated, not yet taken
-    std::pair<unsigned long, NativeId> lastXWindow_{0, 0};
+    NativeId watchedUpTo_ = 0;  // nextId_ when the keyboard last learnt our windows
 };
 
 }  // namespace platform::sdl

@@ -69,6 +69,12 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         }
     }
     case SDL_SYSWMEVENT:
+        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            in.syswm.msg->msg.x11.event.type == MappingNotify)
+            keyboard_.learnModifierBits();
+        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11 &&
+            X11Keyboard::isKeyEvent(in.syswm.msg->msg.x11.event) && keyboard_.isOpen())
+            keyboard_.translate(in.syswm.msg->msg.x11.event);
         // A client that maps a window later lands above the saver: push it back
         // down, unless the window is one of ours.
         for (auto& [id, native] : windows_) {
@@ -89,64 +95,34 @@ bool SdlBackend::takeQueued(BackendEvent& event) {
     return false;
 }
 
-NativeId SdlBackend::idOfXWindow(unsigned long xwindow) {
-    if (xwindow == lastXWindow_.first && find(lastXWindow_.second)) return lastXWindow_.second;
-    for (auto& [id, native] : windows_) {
-        Display* display;
-        Window own;
-        if (X11NativeOf(native.window, display, own) && own == xwindow) {
-            lastXWindow_ = {xwindow, id};
-            return id;
-        }
-    }
-    return 0;
-}
-
-void SdlBackend::openKeyboard(SDL_Window* window) {
+// Keeps the keyboard watching exactly the windows there are.
+void SdlBackend::watchKeys() {
+    SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
     Display* display;
     Window xwindow;
-    if (!keyboard_.isOpen() && X11NativeOf(window, display, xwindow)) keyboard_.open(display);
-}
-
-// SDL reads every event the connection holds once it is asked for any: the
-// key events among them come here as it reads them, in their order, and never
-// fill SDL's own queue, which drops what does not fit.
-int SdlBackend::keysFromSdl(void* backend, SDL_Event* in) {
-    if (in->type != SDL_SYSWMEVENT || !in->syswm.msg || in->syswm.msg->subsystem != SDL_SYSWM_X11) return 1;
-    auto* self = static_cast<SdlBackend*>(backend);
-    const XEvent& x = in->syswm.msg->msg.x11.event;
-    if (x.type == MappingNotify) self->keyboard_.learnModifierBits();
-    if (!X11Keyboard::isKeyEvent(x)) return 1;
-    if (!self->keyboard_.isOpen()) self->keyboard_.open(x.xany.display);
-    self->keyboard_.translate(x, self->idOfXWindow(x.xkey.window), self->keys_);
-    return 0;
-}
-
-// Keys come straight off Xlib's queue while one is at its head: one event at
-// a time, each in turn, whatever waits behind it. Anything else is SDL's.
-bool SdlBackend::takeKey(BackendEvent& event) {
-    while (keys_.empty()) {
-        Display* display = keyboard_.display();
-        if (!display || XEventsQueued(display, QueuedAlready) == 0) return false;
-        XEvent next;
-        XPeekEvent(display, &next);
-        if (!X11Keyboard::isKeyEvent(next)) return false;
-        XNextEvent(display, &next);
-        keyboard_.translate(next, idOfXWindow(next.xkey.window), keys_);
+    if (!any || !X11NativeOf(any, display, xwindow)) return;
+    if (!keyboard_.isOpen()) keyboard_.open(display);
+    if (watchedUpTo_ == nextId_ && keyboard_.watched().size() == windows_.size()) return;
+    watchedUpTo_ = nextId_;
+    std::map<unsigned long, NativeId> now;
+    for (auto& [id, native] : windows_)
+        if (X11NativeOf(native.window, display, xwindow)) now[xwindow] = id;
+    for (auto it = keyboard_.watched().begin(); it != keyboard_.watched().end();) {
+        const unsigned long gone = it->first;
+        ++it;
+        if (!now.count(gone)) keyboard_.unwatch(gone);
     }
-    event = keys_.front();
-    keys_.pop_front();
-    return true;
+    for (const auto& [own, id] : now) keyboard_.watch(own, id);
 }
 
 // What SDL has read comes first, then the keys it read with it, then what
 // Xlib holds.
-bool SdlBackend::takeReady(BackendEvent& event) { return takeQueued(event) || takeKey(event); }
+bool SdlBackend::takeReady(BackendEvent& event) { return takeQueued(event) || keyboard_.next(event); }
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     audio_.idle();
     SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
-    if (any) openKeyboard(any);
+    watchKeys();
     if (takeReady(event)) return true;
     const Uint32 start = SDL_GetTicks();
     for (;;) {
@@ -167,7 +143,7 @@ bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
                 if (!X11Session::waitForEvents(any, wait)) return false;
                 XEventsQueued(display, QueuedAfterReading);
             }
-            if (takeKey(event)) return true;
+            if (keyboard_.next(event)) return true;
             if (XEventsQueued(display, QueuedAlready) > 0) {
                 SDL_PumpEvents();
                 if (takeReady(event)) return true;

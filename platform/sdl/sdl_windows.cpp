@@ -30,7 +30,6 @@ double WallClockMilliseconds() {
 SdlBackend::SdlBackend() : bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
 
 SdlBackend::~SdlBackend() {
-    SDL_SetEventFilter(nullptr, nullptr);
     keyboard_.close();
     audio_.close();
     for (auto& [id, native] : windows_) {

@@ -12,6 +12,16 @@
 #include "platform/sdl/x11_keys.h"
 #include "platform/text/cp1252.h"
 
+// Xlib's hook for input methods: a filter that XFilterEvent, which SDL calls
+// for every event it reads, asks first. Exported by libX11, not declared in
+// its public headers.
+extern "C" {
+void _XRegisterFilterByType(Display* display, Window window, int startType, int endType,
+                            Bool (*filter)(Display*, Window, XEvent*, XPointer), XPointer clientData);
+void _XUnregisterFilter(Display* display, Window window,
+                        Bool (*filter)(Display*, Window, XEvent*, XPointer), XPointer clientData);
+}
+
 namespace platform::sdl {
 
 namespace {
@@ -74,6 +84,8 @@ void X11Keyboard::openInputMethod() {
 }
 
 void X11Keyboard::close() {
+    while (!watched_.empty()) unwatch(watched_.begin()->first);
+    pending_.clear();
     if (inputContext_) XDestroyIC(inputContext_);
     if (inputMethod_) XCloseIM(inputMethod_);
     if (focusWindow_ && display_) XDestroyWindow(display_, focusWindow_);
@@ -112,6 +124,36 @@ bool X11Keyboard::isKeyEvent(const XEvent& event) {
     return event.type == KeyPress || event.type == KeyRelease;
 }
 
+void X11Keyboard::watch(unsigned long xwindow, NativeId id) {
+    if (!display_ || watched_.count(xwindow)) return;
+    watched_[xwindow] = id;
+    _XRegisterFilterByType(display_, xwindow, KeyPress, KeyRelease, handOver, reinterpret_cast<XPointer>(this));
+}
+
+void X11Keyboard::unwatch(unsigned long xwindow) {
+    if (!watched_.erase(xwindow) || !display_) return;
+    _XUnregisterFilter(display_, xwindow, handOver, reinterpret_cast<XPointer>(this));
+}
+
+int X11Keyboard::handOver(Display*, Window, XEvent* event, XPointer self) {
+    reinterpret_cast<X11Keyboard*>(self)->translate(*event);
+    return True;  // SDL never sees it
+}
+
+bool X11Keyboard::next(BackendEvent& out) {
+    while (pending_.empty()) {
+        if (!display_ || XEventsQueued(display_, QueuedAlready) == 0) return false;
+        XEvent head;
+        XPeekEvent(display_, &head);
+        if (!isKeyEvent(head)) return false;
+        XNextEvent(display_, &head);
+        translate(head);
+    }
+    out = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
 uint16_t X11Keyboard::modifiersAfter(const XEvent& event, unsigned long levelOne) const {
     const XKeyEvent& key = event.xkey;
     bool shift = key.state & ShiftMask, ctrl = key.state & ControlMask;
@@ -147,12 +189,13 @@ uint8_t X11Keyboard::typedCharacter(XEvent& event) {
     return ch == 0x7F ? 0 : ch;  // Delete types nothing on Windows
 }
 
-void X11Keyboard::translate(const XEvent& event, NativeId window, std::deque<BackendEvent>& out) {
+void X11Keyboard::translate(const XEvent& event) {
     XEvent copy = event;
-    translateOne(copy, window, out);
+    const auto window = watched_.find(event.xkey.window);
+    translateOne(copy, window == watched_.end() ? 0 : window->second);
 }
 
-void X11Keyboard::translateOne(XEvent& event, NativeId window, std::deque<BackendEvent>& out) {
+void X11Keyboard::translateOne(XEvent& event, NativeId window) {
     XKeyEvent& key = event.xkey;
     const bool press = event.type == KeyPress;
     if (press && key.keycode == 0) {
@@ -161,7 +204,7 @@ void X11Keyboard::translateOne(XEvent& event, NativeId window, std::deque<Backen
         composed.window = window;
         composed.ch = typedCharacter(event);
         composed.modifiers = modifiers_;
-        out.push_back(composed);
+        pending_.push_back(composed);
         return;
     }
     const unsigned long levelOne = LevelOneKeysym(display_, key);
@@ -180,7 +223,7 @@ void X11Keyboard::translateOne(XEvent& event, NativeId window, std::deque<Backen
     e.repeat = press && wasDown;
     e.modifiers = modifiers_;
     if (!press) {
-        out.push_back(e);
+        pending_.push_back(e);
         return;
     }
     // The input method sees every press first. One it keeps (a dead key, a
@@ -193,19 +236,19 @@ void X11Keyboard::translateOne(XEvent& event, NativeId window, std::deque<Backen
         composing_ = e;
         const int givenBack = XEventsQueued(display_, QueuedAlready) - queuedBefore;
         if (givenBack <= 0) {
-            out.push_back(e);  // the key was pressed, though it typed nothing yet
+            pending_.push_back(e);  // the key was pressed, though it typed nothing yet
             return;
         }
         for (int i = 0; i < givenBack; ++i) {
             XEvent back;
             XNextEvent(display_, &back);
-            if (isKeyEvent(back)) translateOne(back, window, out);
+            if (isKeyEvent(back)) translateOne(back, window);
         }
         return;
     }
     e.ch = typedCharacter(event);
     if (e.ch == 0) e.ch = ControlCharacter(windowsKey, modifiers_);
-    out.push_back(e);
+    pending_.push_back(e);
 }
 
 }  // namespace platform::sdl

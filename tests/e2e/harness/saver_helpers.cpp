@@ -124,6 +124,14 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs) {
 
 bool StillRunning(Process& process) { return !process.wait(0); }
 
+::testing::AssertionResult EndsWith(Display& display, Process& program, int expected, int timeoutMs) {
+    int code = -1;
+    if (!program.wait(timeoutMs, &code)) return ::testing::AssertionFailure() << "still running";
+    if (code != expected)
+        return ::testing::AssertionFailure() << "exit code " << code << "; stderr: " << display.errors(program);
+    return ::testing::AssertionSuccess();
+}
+
 bool HasVisibleWindow(Display& display, const Process& process) {
     // xdotool search fails when it finds nothing.
     return display.command({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process.pid())});

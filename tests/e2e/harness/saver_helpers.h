@@ -2,6 +2,8 @@
 // profile file, and reading what the show put on the screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -49,6 +51,11 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs);
 // True while the process has not ended. Process::running() learns of an end
 // only from a wait.
 bool StillRunning(Process& process);
+
+// Success when the program ends within `timeoutMs` with `expected`; else
+// what happened, with its stderr.
+::testing::AssertionResult EndsWith(Display& display, Process& program, int expected,
+                                    int timeoutMs = 5000);
 
 // True when the process has a visible X window (xdotool finds it by pid).
 bool HasVisibleWindow(Display& display, const Process& process);

@@ -1,0 +1,191 @@
+// Keys on a real display: a flood injected through XTEST that the protected
+// saver takes in its stride, the characters of a German layout as they are
+// typed (AltGr, the euro sign, umlauts, a dead key) stored and asked for as
+// typed, and a character that cp1252 lacks refused aloud.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/dialog_screens.h"
+#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/harness/saver_helpers.h"
+
+namespace {
+
+const std::string kQuorin = QUORIN_EXE;
+const std::string kKeyFlood = std::string(E2E_PROGRAM_DIR) + "/e2eprog_key_flood";
+const std::string kScramble = std::string(E2E_PROGRAM_DIR) + "/e2eprog_scramble";
+
+// "abc" in its stored form, worked out by hand in the scrambler's unit test.
+const std::string kProtected = "[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=*(C\n";
+
+// The high-water mark of a process's resident memory in kB; 0 once it is gone.
+long PeakResidentKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::atol(line.c_str() + 6);
+    return 0;
+}
+
+// The number after `label` in `text`, -1 when it is not there.
+long long NumberAfter(const std::string& text, const std::string& label)
+{
+    const size_t at = text.find(label);
+    return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + label.size());
+}
+
+TEST(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
+{
+    e2e::Display display{1024, 768};
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(e2e::WriteControlIni(display, kProtected));
+    ASSERT_TRUE(display.mouseMove(400, 300));
+    e2e::Process saver = display.run({kQuorin, "/s"});
+    ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000)) << display.errors(saver);
+
+    // Letters that fill the prompt the first of them opens, then Escape, a
+    // fresh prompt and the password.
+    e2e::Process flood = display.run({kKeyFlood, "200000", "abc"});
+    long peakKb = 0;
+    int64_t endedAt = 0;
+    ASSERT_TRUE(e2e::Poll(
+        [&] {
+            peakKb = std::max(peakKb, PeakResidentKb(saver.pid()));
+            if (e2e::StillRunning(saver)) return false;
+            endedAt = e2e::NowMs();
+            return true;
+        },
+        120000, 2))
+        << "the saver did not end; flood: " << display.output(flood);
+    int code = -1;
+    ASSERT_TRUE(saver.wait(0, &code));
+    ASSERT_TRUE(flood.wait(10000));
+    const std::string report = display.output(flood);
+    const long long enterAt = NumberAfter(report, "enter at ");
+    ASSERT_GT(enterAt, 0) << report;
+    std::printf("key flood: %s; saver ended %lld ms after the Enter, peak RSS %ld kB\n",
+                report.substr(0, report.find('\n')).c_str(), endedAt - enterAt, peakKb);
+    EXPECT_EQ(code, 0) << display.errors(saver);
+    EXPECT_LT(endedAt - enterAt, 2000);
+    EXPECT_LT(peakKb, 64 * 1024);
+}
+
+// Keys as xdotool names them, pressed on the server's keyboard: what a user
+// of the layout presses.
+struct Typing {
+    const char* name;
+    std::vector<std::string> keys;
+    const char* stored;  // UTF-8: what the password must be
+    bool beeps;          // a key typed what cp1252 cannot hold
+};
+
+void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.name; }
+
+const Typing kGermanTypings[] = {
+    {"AltGr, euro sign, umlaut and sharp s",
+     {"ISO_Level3_Shift+q", "ISO_Level3_Shift+e", "adiaeresis", "ssharp"}, "@\xE2\x82\xAC\xC3\xA4\xC3\x9F",
+     false},
+    {"dead circumflex then a", {"dead_circumflex", "a"}, "\xC3\xA2", false},
+    {"t with stroke has no cp1252 form", {"a", "ISO_Level3_Shift+t", "b"}, "ab", true},
+};
+
+class GermanLayout : public ::testing::TestWithParam<Typing> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+        ASSERT_TRUE(display.keyboardLayout("de")) << "setxkbmap de failed";
+    }
+    bool press(const std::vector<std::string>& keys)
+    {
+        std::vector<std::string> args = {"key", "--clearmodifiers", "--delay", "30"};
+        args.insert(args.end(), keys.begin(), keys.end());
+        return display.xdotool(args);
+    }
+    bool waitForDialog(e2e::Box* box, const e2e::Box* not_ = nullptr)
+    {
+        return display.waitForScreen(
+            [&](const e2e::Image& s) { return e2e::FindDialog(s, box) && !(not_ && *box == *not_); },
+            5000);
+    }
+    ::testing::AssertionResult endsWith(e2e::Process& program, int expected)
+    {
+        return e2e::EndsWith(display, program, expected);
+    }
+    std::string storedPassword() const
+    {
+        std::ifstream in(display.configDir() + "/quorin/control.ini", std::ios::binary);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("Password=", 0) == 0)
+                return line.substr(9);
+        return "<none>";
+    }
+    std::string scrambled(const std::string& utf8)
+    {
+        e2e::Process scramble = display.run({kScramble, utf8});
+        scramble.wait(5000);
+        return display.output(scramble);
+    }
+
+    e2e::Display display{1024, 768};
+};
+
+TEST_P(GermanLayout, PasswordIsStoredAsTypedAndOpensTheLock)
+{
+    const Typing& typing = GetParam();
+    const std::string sink = display.home() + "/audio.raw";
+    e2e::Process configure =
+        display.run({kQuorin, "/c"}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sink}});
+    e2e::Box dialog;
+    ASSERT_TRUE(waitForDialog(&dialog)) << "no dialog; " << display.errors(configure);
+    ASSERT_TRUE(display.key("alt+w"));  // Kenn&wortschutz
+    ASSERT_TRUE(display.key("alt+k"));  // &Kennwort einstellen...
+    e2e::Box change;
+    ASSERT_TRUE(waitForDialog(&change, &dialog)) << "no change-password dialog";
+    ASSERT_TRUE(press(typing.keys));
+    ASSERT_TRUE(display.key("Tab"));
+    ASSERT_TRUE(press(typing.keys));
+    ASSERT_TRUE(display.key("Return"));
+    e2e::Box back;
+    ASSERT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return e2e::FindDialog(s, &back) && back == dialog; }, 5000))
+        << "the change-password dialog stayed";
+    ASSERT_TRUE(display.key("Return"));
+    ASSERT_TRUE(endsWith(configure, 1));
+    EXPECT_EQ(storedPassword(), scrambled(typing.stored));
+    size_t read = 0;
+    const int peak = e2e::PeakOfS16(e2e::ReadFrom(sink, read, 4));
+    if (typing.beeps)
+        EXPECT_GT(peak, 4000) << "no beep reached the device";
+    else
+        EXPECT_LT(peak, 4000) << "a beep where every key was taken";
+
+    ASSERT_TRUE(display.mouseMove(400, 300));
+    e2e::Process saver = display.run({kQuorin, "/s"});
+    ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000)) << display.errors(saver);
+    ASSERT_TRUE(display.key("space"));
+    e2e::Box prompt;
+    ASSERT_TRUE(waitForDialog(&prompt)) << "no password prompt";
+    ASSERT_TRUE(press(typing.keys));
+    ASSERT_TRUE(display.key("Return"));
+    EXPECT_TRUE(endsWith(saver, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GermanLayout, ::testing::ValuesIn(kGermanTypings),
+                         [](const auto& typing) {
+                             std::string name;
+                             for (const char* c = typing.param.name; *c; ++c)
+                                 name += std::isalnum((unsigned char)*c) ? *c : '_';
+                             return name;
+                         });
+
+}  // namespace
