@@ -26,16 +26,6 @@ const std::string kScramble = std::string(E2E_PROGRAM_DIR) + "/e2eprog_scramble"
 // "abc" in its stored form, worked out by hand in the scrambler's unit test.
 const std::string kProtected = "[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=*(C\n";
 
-// The high-water mark of a process's resident memory in kB; 0 once it is gone.
-long PeakResidentKb(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 // The number after `label` in `text`, -1 when it is not there.
 long long NumberAfter(const std::string& text, const std::string& label)
 {
@@ -53,29 +43,19 @@ TEST(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
     ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000)) << display.errors(saver);
 
     // Letters that fill the prompt the first of them opens, then Escape, a
-    // fresh prompt and the password.
-    e2e::Process flood = display.run({kKeyFlood, "200000", "abc"});
-    long peakKb = 0;
-    int64_t endedAt = 0;
-    ASSERT_TRUE(e2e::Poll(
-        [&] {
-            peakKb = std::max(peakKb, PeakResidentKb(saver.pid()));
-            if (e2e::StillRunning(saver)) return false;
-            endedAt = e2e::NowMs();
-            return true;
-        },
-        120000, 2))
-        << "the saver did not end; flood: " << display.output(flood);
+    // fresh prompt and the password; the program watches the saver end.
+    e2e::Process flood = display.run({kKeyFlood, "200000", "abc", std::to_string(saver.pid())});
     int code = -1;
-    ASSERT_TRUE(saver.wait(0, &code));
+    ASSERT_TRUE(saver.wait(120000, &code)) << "the saver did not end; flood: " << display.output(flood);
     ASSERT_TRUE(flood.wait(10000));
     const std::string report = display.output(flood);
-    const long long enterAt = NumberAfter(report, "enter at ");
-    ASSERT_GT(enterAt, 0) << report;
-    std::printf("key flood: %s; saver ended %lld ms after the Enter, peak RSS %ld kB\n",
-                report.substr(0, report.find('\n')).c_str(), endedAt - enterAt, peakKb);
+    std::printf("key flood: %s", report.c_str());
+    const long long afterEnter = NumberAfter(report, "saver ended ");
+    const long long peakKb = NumberAfter(report, "peak RSS ");
+    ASSERT_GE(afterEnter, 0) << report;
     EXPECT_EQ(code, 0) << display.errors(saver);
-    EXPECT_LT(endedAt - enterAt, 2000);
+    EXPECT_LT(afterEnter, 2000);
+    EXPECT_GT(peakKb, 0);
     EXPECT_LT(peakKb, 64 * 1024);
 }
 

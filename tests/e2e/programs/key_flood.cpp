@@ -4,6 +4,9 @@
 // TEXT, presses Escape (away with the prompt the flood filled), Shift (a new
 // prompt), types TEXT (small letters) and Return. Prints when the flood was
 // through and when the server had the Return, in ms of the monotonic clock.
+// With the PID of the saver, it then watches that process end and prints how
+// long after the Return it ended, the events it took per second from the
+// flood's start to its end, and its peak resident memory.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -12,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,8 +37,8 @@ void Press(Display* display, KeySym keysym) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: key_flood COUNT [TEXT]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: key_flood COUNT [TEXT [PID]]\n");
         return 2;
     }
     const long count = std::atol(argv[1]);
@@ -64,14 +68,33 @@ int main(int argc, char** argv) {
     const long long flooded = NowMs();
     std::printf("flooded %ld events in %lld ms at %lld\n", count, flooded - start, flooded);
     std::fflush(stdout);
-    if (argc == 3) {
+    if (argc >= 3) {
         Press(display, XK_Escape);
         Press(display, XK_Shift_L);
         for (const char* c = argv[2]; *c; ++c) Press(display, static_cast<KeySym>(*c));
         Press(display, XK_Return);
         XSync(display, False);
-        std::printf("enter at %lld\n", NowMs());
+        const long long enter = NowMs();
+        std::printf("enter at %lld\n", enter);
         std::fflush(stdout);
+        if (argc == 4) {
+            // The high-water mark only grows: its last reading before the end is the peak.
+            const std::string status = std::string("/proc/") + argv[3] + "/status";
+            long peakKb = 0;
+            for (bool running = true; running;) {
+                std::ifstream in(status);
+                running = static_cast<bool>(in);
+                for (std::string line; running && std::getline(in, line);) {
+                    if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
+                    if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) running = false;
+                }
+                timespec pause{0, 1000000};
+                nanosleep(&pause, nullptr);
+            }
+            const long long ended = NowMs();
+            std::printf("saver ended %lld ms after the enter; %.0f events/s; peak RSS %ld kB\n",
+                        ended - enter, count * 1000.0 / static_cast<double>(ended - start), peakKb);
+        }
     }
     XCloseDisplay(display);
     return 0;
