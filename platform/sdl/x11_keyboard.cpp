@@ -26,6 +26,8 @@ namespace platform::sdl {
 
 namespace {
 
+constexpr uint16_t kOemKey = 0xDF;  // VK_OEM_8, for miscellaneous characters
+
 bool IsAltGr(unsigned long keysym) { return keysym == XK_ISO_Level3_Shift || keysym == XK_Mode_switch; }
 
 unsigned long LevelOneKeysym(Display* display, const XKeyEvent& key) {
@@ -208,11 +210,16 @@ void X11Keyboard::translateOne(XEvent& event, NativeId window) {
         return;
     }
     const unsigned long levelOne = LevelOneKeysym(display_, key);
-    const WindowsKey windowsKey = TranslateKey(key.keycode, levelOne, key.state & numLockMask_);
+    WindowsKey windowsKey = TranslateKey(key.keycode, levelOne, key.state & numLockMask_);
     modifiers_ = modifiersAfter(event, levelOne);
     const bool wasDown = key.keycode < down_.size() && down_[key.keycode];
     if (key.keycode < down_.size()) down_[key.keycode] = press;
-    if (windowsKey.vk == 0) return;
+    if (windowsKey.vk == 0) {
+        // A modifier Windows has no key for (AltGr's own code, Super) only
+        // changes the state; any other key is an OEM key, so that what it types arrives.
+        if (IsModifierKey(levelOne)) return;
+        windowsKey.vk = kOemKey;
+    }
 
     BackendEvent e;
     e.kind = press ? EventKind::KeyDown : EventKind::KeyUp;
