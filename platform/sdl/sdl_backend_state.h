@@ -88,7 +88,8 @@ private:
     int pointerY_ = 0;
     NativeId grabbing_ = 0;
     X11Keyboard keyboard_;
-    NativeId watchedUpTo_ = 0;  // nextId_ when the keyboard last learnt our windows
+    NativeId watchedUpTo_ = 0;  // nextId_ and the number of windows when the
+    size_t watchedCount_ = 0;   // keyboard last learnt our windows
 };
 
 }  // namespace platform::sdl

@@ -95,24 +95,21 @@ bool SdlBackend::takeQueued(BackendEvent& event) {
     return false;
 }
 
-// Keeps the keyboard watching exactly the windows there are.
+// Opens the keyboard with the first window, and tells it which of our
+// windows each X window is.
 void SdlBackend::watchKeys() {
     SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
     Display* display;
     Window xwindow;
     if (!any || !X11NativeOf(any, display, xwindow)) return;
     if (!keyboard_.isOpen()) keyboard_.open(display);
-    if (watchedUpTo_ == nextId_ && keyboard_.watched().size() == windows_.size()) return;
+    if (watchedUpTo_ == nextId_ && watchedCount_ == windows_.size()) return;
     watchedUpTo_ = nextId_;
-    std::map<unsigned long, NativeId> now;
+    watchedCount_ = windows_.size();
+    std::map<unsigned long, NativeId> ours;
     for (auto& [id, native] : windows_)
-        if (X11NativeOf(native.window, display, xwindow)) now[xwindow] = id;
-    for (auto it = keyboard_.watched().begin(); it != keyboard_.watched().end();) {
-        const unsigned long gone = it->first;
-        ++it;
-        if (!now.count(gone)) keyboard_.unwatch(gone);
-    }
-    for (const auto& [own, id] : now) keyboard_.watch(own, id);
+        if (X11NativeOf(native.window, display, xwindow)) ours[xwindow] = id;
+    keyboard_.nameWindows(std::move(ours));
 }
 
 // What SDL has read comes first, then the keys it read with it, then what

@@ -2,29 +2,33 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 #include <clocale>
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/sdl/x11_keys.h"
 #include "platform/text/cp1252.h"
 
-// Xlib's hook for input methods: a filter that XFilterEvent, which SDL calls
-// for every event it reads, asks first. Exported by libX11, not declared in
-// its public headers.
-extern "C" {
-void _XRegisterFilterByType(Display* display, Window window, int startType, int endType,
-                            Bool (*filter)(Display*, Window, XEvent*, XPointer), XPointer clientData);
-void _XUnregisterFilter(Display* display, Window window,
-                        Bool (*filter)(Display*, Window, XEvent*, XPointer), XPointer clientData);
-}
-
 namespace platform::sdl {
 
 namespace {
+
+// Keys read but not yet taken. More wait only under a flood no hand can
+// type; the oldest then go, so that memory stays bounded and what was typed
+// last (a password after the flood) is kept.
+constexpr size_t kMostWaiting = 1 << 13;
+
+// Xlib's conversion of key events, which the interception wraps; and the one
+// keyboard it feeds (the backend has one connection).
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent xlibKeyPress = nullptr;
+WireToEvent xlibKeyRelease = nullptr;
+X11Keyboard* reading = nullptr;
 
 constexpr uint16_t kOemKey = 0xDF;  // VK_OEM_8, for miscellaneous characters
 
@@ -58,6 +62,10 @@ void X11Keyboard::open(Display* display) {
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
     learnModifierBits();
     openInputMethod();
+    waiting_.assign(kMostWaiting, WaitingKey{});
+    reading = this;
+    xlibKeyPress = XESetWireToEvent(display_, KeyPress, intercept);
+    xlibKeyRelease = XESetWireToEvent(display_, KeyRelease, intercept);
 }
 
 // Xlib's own input method, whatever XMODIFIERS names: no other process sees
@@ -86,8 +94,15 @@ void X11Keyboard::openInputMethod() {
 }
 
 void X11Keyboard::close() {
-    while (!watched_.empty()) unwatch(watched_.begin()->first);
+    if (display_ && reading == this) {
+        XESetWireToEvent(display_, KeyPress, xlibKeyPress);
+        XESetWireToEvent(display_, KeyRelease, xlibKeyRelease);
+        reading = nullptr;
+    }
+    windows_.clear();
     pending_.clear();
+    waiting_.clear();
+    waitingFirst_ = waitingCount_ = 0;
     if (inputContext_) XDestroyIC(inputContext_);
     if (inputMethod_) XCloseIM(inputMethod_);
     if (focusWindow_ && display_) XDestroyWindow(display_, focusWindow_);
@@ -126,24 +141,56 @@ bool X11Keyboard::isKeyEvent(const XEvent& event) {
     return event.type == KeyPress || event.type == KeyRelease;
 }
 
-void X11Keyboard::watch(unsigned long xwindow, NativeId id) {
-    if (!display_ || watched_.count(xwindow)) return;
-    watched_[xwindow] = id;
-    _XRegisterFilterByType(display_, xwindow, KeyPress, KeyRelease, handOver, reinterpret_cast<XPointer>(this));
+// Runs inside Xlib while it reads, with the connection locked: only keeps
+// what the event says.
+int X11Keyboard::intercept(Display* display, XEvent* event, xEvent* wire) {
+    const WireToEvent xlib = (wire->u.u.type & 0x7F) == KeyPress ? xlibKeyPress : xlibKeyRelease;
+    if (!xlib || !xlib(display, event, wire)) return False;
+    if (!reading) return True;
+    reading->keepWaiting(*event);
+    return False;  // not queued by Xlib: SDL never sees it
 }
 
-void X11Keyboard::unwatch(unsigned long xwindow) {
-    if (!watched_.erase(xwindow) || !display_) return;
-    _XUnregisterFilter(display_, xwindow, handOver, reinterpret_cast<XPointer>(this));
+void X11Keyboard::keepWaiting(const XEvent& event) {
+    if (waiting_.empty()) return;
+    if (waitingCount_ == waiting_.size()) {
+        waitingFirst_ = (waitingFirst_ + 1) % waiting_.size();
+        --waitingCount_;
+        if (dropped_++ == 0) std::fprintf(stderr, "quorin: a flood of keys; the oldest waiting are left out\n");
+    }
+    const XKeyEvent& key = event.xkey;
+    waiting_[(waitingFirst_ + waitingCount_) % waiting_.size()] =
+        WaitingKey{static_cast<uint32_t>(key.window), static_cast<uint32_t>(key.time),
+                   static_cast<uint16_t>(key.state), static_cast<uint8_t>(key.keycode), event.type == KeyPress};
+    ++waitingCount_;
 }
 
-int X11Keyboard::handOver(Display*, Window, XEvent* event, XPointer self) {
-    reinterpret_cast<X11Keyboard*>(self)->translate(*event);
-    return True;  // SDL never sees it
+// Translates the oldest key waiting, made whole again for the input method.
+void X11Keyboard::takeWaiting() {
+    const WaitingKey kept = waiting_[waitingFirst_];
+    waitingFirst_ = (waitingFirst_ + 1) % waiting_.size();
+    --waitingCount_;
+    XEvent event{};
+    XKeyEvent& key = event.xkey;
+    key.type = kept.press ? KeyPress : KeyRelease;
+    key.display = display_;
+    key.window = kept.window;
+    key.root = DefaultRootWindow(display_);
+    key.time = kept.time;
+    key.state = kept.state;
+    key.keycode = kept.keycode;
+    key.same_screen = True;
+    translate(event);
 }
 
 bool X11Keyboard::next(BackendEvent& out) {
     while (pending_.empty()) {
+        if (waitingCount_ > 0) {
+            takeWaiting();
+            continue;
+        }
+        // Keys Xlib queued all the same: given back by the input method, or
+        // read before the interception began.
         if (!display_ || XEventsQueued(display_, QueuedAlready) == 0) return false;
         XEvent head;
         XPeekEvent(display_, &head);
@@ -193,8 +240,8 @@ uint8_t X11Keyboard::typedCharacter(XEvent& event) {
 
 void X11Keyboard::translate(const XEvent& event) {
     XEvent copy = event;
-    const auto window = watched_.find(event.xkey.window);
-    translateOne(copy, window == watched_.end() ? 0 : window->second);
+    const auto window = windows_.find(event.xkey.window);
+    translateOne(copy, window == windows_.end() ? 0 : window->second);
 }
 
 void X11Keyboard::translateOne(XEvent& event, NativeId window) {

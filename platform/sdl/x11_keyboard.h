@@ -1,8 +1,8 @@
 // The keyboard, read straight off the X connection: each key event once, in
-// order, at a cost that does not depend on how many wait behind it. Keys at
-// the head of Xlib's queue are taken from there; keys that SDL meets while it
-// reads the connection are handed over by Xlib's event filter before SDL
-// looks at them (SDL would search the whole queue for every key release).
+// order, at a cost that does not depend on how many wait behind it. Key
+// events are taken out of what Xlib reads as it reads it, into a bounded list
+// of their own (where Xlib would queue all the X server holds for us, and SDL
+// would search that queue for every key release); SDL gets the rest.
 // Text comes from an input method of Xlib's own (dead keys, compose),
 // applied to the key event itself; AltGr is told from Alt by the modifier
 // bit its key sets, and reported as Ctrl+Alt, as a Windows keyboard driver does.
@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 
 // Xlib's types, named without its header and its macros.
 struct _XDisplay;
 union _XEvent;
+struct _xEvent;
 struct _XIM;
 struct _XIC;
 
@@ -36,18 +39,16 @@ public:
     bool isOpen() const { return display_ != nullptr; }
     _XDisplay* display() const { return display_; }
 
-    // Key events for this window are ours from now on; `id` names it.
-    void watch(unsigned long xwindow, NativeId id);
-    void unwatch(unsigned long xwindow);
-    const std::map<unsigned long, NativeId>& watched() const { return watched_; }
+    // Key events for each of these X windows carry its native id.
+    void nameWindows(std::map<unsigned long, NativeId> windows) { windows_ = std::move(windows); }
 
-    // The next key, in order: one handed over earlier, else one at the head of
-    // Xlib's queue. False when the head is something else, or nothing.
+    // The next key, in order: one read already, else one at the head of
+    // Xlib's queue. False when there is none.
     bool next(BackendEvent& out);
 
     static bool isKeyEvent(const _XEvent& event);
-    // Takes a key event that reached SDL all the same (before its window was
-    // watched); it comes out of next() in its turn.
+    // Takes a key event that reached SDL all the same (read before the
+    // keyboard was opened); it comes out of next() in its turn.
     void translate(const _XEvent& event);
 
     // Modifier bits held now, as the key events so far leave them.
@@ -56,7 +57,17 @@ public:
     void learnModifierBits();
 
 private:
-    static int handOver(_XDisplay* display, unsigned long window, _XEvent* event, char* self);
+    struct WaitingKey {
+        uint32_t window;
+        uint32_t time;
+        uint16_t state;
+        uint8_t keycode;
+        bool press;
+    };
+    // What Xlib calls for each key event it reads, in place of its own conversion.
+    static int intercept(_XDisplay* display, _XEvent* event, _xEvent* wire);
+    void keepWaiting(const _XEvent& event);
+    void takeWaiting();
     void openInputMethod();
     void translateOne(_XEvent& event, NativeId window);
     uint8_t typedCharacter(_XEvent& event);
@@ -73,7 +84,11 @@ private:
     std::bitset<256> down_;  // key codes held, to tell a repeat
     BackendEvent composing_;  // the key whose press the input method held back
     std::deque<BackendEvent> pending_;  // translated, not yet taken
-    std::map<unsigned long, NativeId> watched_;
+    std::vector<WaitingKey> waiting_;   // read, not yet translated: a ring
+    size_t waitingFirst_ = 0;
+    size_t waitingCount_ = 0;
+    unsigned long dropped_ = 0;
+    std::map<unsigned long, NativeId> windows_;
 };
 
 }  // namespace platform::sdl

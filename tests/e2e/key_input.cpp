@@ -4,6 +4,7 @@
 // typed, and a character that cp1252 lacks refused aloud.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,14 +34,17 @@ long long NumberAfter(const std::string& text, const std::string& label)
     return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + label.size());
 }
 
-TEST(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
-{
+// A protected show running on its own display.
+class KeyFlood : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(e2e::StartShow(display, kQuorin, kProtected, &saver)); }
+
     e2e::Display display{1024, 768};
-    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-    ASSERT_TRUE(e2e::WriteControlIni(display, kProtected));
-    ASSERT_TRUE(display.mouseMove(400, 300));
-    e2e::Process saver = display.run({kQuorin, "/s"});
-    ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000)) << display.errors(saver);
+    e2e::Process saver;
+};
+
+TEST_F(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
+{
 
     // Letters that fill the prompt the first of them opens, then Escape, a
     // fresh prompt and the password; the program watches the saver end.
@@ -56,6 +60,29 @@ TEST(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
     EXPECT_EQ(code, 0) << display.errors(saver);
     EXPECT_LT(afterEnter, 2000);
     EXPECT_GT(peakKb, 0);
+    EXPECT_LT(peakKb, 64 * 1024);
+}
+
+// Returns, each of which opens or closes a dialog, are taken far slower than
+// XTEST makes them; and a saver that was stopped meanwhile finds everything
+// waiting at once. Memory must not grow with what waits, and the password
+// typed last must still get through.
+TEST_F(KeyFlood, WhatWaitsForAStoppedSaverDoesNotSwellIt)
+{
+    ASSERT_EQ(kill(saver.pid(), SIGSTOP), 0);
+    e2e::Process flood = display.run({kKeyFlood, "300000", "abc", std::to_string(saver.pid())},
+                                     {{"KEY_FLOOD_KEYS", "Return"}});
+    ASSERT_TRUE(e2e::Poll([&] { return display.output(flood).find("enter at") != std::string::npos; }, 60000))
+        << display.output(flood);
+    ASSERT_EQ(kill(saver.pid(), SIGCONT), 0);
+    int code = -1;
+    ASSERT_TRUE(saver.wait(60000, &code)) << "the saver did not end";
+    ASSERT_TRUE(flood.wait(10000));
+    const std::string report = display.output(flood);
+    std::printf("stopped saver flooded: %s", report.c_str());
+    EXPECT_EQ(code, 0) << display.errors(saver);
+    const long long peakKb = NumberAfter(report, "peak RSS ");
+    EXPECT_GT(peakKb, 0) << report;
     EXPECT_LT(peakKb, 64 * 1024);
 }
 

@@ -52,6 +52,11 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs);
 // only from a wait.
 bool StillRunning(Process& process);
 
+// Writes control.ini, puts the pointer at (400, 300) and starts `quorin /s`
+// (the program at `exe`) into `saver`; success once the show is on the screen.
+::testing::AssertionResult StartShow(Display& display, const std::string& exe,
+                                     const std::string& controlIni, Process* saver);
+
 // Success when the program ends within `timeoutMs` with `expected`; else
 // what happened, with its stderr.
 ::testing::AssertionResult EndsWith(Display& display, Process& program, int expected,
