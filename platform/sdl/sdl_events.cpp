@@ -112,8 +112,7 @@ void SdlBackend::watchKeys() {
     keyboard_.nameWindows(std::move(ours));
 }
 
-// What SDL has read comes first, then the keys it read with it, then what
-// Xlib holds.
+// What SDL has read comes first, then the keys read meanwhile.
 bool SdlBackend::takeReady(BackendEvent& event) { return takeQueued(event) || keyboard_.next(event); }
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
