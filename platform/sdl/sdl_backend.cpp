@@ -32,7 +32,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     if (modifiers) setenv("XMODIFIERS", userModifiers.c_str(), 1);
     else unsetenv("XMODIFIERS");
     if (!started) return nullptr;
-    sdl::X11Session::ignoreWakeUpsToDestroyedWindows();
+    sdl::X11Session::dropHarmlessErrors();
     SDL_StopTextInput();
     for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING})
         SDL_EventState(type, SDL_IGNORE);

@@ -12,12 +12,18 @@ namespace platform::sdl {
 void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) {
     int wx = 0, wy = 0;
     out.window = idOfSdlWindow(sdlWindow);
-    if (Native* native = find(out.window)) {
+    Native* native = find(out.window);
+    if (native) {
         wx = native->bounds.x;
         wy = native->bounds.y;
     }
     out.x = wx + x;
     out.y = wy + y;
+    if (native && native->coversScreen && rootPointerKnown_) {
+        out.x = rootPointerX_;
+        out.y = rootPointerY_;
+    }
+    rootPointerKnown_ = false;  // it belongs to one X event only
     pointerX_ = out.x;
     pointerY_ = out.y;
 }
@@ -51,12 +57,17 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             // another program opens a window: the screen's owner takes both back.
             if (grabbing_ == out.window) {
                 SDL_SetWindowInputFocus(native->window);
-                if (!X11Session::grab(native->window)) grabbing_ = 0;
+                takeGrab(out.window, *native);
             }
             out.kind = EventKind::FocusLost;
             return true;
         case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::CloseRequest; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // A cover keeps its pixels through another client's resize, which is undone.
+            if (native->coversScreen && sharing(*native)) {
+                presentAll(*native);
+                return false;
+            }
             attachSurface(*native);
             out.kind = EventKind::Exposed;
             return true;
@@ -69,19 +80,12 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         }
     }
     case SDL_SYSWMEVENT:
-        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-            in.syswm.msg->msg.x11.event.type == MappingNotify)
-            keyboard_.learnModifierBits();
-        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11 &&
-            X11Keyboard::isKeyEvent(in.syswm.msg->msg.x11.event) && keyboard_.isOpen())
-            keyboard_.translate(in.syswm.msg->msg.x11.event);
-        // A client that maps a window later lands above the saver: push it back
-        // down, unless the window is one of ours.
-        for (auto& [id, native] : windows_) {
-            if (native.coversScreen && windows_.size() == 1 &&
-                X11Session::isObscuredNotice(in.syswm.msg, native.window))
-                SDL_RaiseWindow(native.window);
+        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11) {
+            const XEvent& x = in.syswm.msg->msg.x11.event;
+            if (x.type == MappingNotify) keyboard_.learnModifierBits();
+            if (X11Keyboard::isKeyEvent(x) && keyboard_.isOpen()) keyboard_.translate(x);
         }
+        answerCoverEvent(in.syswm.msg);
         return false;
     default:
         return false;
@@ -117,6 +121,7 @@ bool SdlBackend::takeReady(BackendEvent& event) { return takeQueued(event) || ke
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     audio_.idle();
+    replaceLostCovers();
     SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
     watchKeys();
     if (takeReady(event)) return true;
