@@ -193,6 +193,16 @@ TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
     EXPECT_EQ(display_.output(probe_).find("WM_SYS"), std::string::npos) << display_.output(probe_);
 }
 
+// xdotool types what the layout lacks by mapping a spare key to it for the
+// moment: the new mapping must be followed.
+TEST_F(WindowProbe, CharactersOutsideTheLayoutArriveAsTyped) {
+    size_t from = display_.output(probe_).size();
+    ASSERT_TRUE(display_.type("\xC3\xA4\xC3\xB6\xC3\x9F\xE2\x82\xAC@"));  // äöß€@
+    for (const char* expected : {"WM_CHAR ch=e4", "WM_CHAR ch=f6", "WM_CHAR ch=df", "WM_CHAR ch=80",
+                                 "WM_CHAR ch=40"})
+        EXPECT_EQ(awaitLine("WM_CHAR", from), expected);
+}
+
 TEST_F(WindowProbe, PointerMovesReportTheRealCursorPosition) {
     // Motion from before the test may still come in first; each move must be
     // followed by a message that sees the pointer where it went.
