@@ -1,7 +1,7 @@
 // Keys on a real display: a flood injected through XTEST that the protected
 // saver takes in its stride, the characters of a German layout as they are
 // typed (AltGr, the euro sign, umlauts, a dead key) stored and asked for as
-// typed, and a character that cp1252 lacks refused aloud.
+// typed, compose on a US layout, and a character that cp1252 lacks refused aloud.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -87,9 +87,10 @@ TEST_F(KeyFlood, WhatWaitsForAStoppedSaverDoesNotSwellIt)
 }
 
 // Keys as xdotool names them, pressed on the server's keyboard: what a user
-// of the layout presses.
+// of the layout (setxkbmap's arguments) presses.
 struct Typing {
     const char* name;
+    std::vector<std::string> layout;
     std::vector<std::string> keys;
     const char* stored;  // UTF-8: what the password must be
     bool beeps;          // a key typed what cp1252 cannot hold
@@ -97,20 +98,23 @@ struct Typing {
 
 void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.name; }
 
-const Typing kGermanTypings[] = {
-    {"AltGr, euro sign, umlaut and sharp s",
+const Typing kTypings[] = {
+    {"German AltGr, euro sign, umlaut and sharp s", {"de"},
      {"ISO_Level3_Shift+q", "ISO_Level3_Shift+e", "adiaeresis", "ssharp"}, "@\xE2\x82\xAC\xC3\xA4\xC3\x9F",
      false},
-    {"dead circumflex then a", {"dead_circumflex", "a"}, "\xC3\xA2", false},
-    {"t with stroke has no cp1252 form", {"a", "ISO_Level3_Shift+t", "b"}, "ab", true},
+    {"German dead circumflex then a", {"de"}, {"dead_circumflex", "a"}, "\xC3\xA2", false},
+    {"German t with stroke has no cp1252 form", {"de"}, {"a", "ISO_Level3_Shift+t", "b"}, "ab", true},
+    {"US compose key, a, e", {"us", "-option", "compose:ralt"}, {"Multi_key", "a", "e"}, "\xC3\xA6", false},
 };
 
-class GermanLayout : public ::testing::TestWithParam<Typing> {
+class Layout : public ::testing::TestWithParam<Typing> {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-        ASSERT_TRUE(display.keyboardLayout("de")) << "setxkbmap de failed";
+        std::vector<std::string> setxkbmap = {"setxkbmap"};
+        setxkbmap.insert(setxkbmap.end(), GetParam().layout.begin(), GetParam().layout.end());
+        ASSERT_TRUE(display.command(setxkbmap)) << "setxkbmap failed";
     }
     bool press(const std::vector<std::string>& keys)
     {
@@ -146,7 +150,7 @@ protected:
     e2e::Display display{1024, 768};
 };
 
-TEST_P(GermanLayout, PasswordIsStoredAsTypedAndOpensTheLock)
+TEST_P(Layout, PasswordIsStoredAsTypedAndOpensTheLock)
 {
     const Typing& typing = GetParam();
     const std::string sink = display.home() + "/audio.raw";
@@ -187,7 +191,7 @@ TEST_P(GermanLayout, PasswordIsStoredAsTypedAndOpensTheLock)
     EXPECT_TRUE(endsWith(saver, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, GermanLayout, ::testing::ValuesIn(kGermanTypings),
+INSTANTIATE_TEST_SUITE_P(Keys, Layout, ::testing::ValuesIn(kTypings),
                          [](const auto& typing) {
                              std::string name;
                              for (const char* c = typing.param.name; *c; ++c)
