@@ -77,6 +77,7 @@ void ResetDialogState() {
     Modeless.clear();
     ForgetAllDialogStates();
     ResetLookState();
+    ResetBeepState();
 }
 
 }  // namespace platform
