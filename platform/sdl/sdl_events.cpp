@@ -53,7 +53,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         out.wheel = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y;
         out.x = pointerX_;
         out.y = pointerY_;
-        out.modifiers = TranslateModifiers(SDL_GetModState());
+        out.modifiers = keyboard_.modifiers();
         return true;
     case SDL_WINDOWEVENT: {
         out.window = idOfSdlWindow(in.window.windowID);
