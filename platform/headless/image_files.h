@@ -13,7 +13,7 @@ bool WriteBmpFile(const std::string& path, const std::vector<uint32_t>& pixels, 
 bool WritePngFile(const std::string& path, const std::vector<uint32_t>& pixels, int width,
                   int height);
 
-// The bytes of a PNG file of the picture (stored, uncompressed deflate blocks).
+// The bytes of a PNG file of the picture (empty when it cannot be made).
 std::vector<uint8_t> EncodePng(const std::vector<uint32_t>& pixels, int width, int height);
 
 }  // namespace platform::headless
