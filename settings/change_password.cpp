@@ -1,5 +1,6 @@
 #include "settings/change_password.h"
 
+#include "resources/resource_ids.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
 #include "shell/shell_state.h"
@@ -7,16 +8,6 @@
 char StoredPassword[21];
 BOOL HelpStarted;
 
-// The controls of template 2000.
-enum : int16_t {
-    OldLabel = 100,
-    NewLabel = 101,
-    RepeatLabel = 102,
-    OldEdit = 104,
-    NewEdit = 105,
-    RepeatEdit = 106,
-    HelpButton = 109,
-};
 static const int16_t PasswordLimit = 20;
 static const DWORD PasswordHelpContext = 9000;
 static const char CompanyCaption[] = "Quorin GmbH";
@@ -49,13 +40,13 @@ static void SetDefaultButton(HWND dialog, WPARAM id)
 
 static void InitChangePassword(HWND dialog)
 {
-    OldEditWindow = GetDlgItem(dialog, OldEdit);
-    NewEditWindow = GetDlgItem(dialog, NewEdit);
-    RepeatEditWindow = GetDlgItem(dialog, RepeatEdit);
+    OldEditWindow = GetDlgItem(dialog, IDC_OLD_EDIT);
+    NewEditWindow = GetDlgItem(dialog, IDC_NEW_EDIT);
+    RepeatEditWindow = GetDlgItem(dialog, IDC_REPEAT_EDIT);
     OkButtonWindow = GetDlgItem(dialog, IDOK);
-    OldLabelWindow = GetDlgItem(dialog, OldLabel);
-    NewLabelWindow = GetDlgItem(dialog, NewLabel);
-    RepeatLabelWindow = GetDlgItem(dialog, RepeatLabel);
+    OldLabelWindow = GetDlgItem(dialog, IDC_OLD_LABEL);
+    NewLabelWindow = GetDlgItem(dialog, IDC_NEW_LABEL);
+    RepeatLabelWindow = GetDlgItem(dialog, IDC_REPEAT_LABEL);
 
     PostMessage(OldEditWindow, EM_LIMITTEXT, PasswordLimit, 0);
     PostMessage(NewEditWindow, EM_LIMITTEXT, PasswordLimit, 0);
@@ -78,14 +69,14 @@ static void InitChangePassword(HWND dialog)
 static void OldPasswordChanged(HWND dialog)
 {
     char text[PasswordLimit + 1];
-    GetDlgItemText(dialog, OldEdit, text, sizeof text);
+    GetDlgItemText(dialog, IDC_OLD_EDIT, text, sizeof text);
     EnableNewPasswordFields(text[0] != 0);
 }
 
 static void NewPasswordChanged(HWND dialog)
 {
     char text[PasswordLimit + 1];
-    GetDlgItemText(dialog, NewEdit, text, sizeof text);
+    GetDlgItemText(dialog, IDC_NEW_EDIT, text, sizeof text);
     if (PasswordIsStored()) {
         EnableWindow(OkButtonWindow, TRUE);
     } else if (text[0] != 0) {
@@ -108,23 +99,23 @@ static BOOL ConfirmChangePassword(HWND dialog)
     char oldPassword[PasswordLimit + 1];
     char newPassword[PasswordLimit + 1];
     char repeated[PasswordLimit + 1];
-    GetDlgItemText(dialog, OldEdit, oldPassword, sizeof oldPassword);
+    GetDlgItemText(dialog, IDC_OLD_EDIT, oldPassword, sizeof oldPassword);
     ScramblePassword(oldPassword);
-    GetDlgItemText(dialog, NewEdit, newPassword, sizeof newPassword);
-    GetDlgItemText(dialog, RepeatEdit, repeated, sizeof repeated);
+    GetDlgItemText(dialog, IDC_NEW_EDIT, newPassword, sizeof newPassword);
+    GetDlgItemText(dialog, IDC_REPEAT_EDIT, repeated, sizeof repeated);
 
     if (PasswordIsStored() && lstrcmpi(oldPassword, StoredPassword) != 0) {
         MessageBox(dialog, SaverStrings.msgOldWrong, SaverStrings.captionChange, MB_OK | MB_ICONSTOP);
-        SetDlgItemText(dialog, NewEdit, "");
-        SetDlgItemText(dialog, RepeatEdit, "");
-        SetDlgItemText(dialog, OldEdit, "");
+        SetDlgItemText(dialog, IDC_NEW_EDIT, "");
+        SetDlgItemText(dialog, IDC_REPEAT_EDIT, "");
+        SetDlgItemText(dialog, IDC_OLD_EDIT, "");
         SetFocus(OldEditWindow);
         return FALSE;
     }
     if (lstrcmpi(newPassword, repeated) != 0) {
         MessageBox(dialog, SaverStrings.msgMismatch, SaverStrings.captionChange, MB_OK | MB_ICONSTOP);
-        SetDlgItemText(dialog, NewEdit, "");
-        SetDlgItemText(dialog, RepeatEdit, "");
+        SetDlgItemText(dialog, IDC_NEW_EDIT, "");
+        SetDlgItemText(dialog, IDC_REPEAT_EDIT, "");
         SetFocus(NewEditWindow);
         return FALSE;
     }
@@ -153,10 +144,10 @@ static BOOL RequestHelp(HWND dialog)
 static BOOL ChangePasswordCommand(HWND dialog, WPARAM id)
 {
     switch (id) {
-    case OldEdit:
+    case IDC_OLD_EDIT:
         OldPasswordChanged(dialog);
         return FALSE;
-    case NewEdit:
+    case IDC_NEW_EDIT:
         NewPasswordChanged(dialog);
         return FALSE;
     case IDOK:
@@ -165,7 +156,7 @@ static BOOL ChangePasswordCommand(HWND dialog, WPARAM id)
         EndDialog(dialog, 0);
         CloseHelpIfStarted(dialog);
         return FALSE;
-    case HelpButton:
+    case IDC_HELP_BUTTON:
         return RequestHelp(dialog);
     default:
         return FALSE;

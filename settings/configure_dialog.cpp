@@ -1,5 +1,6 @@
 #include "settings/configure_dialog.h"
 
+#include "resources/resource_ids.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shell_state.h"
@@ -7,12 +8,6 @@
 HWND SetPasswordButton;
 HWND ConfigOkButton;
 
-enum : int16_t {
-    ProtectionCheckbox = 118,
-    SetPasswordId = 119,
-    SoundCheckbox = 140,
-};
-static const WORD ChangePasswordTemplate = 2000;
 static const char SoundKey[] = "Tonausgabe";
 static const char NotSavedCaption[] = "Quorin GmbH";
 static const COLORREF DialogGrey = RGB(192, 192, 192);
@@ -40,9 +35,9 @@ static void InitConfigure(HWND dialog)
     CentreDialog(dialog);
     LoadSaverStrings();
     ReadSaverSettings();
-    SendDlgItemMessage(dialog, SoundCheckbox, BM_SETCHECK, SaverSettings.soundOn, 0);
-    SendDlgItemMessage(dialog, ProtectionCheckbox, BM_SETCHECK, SaverSettings.pwProtected, 0);
-    SetPasswordButton = GetDlgItem(dialog, SetPasswordId);
+    SendDlgItemMessage(dialog, IDC_SOUND_CHECKBOX, BM_SETCHECK, SaverSettings.soundOn, 0);
+    SendDlgItemMessage(dialog, IDC_PROTECTION_CHECKBOX, BM_SETCHECK, SaverSettings.pwProtected, 0);
+    SetPasswordButton = GetDlgItem(dialog, IDC_SET_PASSWORD);
     EnableWindow(SetPasswordButton, SaverSettings.pwProtected != 0);
     ConfigOkButton = GetDlgItem(dialog, IDOK);
 }
@@ -73,7 +68,7 @@ static void ToggleProtection(HWND dialog)
     // A hand-edited flag such as 2 counts as on; turning it off must give 0,
     // or the box could never be unchecked.
     SaverSettings.pwProtected = SaverSettings.pwProtected ? 0 : 1;
-    CheckDlgButton(dialog, ProtectionCheckbox, SaverSettings.pwProtected);
+    CheckDlgButton(dialog, IDC_PROTECTION_CHECKBOX, SaverSettings.pwProtected);
     EnableWindow(SetPasswordButton, SaverSettings.pwProtected != 0);
 }
 
@@ -82,7 +77,7 @@ static void RunChangePassword(HWND dialog)
     FARPROC procedure = MakeProcInstance((FARPROC)DLGCHANGEPASSWORD, SaverInstance);
     if (procedure == nullptr)
         return;
-    DialogBox(SaverInstance, MAKEINTRESOURCE(ChangePasswordTemplate), dialog, (DLGPROC)procedure);
+    DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), dialog, (DLGPROC)procedure);
     FreeProcInstance(procedure);
     SendMessage(dialog, WM_NEXTDLGCTL, ConfigOkButton, 1);
 }
@@ -91,8 +86,8 @@ static BOOL ConfirmConfigure(HWND dialog)
 {
     // A box opened with a hand-edited value such as 7 may report it back;
     // the file only ever gets 0 or 1.
-    SaverSettings.soundOn = IsDlgButtonChecked(dialog, SoundCheckbox) ? 1 : 0;
-    SaverSettings.pwProtected = IsDlgButtonChecked(dialog, ProtectionCheckbox) ? 1 : 0;
+    SaverSettings.soundOn = IsDlgButtonChecked(dialog, IDC_SOUND_CHECKBOX) ? 1 : 0;
+    SaverSettings.pwProtected = IsDlgButtonChecked(dialog, IDC_PROTECTION_CHECKBOX) ? 1 : 0;
     // A write that failed is said, and the dialog stays: the user must not
     // believe the screen protected when the file does not say so.
     if (!WriteSaverSetting(SaverAppName, SoundKey, SaverSettings.soundOn) ||
@@ -114,10 +109,10 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
         return ControlColour((HDC)wParam, HIWORD(lParam));
     case WM_COMMAND:
         switch (wParam) {
-        case ProtectionCheckbox:
+        case IDC_PROTECTION_CHECKBOX:
             ToggleProtection(dialog);
             return FALSE;
-        case SetPasswordId:
+        case IDC_SET_PASSWORD:
             RunChangePassword(dialog);
             return FALSE;
         case IDOK:

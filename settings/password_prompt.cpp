@@ -1,5 +1,6 @@
 #include "settings/password_prompt.h"
 
+#include "resources/resource_ids.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
 #include "shell/shell_state.h"
@@ -7,10 +8,6 @@
 WORD InvalidBoxShowing;
 WORD InvalidBoxAnswered;
 
-static const WORD GetPasswordTemplate = 2001;
-static const WORD InvalidPasswordTemplate = 2002;
-static const int16_t PasswordEdit = 107;
-static const int16_t PromptIcon = 108;
 static const int16_t PasswordLimit = 20;
 static const char PromptCaption[] = "Quorin GmbH";
 
@@ -23,7 +20,7 @@ WORD VerifyPassword(HWND saverWindow)
     FARPROC procedure = MakeProcInstance((FARPROC)DLGGETPASSWORD, instance);
     if (procedure == nullptr)
         return 0;
-    int16_t result = DialogBox(instance, MAKEINTRESOURCE(GetPasswordTemplate), saverWindow,
+    int16_t result = DialogBox(instance, MAKEINTRESOURCE(IDD_GETPASSWORD), saverWindow,
                                (DLGPROC)procedure);
     FreeProcInstance(procedure);
     return result == 1 ? 1 : 0;
@@ -40,10 +37,10 @@ static void CentreOnScreen(HWND dialog)
 
 static void InitGetPassword(HWND dialog)
 {
-    SendDlgItemMessage(dialog, PromptIcon, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
+    SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
     SetWindowText(dialog, PromptCaption);
     CentreOnScreen(dialog);
-    PostMessage(GetDlgItem(dialog, PasswordEdit), EM_LIMITTEXT, PasswordLimit, 0);
+    PostMessage(GetDlgItem(dialog, IDC_PASSWORD_EDIT), EM_LIMITTEXT, PasswordLimit, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
 }
@@ -60,7 +57,7 @@ static void ShowInvalidPassword(HWND dialog)
     InvalidBoxShowing = 1;
     FARPROC procedure = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, SaverInstance);
     if (procedure != nullptr) {
-        DialogBox(SaverInstance, MAKEINTRESOURCE(InvalidPasswordTemplate), dialog, (DLGPROC)procedure);
+        DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_INVALIDPASSWORD), dialog, (DLGPROC)procedure);
         FreeProcInstance(procedure);
     }
     InvalidBoxShowing = 0;
@@ -70,7 +67,7 @@ static BOOL ConfirmGetPassword(HWND dialog)
 {
     char typed[PasswordLimit + 1];
     char stored[PasswordLimit + 1];
-    GetDlgItemText(dialog, PasswordEdit, typed, sizeof typed);
+    GetDlgItemText(dialog, IDC_PASSWORD_EDIT, typed, sizeof typed);
     GetPrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, "", stored, sizeof stored,
                             SaverStrings.iniFile);
     ScramblePassword(typed);
@@ -126,7 +123,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     switch (message) {
     case WM_INITDIALOG:
         InvalidBoxAnswered = 0;
-        SendDlgItemMessage(dialog, PromptIcon, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
+        SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetWindowText(dialog, PromptCaption);
         return TRUE;

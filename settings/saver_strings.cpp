@@ -1,22 +1,23 @@
 #include "settings/saver_strings.h"
 
+#include "resources/resource_ids.h"
 #include "shell/shell_state.h"
 
 SaverStringsRecord SaverStrings = {};
 
 void LoadSaverStrings()
 {
-    LoadString(SaverInstance, 1000, SaverStrings.pwProtectedKey, sizeof SaverStrings.pwProtectedKey);
-    LoadString(SaverInstance, 1001, SaverStrings.iniFile, sizeof SaverStrings.iniFile);
-    LoadString(SaverInstance, 1002, SaverStrings.pwSection, sizeof SaverStrings.pwSection);
-    LoadString(SaverInstance, 1003, SaverStrings.pwKey, sizeof SaverStrings.pwKey);
-    LoadString(SaverInstance, 1004, SaverStrings.msgMismatch, sizeof SaverStrings.msgMismatch);
-    LoadString(SaverInstance, 1005, SaverStrings.captionChange, sizeof SaverStrings.captionChange);
-    LoadString(SaverInstance, 1006, SaverStrings.msgOldWrong, sizeof SaverStrings.msgOldWrong);
-    LoadString(SaverInstance, 1009, SaverStrings.helpFile, sizeof SaverStrings.helpFile);
-    LoadString(SaverInstance, 1008, SaverStrings.msgNoHelpMemory,
+    LoadString(SaverInstance, IDS_PWPROTECTED_KEY, SaverStrings.pwProtectedKey, sizeof SaverStrings.pwProtectedKey);
+    LoadString(SaverInstance, IDS_INI_FILE, SaverStrings.iniFile, sizeof SaverStrings.iniFile);
+    LoadString(SaverInstance, IDS_PW_SECTION, SaverStrings.pwSection, sizeof SaverStrings.pwSection);
+    LoadString(SaverInstance, IDS_PW_KEY, SaverStrings.pwKey, sizeof SaverStrings.pwKey);
+    LoadString(SaverInstance, IDS_MSG_MISMATCH, SaverStrings.msgMismatch, sizeof SaverStrings.msgMismatch);
+    LoadString(SaverInstance, IDS_CAPTION_CHANGE, SaverStrings.captionChange, sizeof SaverStrings.captionChange);
+    LoadString(SaverInstance, IDS_MSG_OLD_WRONG, SaverStrings.msgOldWrong, sizeof SaverStrings.msgOldWrong);
+    LoadString(SaverInstance, IDS_HELP_FILE, SaverStrings.helpFile, sizeof SaverStrings.helpFile);
+    LoadString(SaverInstance, IDS_MSG_NO_HELP_MEMORY, SaverStrings.msgNoHelpMemory,
                sizeof SaverStrings.msgNoHelpMemory);
-    LoadString(SaverInstance, 1010, SaverStrings.msgNotSaved, sizeof SaverStrings.msgNotSaved);
-    LoadString(SaverInstance, 1011, SaverStrings.msgPasswordNotSaved,
+    LoadString(SaverInstance, IDS_MSG_NOT_SAVED, SaverStrings.msgNotSaved, sizeof SaverStrings.msgNotSaved);
+    LoadString(SaverInstance, IDS_MSG_PASSWORD_NOT_SAVED, SaverStrings.msgPasswordNotSaved,
                sizeof SaverStrings.msgPasswordNotSaved);
 }

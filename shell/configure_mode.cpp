@@ -1,9 +1,9 @@
 #include "shell/configure_mode.h"
 
+#include "resources/resource_ids.h"
 #include "shell/exports.h"
 #include "shell/shell_state.h"
 
-static const WORD ConfigureDialogTemplate = 2003;
 
 BOOL BeforeConfigureDialog(HINSTANCE)
 {
@@ -19,7 +19,7 @@ int16_t RunConfigureDialog(HINSTANCE instance, WORD ownerFlag)
     HWND owner = ownerFlag ? GetActiveWindow() : 0;
     if (BeforeConfigureDialog(instance)) {
         SaverWindow = 0;
-        DialogBox(instance, MAKEINTRESOURCE(ConfigureDialogTemplate), owner, (DLGPROC)procedure);
+        DialogBox(instance, MAKEINTRESOURCE(IDD_CONFIGURE), owner, (DLGPROC)procedure);
     }
     FreeProcInstance(procedure);
     return 1;

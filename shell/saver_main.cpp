@@ -7,6 +7,8 @@
 #include "shell/saver_window.h"
 #include "shell/shell_state.h"
 
+#include "resources/resource_ids.h"
+
 namespace {
 
 typedef void (*PenRegistration)(WORD flags, BOOL doRegister);
@@ -39,7 +41,7 @@ int16_t SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
     if (registerPenApp)
         registerPenApp(RPA_DEFAULT, 1);
 
-    LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
+    LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
     HelpMessageId = RegisterWindowMessage(SaverAppName);
     if (HelpMessageId != 0) {
         HookProcInstance = MakeProcInstance(

@@ -1,5 +1,6 @@
 #include "shell/saver_window.h"
 
+#include "resources/resource_ids.h"
 #include "shell/exports.h"
 #include "shell/shell_state.h"
 
@@ -14,7 +15,7 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
     saverClass.cbClsExtra = 0;
     saverClass.cbWndExtra = 0;
     saverClass.hInstance = instance;
-    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(100));
+    saverClass.hIcon = LoadIcon(instance, MAKEINTRESOURCE(IDI_SAVER));
     saverClass.hCursor = 0;  // no cursor: the show hides it
     saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     saverClass.lpszMenuName = nullptr;

@@ -3,20 +3,11 @@
 #include "dialog_driver.h"
 #include "platform/text/cp1252.h"
 #include "platform/help/help_window.h"
+#include "resources/resource_ids.h"
 #include "settings/change_password.h"
 
 namespace settingstest {
 namespace {
-
-enum : int {
-    OldLabel = 100,
-    NewLabel = 101,
-    RepeatLabel = 102,
-    OldEdit = 104,
-    NewEdit = 105,
-    RepeatEdit = 106,
-    HelpButton = 109,
-};
 
 class ChangePassword : public DialogDriver {
 protected:
@@ -38,16 +29,16 @@ protected:
     int16_t run(std::vector<std::function<void()>> steps)
     {
         return drive(std::move(steps), [] {
-            return DialogBox(SaverInstance, MAKEINTRESOURCE(2000), 0, DLGCHANGEPASSWORD);
+            return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, DLGCHANGEPASSWORD);
         });
     }
     bool enabled(int id) const { return IsWindowEnabled(item(id)); }
     // Enabled state of the old-password pair and of the two new-password pairs.
     void expectFields(bool oldPair, bool newPairs)
     {
-        EXPECT_EQ(enabled(OldEdit), oldPair);
-        EXPECT_EQ(enabled(OldLabel), oldPair);
-        for (int id : {NewEdit, NewLabel, RepeatEdit, RepeatLabel})
+        EXPECT_EQ(enabled(IDC_OLD_EDIT), oldPair);
+        EXPECT_EQ(enabled(IDC_OLD_LABEL), oldPair);
+        for (int id : {IDC_NEW_EDIT, IDC_NEW_LABEL, IDC_REPEAT_EDIT, IDC_REPEAT_LABEL})
             EXPECT_EQ(enabled(id), newPairs) << "control " << id;
     }
     void pressEscape() { backend->keyPress(VK_ESCAPE, 0x1B); }
@@ -62,7 +53,7 @@ TEST_F(ChangePassword, WithAPasswordStoredTheOldOneComesFirst)
             expectFields(true, false);
             EXPECT_TRUE(enabled(IDOK));
             EXPECT_EQ(defaultId(), IDOK);
-            EXPECT_EQ(focusId(), OldEdit);
+            EXPECT_EQ(focusId(), IDC_OLD_EDIT);
             EXPECT_EQ(std::string(StoredPassword), Scrambled("alt"));
             backend->typeText("a");
         },
@@ -91,7 +82,7 @@ TEST_F(ChangePassword, WithNoPasswordOkWaitsForTheNewOne)
                 expectFields(false, true);
                 EXPECT_FALSE(enabled(IDOK));
                 EXPECT_EQ(defaultId(), IDCANCEL);
-                EXPECT_EQ(focusId(), NewEdit);
+                EXPECT_EQ(focusId(), IDC_NEW_EDIT);
                 backend->typeText("n");
             },
             [&] {
@@ -151,22 +142,22 @@ TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition)
         overran = false;
         std::vector<std::function<void()>> steps;
         if (c.stored)
-            steps.push_back([&] { typeInto(OldEdit, c.oldTyped); });
-        steps.push_back([&] { typeInto(NewEdit, c.newTyped); });
-        steps.push_back([&] { typeInto(RepeatEdit, c.repeatTyped); });
+            steps.push_back([&] { typeInto(IDC_OLD_EDIT, c.oldTyped); });
+        steps.push_back([&] { typeInto(IDC_NEW_EDIT, c.newTyped); });
+        steps.push_back([&] { typeInto(IDC_REPEAT_EDIT, c.repeatTyped); });
         steps.push_back([&] { clickOn(item(IDOK)); });
         steps.push_back([&] {
             // Still open after a box: what the box left behind.
             if (c.box == Box::OldWrong) {
-                for (int id : {OldEdit, NewEdit, RepeatEdit})
+                for (int id : {IDC_OLD_EDIT, IDC_NEW_EDIT, IDC_REPEAT_EDIT})
                     EXPECT_EQ(itemText(id), "") << "field " << id;
-                EXPECT_EQ(focusId(), OldEdit);
+                EXPECT_EQ(focusId(), IDC_OLD_EDIT);
                 expectFields(true, false);
             } else if (c.box == Box::Mismatch) {
-                EXPECT_EQ(itemText(NewEdit), "");
-                EXPECT_EQ(itemText(RepeatEdit), "");
-                EXPECT_EQ(itemText(OldEdit), c.oldTyped);
-                EXPECT_EQ(focusId(), NewEdit);
+                EXPECT_EQ(itemText(IDC_NEW_EDIT), "");
+                EXPECT_EQ(itemText(IDC_REPEAT_EDIT), "");
+                EXPECT_EQ(itemText(IDC_OLD_EDIT), c.oldTyped);
+                EXPECT_EQ(focusId(), IDC_NEW_EDIT);
                 if (!c.stored) {
                     EXPECT_FALSE(enabled(IDOK));
                     EXPECT_EQ(defaultId(), IDCANCEL);
@@ -202,8 +193,8 @@ TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
         const std::string before = ini.snapshot();
         boxes.clear();
         const int16_t result = run({
-            [&] { typeInto(NewEdit, "geheim"); },
-            [&] { typeInto(RepeatEdit, "geheim"); },
+            [&] { typeInto(IDC_NEW_EDIT, "geheim"); },
+            [&] { typeInto(IDC_REPEAT_EDIT, "geheim"); },
             [&] { clickOn(item(IDOK)); },
             [&] {
                 ASSERT_EQ(boxes.size(), 1u);
@@ -213,8 +204,8 @@ TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
                 EXPECT_EQ(boxes[0].owner, dialogs.back());
                 // Still open, with what was typed, for another try.
                 EXPECT_TRUE(isOpen(dialogs.back()));
-                EXPECT_EQ(itemText(NewEdit), "geheim");
-                EXPECT_EQ(itemText(RepeatEdit), "geheim");
+                EXPECT_EQ(itemText(IDC_NEW_EDIT), "geheim");
+                EXPECT_EQ(itemText(IDC_REPEAT_EDIT), "geheim");
                 pressEscape();
             },
         });
@@ -249,15 +240,15 @@ TEST_F(ChangePassword, RefusedCharactersAreNeverStored)
         const int16_t result = run({
             [&] {
                 backend->played.clear();
-                typeInto(NewEdit, c.typed);
+                typeInto(IDC_NEW_EDIT, c.typed);
             },
             [&] {
                 beeps = backend->played.size();
-                typeInto(RepeatEdit, c.typed);
+                typeInto(IDC_REPEAT_EDIT, c.typed);
             },
             [&] {
-                EXPECT_EQ(itemText(NewEdit), c.field);
-                EXPECT_EQ(itemText(RepeatEdit), c.field);
+                EXPECT_EQ(itemText(IDC_NEW_EDIT), c.field);
+                EXPECT_EQ(itemText(IDC_REPEAT_EDIT), c.field);
                 EXPECT_EQ(enabled(IDOK), !c.field.empty());
                 backend->keyPress(VK_RETURN, '\r');
             },
@@ -272,11 +263,11 @@ TEST_F(ChangePassword, RefusedCharactersAreNeverStored)
 TEST_F(ChangePassword, FieldsTakeTwentyCharacters)
 {
     storePassword("alt");
-    run({[&] { typeInto(OldEdit, std::string(25, 'x')); },
-         [&] { typeInto(NewEdit, std::string(25, 'y')); },
-         [&] { typeInto(RepeatEdit, std::string(25, 'z')); },
+    run({[&] { typeInto(IDC_OLD_EDIT, std::string(25, 'x')); },
+         [&] { typeInto(IDC_NEW_EDIT, std::string(25, 'y')); },
+         [&] { typeInto(IDC_REPEAT_EDIT, std::string(25, 'z')); },
          [&] {
-             for (int id : {OldEdit, NewEdit, RepeatEdit})
+             for (int id : {IDC_OLD_EDIT, IDC_NEW_EDIT, IDC_REPEAT_EDIT})
                  EXPECT_EQ(GetWindowTextLength(item(id)), 20) << "field " << id;
              pressEscape();
          }});
@@ -322,10 +313,10 @@ TEST_F(ChangePassword, HelpIsClosedAtTheEndOnlyWhenTheLastRequestStartedIt)
                 if (c.byMessage)
                     PostMessage(topDialog(), HelpMessageId, 0, 0);
                 else if (platform::CurrentHelpWindow() == 0)
-                    clickOn(item(HelpButton));
+                    clickOn(item(IDC_HELP_BUTTON));
                 else  // the help window may lie over the button
-                    PostMessage(topDialog(), WM_COMMAND, HelpButton,
-                                MAKELPARAM(item(HelpButton), BN_CLICKED));
+                    PostMessage(topDialog(), WM_COMMAND, IDC_HELP_BUTTON,
+                                MAKELPARAM(item(IDC_HELP_BUTTON), BN_CLICKED));
             });
             steps.push_back([&, found] {
                 if (found)
@@ -336,8 +327,8 @@ TEST_F(ChangePassword, HelpIsClosedAtTheEndOnlyWhenTheLastRequestStartedIt)
         // The help window may lie over the dialog and hold the activation:
         // the end comes as commands.
         steps.push_back([&] {
-            SetDlgItemText(topDialog(), NewEdit, "neu");
-            SetDlgItemText(topDialog(), RepeatEdit, "neu");
+            SetDlgItemText(topDialog(), IDC_NEW_EDIT, "neu");
+            SetDlgItemText(topDialog(), IDC_REPEAT_EDIT, "neu");
             const int id = c.end == End::Ok ? IDOK : IDCANCEL;
             PostMessage(topDialog(), WM_COMMAND, id, MAKELPARAM(item(id), BN_CLICKED));
         });
@@ -362,7 +353,7 @@ TEST_F(ChangePassword, BoxesOfOkLeaveHelpOpen)
     bool openAfterBox = false;
     run({[&] { PostMessage(topDialog(), HelpMessageId, 0, 0); },
          [&] {
-             SetDlgItemText(topDialog(), NewEdit, "neu");
+             SetDlgItemText(topDialog(), IDC_NEW_EDIT, "neu");
              // The repetition is empty.
              PostMessage(topDialog(), WM_COMMAND, IDOK, MAKELPARAM(item(IDOK), BN_CLICKED));
          },

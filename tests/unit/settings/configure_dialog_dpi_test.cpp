@@ -115,7 +115,7 @@ TEST_F(ConfigureDialogResolution, DrawsItsTextAndBoxesAtTheLargerSize)
         backend->dpi = dpi;
         int side = 0;
         drive({[&] {
-                  HWND box = item(118);
+                  HWND box = item(IDC_PROTECTION_CHECKBOX);
                   RECT r;
                   GetWindowRect(box, &r);
                   platform::PresentDamage();

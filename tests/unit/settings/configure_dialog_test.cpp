@@ -1,20 +1,13 @@
 // The configure dialog, configure mode around it, and CentreDialog.
 #include "dialog_driver.h"
 #include "platform/kernel/failure_injection.h"
+#include "resources/resource_ids.h"
 #include "settings/change_password.h"
 #include "settings/configure_dialog.h"
 #include "shell/configure_mode.h"
 
 namespace settingstest {
 namespace {
-
-enum : int {
-    ProtectionBox = 118,
-    SetPasswordId = 119,
-    SoundBox = 140,
-    NewEdit = 105,
-    RepeatEdit = 106,
-};
 
 LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -50,9 +43,9 @@ protected:
     // The change-password dialog opened from 119, a new password typed twice.
     std::vector<std::function<void()>> setPasswordSteps(const std::string& typed)
     {
-        return {[this] { click(SetPasswordId); },
-                [this, typed] { typeInto(NewEdit, typed); },
-                [this, typed] { typeInto(RepeatEdit, typed); },
+        return {[this] { click(IDC_SET_PASSWORD); },
+                [this, typed] { typeInto(IDC_NEW_EDIT, typed); },
+                [this, typed] { typeInto(IDC_REPEAT_EDIT, typed); },
                 [this] { clickOn(item(IDOK)); }};
     }
     std::vector<std::function<void()>> then(std::vector<std::function<void()>> first,
@@ -86,11 +79,11 @@ TEST_F(ConfigureDialog, OpensWithTheFlagsOfTheFile)
             writeIni(c.file);
         dialogs.clear();
         EXPECT_EQ(run({[&] {
-                      EXPECT_EQ(checked(ProtectionBox), c.protection);
-                      EXPECT_EQ(enabled(SetPasswordId), c.protection);
-                      EXPECT_EQ(checked(SoundBox), c.sound);
+                      EXPECT_EQ(checked(IDC_PROTECTION_CHECKBOX), c.protection);
+                      EXPECT_EQ(enabled(IDC_SET_PASSWORD), c.protection);
+                      EXPECT_EQ(checked(IDC_SOUND_CHECKBOX), c.sound);
                       EXPECT_EQ(focusId(), IDOK);
-                      EXPECT_EQ(SetPasswordButton, GetDlgItem(configure(), SetPasswordId));
+                      EXPECT_EQ(SetPasswordButton, GetDlgItem(configure(), IDC_SET_PASSWORD));
                       EXPECT_EQ(ConfigOkButton, GetDlgItem(configure(), IDOK));
                       backend->keyPress(VK_ESCAPE, 0x1B);
                   }}),
@@ -104,13 +97,13 @@ TEST_F(ConfigureDialog, SetPasswordButtonFollowsTheProtectionBox)
     writeIni("[ScreenSaver.Quorin]\nPWProtected=2\n");
     std::vector<bool> seen;
     auto look = [&] {
-        seen.push_back(checked(ProtectionBox));
-        seen.push_back(enabled(SetPasswordId));
+        seen.push_back(checked(IDC_PROTECTION_CHECKBOX));
+        seen.push_back(enabled(IDC_SET_PASSWORD));
     };
-    run({[&] { click(ProtectionBox); },
+    run({[&] { click(IDC_PROTECTION_CHECKBOX); },
          [&] {
              look();  // a hand-written 2 switches off like a 1
-             click(ProtectionBox);
+             click(IDC_PROTECTION_CHECKBOX);
          },
          [&] {
              look();
@@ -133,8 +126,8 @@ TEST_F(ConfigureDialog, OkWritesSoundThenProtectionAsZeroOrOne)
         const char* written;
     };
     const Case cases[] = {
-        {nullptr, {ProtectionBox}, "[ScreenSaver.Quorin]\nTonausgabe=0\nPWProtected=1\n"},
-        {nullptr, {SoundBox}, "[ScreenSaver.Quorin]\nTonausgabe=1\nPWProtected=0\n"},
+        {nullptr, {IDC_PROTECTION_CHECKBOX}, "[ScreenSaver.Quorin]\nTonausgabe=0\nPWProtected=1\n"},
+        {nullptr, {IDC_SOUND_CHECKBOX}, "[ScreenSaver.Quorin]\nTonausgabe=1\nPWProtected=0\n"},
         {"[ScreenSaver.Quorin]\nPWProtected=7\nTonausgabe=3\n", {},
          "[ScreenSaver.Quorin]\nPWProtected=1\nTonausgabe=1\n"},
     };
@@ -165,7 +158,7 @@ TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen)
         const std::string before = ini.snapshot();
         boxes.clear();
         dialogs.clear();
-        run({[&] { click(ProtectionBox); },
+        run({[&] { click(IDC_PROTECTION_CHECKBOX); },
              [&] { click(IDOK); },
              [&] {
                  ASSERT_EQ(boxes.size(), 1u);
@@ -173,7 +166,7 @@ TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen)
                  EXPECT_EQ(boxes[0].style, (UINT)(MB_OK | MB_ICONSTOP));
                  EXPECT_EQ(boxes[0].text, SaverStrings.msgNotSaved);
                  EXPECT_TRUE(isOpen(configure()));
-                 EXPECT_TRUE(checked(ProtectionBox));
+                 EXPECT_TRUE(checked(IDC_PROTECTION_CHECKBOX));
                  backend->keyPress(VK_ESCAPE, 0x1B);
              }});
         EXPECT_FALSE(overran);
@@ -186,15 +179,15 @@ TEST_F(ConfigureDialog, CancelWritesNothing)
 {
     const std::string file = "[ScreenSaver.Quorin]\nPWProtected=1\n";
     writeIni(file);
-    EXPECT_EQ(run({[&] { click(ProtectionBox); },
-                   [&] { click(SoundBox); },
+    EXPECT_EQ(run({[&] { click(IDC_PROTECTION_CHECKBOX); },
+                   [&] { click(IDC_SOUND_CHECKBOX); },
                    [&] { click(IDCANCEL); }}),
               1);
     EXPECT_EQ(readIni(), file);
 
     std::filesystem::remove(iniPath());
     dialogs.clear();
-    run({[&] { click(ProtectionBox); }, [&] { backend->keyPress(VK_ESCAPE, 0x1B); }});
+    run({[&] { click(IDC_PROTECTION_CHECKBOX); }, [&] { backend->keyPress(VK_ESCAPE, 0x1B); }});
     EXPECT_FALSE(iniExists());
     EXPECT_FALSE(overran);
 }
@@ -203,7 +196,7 @@ TEST_F(ConfigureDialog, PasswordSetThenCancelKeepsThePasswordAndTheOldFlag)
 {
     writeIni("[ScreenSaver.Quorin]\nPWProtected=0\n");
     int focusAfter = 0;
-    run(then({[&] { click(ProtectionBox); }}, then(setPasswordSteps("geheim"), {[&] {
+    run(then({[&] { click(IDC_PROTECTION_CHECKBOX); }}, then(setPasswordSteps("geheim"), {[&] {
                  focusAfter = focusId();
                  click(IDCANCEL);
              }})));
@@ -218,7 +211,7 @@ TEST_F(ConfigureDialog, FocusGoesToOkAfterTheChangePasswordDialogEitherWay)
     writeIni("[ScreenSaver.Quorin]\nPWProtected=1\n");
     int focusAfterCancel = 0;
     int focusAfterOk = 0;
-    run(then({[&] { click(SetPasswordId); },
+    run(then({[&] { click(IDC_SET_PASSWORD); },
               [&] {
                   EXPECT_NE(topDialog(), configure());
                   EXPECT_EQ(GetWindow(topDialog(), GW_OWNER), configure());
@@ -242,7 +235,7 @@ TEST_F(ConfigureDialog, SetPasswordDoesNothingWhenItsProcedureCannotBeMade)
     bool stillAlone = false;
     run({[&] {
              platform::FailNextProcInstances(1);
-             click(SetPasswordId);
+             click(IDC_SET_PASSWORD);
          },
          [&] {
              stillAlone = topDialog() == configure() && dialogs.size() == 1;

@@ -16,6 +16,7 @@
 #include "platform/startup.h"
 #include "platform/trace.h"
 #include "platform/windows.h"
+#include "resources/resource_ids.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
@@ -44,7 +45,7 @@ protected:
     {
         backend = &platform::headless::InstallHeadless(screenWidth, screenHeight, 1000);
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
-        LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
+        LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
         SaverStrings = SaverStringsRecord{};
         LoadSaverStrings();
         SaverSettings = {};

@@ -4,13 +4,11 @@
 
 #include "dialog_driver.h"
 #include "platform/kernel/failure_injection.h"
+#include "resources/resource_ids.h"
 #include "settings/password_prompt.h"
 
 namespace settingstest {
 namespace {
-
-constexpr int PasswordEdit = 107;
-constexpr int IconControl = 108;
 
 LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -169,8 +167,8 @@ TEST_F(PasswordPrompt, PromptSitsCentredWithItsFocusIconAndLimit)
         EXPECT_EQ(r.top, 240 - height / 2);
         EXPECT_TRUE(IsWindowVisible(dialog));
         EXPECT_EQ(GetActiveWindow(), dialog);
-        EXPECT_EQ(focusId(), PasswordEdit);
-        EXPECT_EQ((HICON)SendDlgItemMessage(dialog, IconControl, STM_GETICON, 0, 0),
+        EXPECT_EQ(focusId(), IDC_PASSWORD_EDIT);
+        EXPECT_EQ((HICON)SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_GETICON, 0, 0),
                   LoadIcon(0, IDI_EXCLAMATION));
         // Asking for the entry's state gives back what it was: greyed.
         EXPECT_EQ(EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE,
@@ -179,7 +177,7 @@ TEST_F(PasswordPrompt, PromptSitsCentredWithItsFocusIconAndLimit)
         backend->typeText(TwentyChars + "uvwxy");
     },
             [&] {
-                EXPECT_EQ(GetWindowTextLength(item(PasswordEdit)), 20);
+                EXPECT_EQ(GetWindowTextLength(item(IDC_PASSWORD_EDIT)), 20);
                 backend->keyPress(VK_ESCAPE, 0x1B);
             }});
 }
@@ -196,7 +194,7 @@ TEST_F(PasswordPrompt, WrongPasswordBoxLooksLikeThePrompt)
                 box = topDialog();
                 ASSERT_NE(box, prompt());
                 EXPECT_EQ(caption(box), "Quorin GmbH");
-                EXPECT_EQ((HICON)SendDlgItemMessage(box, IconControl, STM_GETICON, 0, 0),
+                EXPECT_EQ((HICON)SendDlgItemMessage(box, IDC_PROMPT_ICON, STM_GETICON, 0, 0),
                           LoadIcon(0, IDI_HAND));
                 EXPECT_TRUE(IsWindowVisible(box));
                 EXPECT_EQ(GetActiveWindow(), box);

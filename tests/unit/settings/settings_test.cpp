@@ -3,6 +3,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/startup.h"
+#include "resources/resource_ids.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "shell/shell_state.h"
@@ -16,7 +17,7 @@ protected:
     {
         platform::headless::InstallHeadless();
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
-        LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
+        LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
         SaverStrings = SaverStringsRecord{};
         LoadSaverStrings();
         SaverSettings = {7, 7};

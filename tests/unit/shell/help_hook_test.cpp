@@ -149,7 +149,7 @@ TEST_F(HelpHook, F1InADialogReachesTheDialogNotTheControl)
     PreviousMsgFilterHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     writeIni("");
     drive({[&] {
-               SetFocus(item(105));
+               SetFocus(item(IDC_NEW_EDIT));
                backend->keyPress(VK_F1, 0, platform::ModShift);
            },
            [&] {
@@ -159,7 +159,7 @@ TEST_F(HelpHook, F1InADialogReachesTheDialogNotTheControl)
            [&] { backend->keyPress(VK_F1); },
            [&] { backend->keyPress(VK_F1, 0, platform::ModAlt); },
            [&] { PostMessage(topDialog(), WM_COMMAND, IDCANCEL, 0); }},
-          [] { return DialogBox(SaverInstance, MAKEINTRESOURCE(2000), 0, QuietDialogProc); });
+          [] { return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, QuietDialogProc); });
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(helpTo, std::vector<HWND>(3, dialogs[0]));
     for (const auto& [window, msg] : f1Seen)
@@ -180,7 +180,7 @@ TEST_F(HelpHook, F1InTheChangePasswordDialogOpensHelp)
                helpOpen = platform::CurrentHelpWindow() != 0;
                PostMessage(topDialog(), WM_COMMAND, IDCANCEL, 0);
            }},
-          [] { return DialogBox(SaverInstance, MAKEINTRESOURCE(2000), 0, DLGCHANGEPASSWORD); });
+          [] { return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, DLGCHANGEPASSWORD); });
     EXPECT_TRUE(helpOpen);
     EXPECT_TRUE(HelpStarted);
     EXPECT_EQ(platform::CurrentHelpWindow(), 0);

@@ -11,6 +11,7 @@
 #include "platform/headless/headless.h"
 #include "platform/startup.h"
 #include "platform/windows.h"
+#include "resources/resource_ids.h"
 #include "settings/saver_strings.h"
 #include "shell/dismissal.h"
 #include "shell/shell_state.h"
@@ -25,7 +26,7 @@ protected:
         backend = &platform::headless::InstallHeadless(640, 480, 1000);
         instance = platform::LoadModuleImage(platform::ProgramModule);
         SaverInstance = instance;
-        LoadString(instance, 1007, SaverAppName, sizeof SaverAppName);
+        LoadString(instance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
         LoadSaverStrings();
         SaverWindow = 0;
         CursorOriginKnown = FALSE;

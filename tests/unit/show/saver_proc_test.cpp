@@ -4,6 +4,7 @@
 
 #include "platform/kernel/failure_injection.h"
 #include "platform/startup.h"
+#include "resources/resource_ids.h"
 #include "shell/dismissal.h"
 #include "shell/saver_window.h"
 #include "shell/shell_state.h"
@@ -21,7 +22,7 @@ protected:
         backend = &platform::headless::InstallHeadless(640, 480, 5000);
         ResetShowState();
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
-        LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
+        LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
         SaverWindow = 0;
         CursorOriginKnown = FALSE;
         DismissInProgress = FALSE;
