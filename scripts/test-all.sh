@@ -11,5 +11,9 @@ scripts/build.sh build
 (cd build && ctest --output-on-failure -j"$jobs")
 
 scripts/build.sh build-asan -DQUORIN_SANITIZE=ON -DQUORIN_E2E=OFF -DCMAKE_BUILD_TYPE=Debug
-(cd build-asan && ASAN_OPTIONS=detect_leaks=0 ctest -L unit --output-on-failure -j"$jobs")
+# Leak checking on, with the known reports of third-party libraries suppressed
+# by name; the full unwinder lets a suppression see the library's frames.
+export ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0
+export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
+(cd build-asan && ctest -L unit --output-on-failure -j"$jobs")
 echo "All tests passed."
