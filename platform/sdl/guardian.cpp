@@ -1,0 +1,239 @@
+#include "platform/sdl/guardian.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/guardian_cover.h"
+#include "platform/sdl/guardian_link.h"
+#include "platform/sdl/x11_copy_claim.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// The guardian's grab is asked for again this often while no one holds the
+// input; more often just after a show ended, when the X server lets go of
+// the show's grabs and another client may be trying too.
+constexpr int kGrabRetryMs = 10;
+constexpr int kEagerGrabRetryMs = 1;
+constexpr long kEagerGrabMs = 200;
+// A show that ends sooner than this after its start, before it took the
+// input, is started again only after a pause, so a show that cannot start
+// does not spin.
+constexpr long kShortLifeMs = 1000;
+constexpr long kPauseAfterShortLifeMs = 500;
+// How long a show asked to end with the session may take before it is killed.
+constexpr long kEndWaitMs = 2000;
+
+int wakeUp[2] = {-1, -1};  // signals, written by the handlers, read by the loop
+volatile sig_atomic_t endSignal = 0;
+
+void OnSignal(int number) {
+    if (number == SIGTERM || number == SIGINT) endSignal = number;
+    const int saved = errno;
+    const char byte = 1;
+    (void)!write(wakeUp[1], &byte, 1);
+    errno = saved;
+}
+
+long NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+bool InstallSignals() {
+    if (pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    for (int number : {SIGCHLD, SIGTERM, SIGINT}) sigaction(number, &action, nullptr);
+    return true;
+}
+
+void DescribeEnd(int status, char* text, size_t size) {
+    if (WIFSIGNALED(status))
+        std::snprintf(text, size, "signal %d (%s)", WTERMSIG(status), strsignal(WTERMSIG(status)));
+    else
+        std::snprintf(text, size, "exit code %d", WEXITSTATUS(status));
+}
+
+class Guardian {
+public:
+    explicit Guardian(char** argv) : argv_(argv) {}
+    bool reconnect();
+    int run();
+
+private:
+    void startShow();
+    void showEnded(int status);
+    void answerShow();
+    [[noreturn]] void endWithSession();
+    int pollTimeout() const;
+
+    char** argv_;
+    std::unique_ptr<GuardianCover> cover_;
+    pid_t show_ = -1;
+    int link_ = -1;  // the guardian's end of the socket to the show
+    long showStartedAt_ = 0;
+    long showEndedAt_ = -kEagerGrabMs;
+    long nextStartAt_ = -1;  // when no show runs: when to start one
+    bool showHasInput_ = false;
+};
+
+bool Guardian::reconnect() {
+    auto cover = std::make_unique<GuardianCover>();
+    if (!cover->open(!showHasInput_)) return false;
+    cover_ = std::move(cover);
+    return true;
+}
+
+void Guardian::startShow() {
+    nextStartAt_ = -1;
+    int pair[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
+        nextStartAt_ = NowMs() + kPauseAfterShortLifeMs;
+        return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        fcntl(pair[1], F_SETFD, 0);
+        setenv(kGuardianLinkVariable, std::to_string(pair[1]).c_str(), 1);
+        for (int number : {SIGCHLD, SIGTERM, SIGINT}) signal(number, SIG_DFL);
+        // The same executable, also when its file has been replaced meanwhile.
+        execv("/proc/self/exe", argv_);
+        std::fprintf(stderr, "quorin: cannot start the show: %s\n", std::strerror(errno));
+        _exit(127);
+    }
+    close(pair[1]);
+    if (child < 0) {
+        close(pair[0]);
+        nextStartAt_ = NowMs() + kPauseAfterShortLifeMs;
+        return;
+    }
+    show_ = child;
+    link_ = pair[0];
+    showStartedAt_ = NowMs();
+}
+
+void Guardian::showEnded(int status) {
+    // First the screen and the input, then everything else.
+    const bool cameUp = showHasInput_;
+    showHasInput_ = false;
+    showEndedAt_ = NowMs();
+    cover_->setOnTop(true);
+    cover_->grab();
+    char how[96];
+    DescribeEnd(status, how, sizeof how);
+    std::fprintf(stderr, "quorin: the show ended with %s; the screen stays locked and the show starts again\n",
+                 how);
+    std::fflush(stderr);
+    show_ = -1;
+    if (link_ >= 0) close(link_);
+    link_ = -1;
+    const bool failedToStart = !cameUp && NowMs() - showStartedAt_ < kShortLifeMs;
+    nextStartAt_ = NowMs() + (failedToStart ? kPauseAfterShortLifeMs : 0);
+}
+
+void Guardian::answerShow() {
+    char message = 0;
+    const ssize_t got = read(link_, &message, 1);
+    if (got <= 0) {
+        // The show is going; its end arrives as SIGCHLD.
+        close(link_);
+        link_ = -1;
+        return;
+    }
+    if (message != kAskForInput) return;
+    cover_->ungrab();
+    cover_->setOnTop(false);
+    showHasInput_ = true;
+    send(link_, &kInputReleased, 1, MSG_NOSIGNAL);
+}
+
+void Guardian::endWithSession() {
+    const int number = endSignal;
+    if (show_ > 0) {
+        kill(show_, SIGTERM);
+        const long deadline = NowMs() + kEndWaitMs;
+        while (waitpid(show_, nullptr, WNOHANG) == 0) {
+            if (NowMs() > deadline) {
+                kill(show_, SIGKILL);
+                waitpid(show_, nullptr, 0);
+                break;
+            }
+            usleep(10000);
+        }
+    }
+    // Ended as the signal ends any program, so whoever sent it sees that.
+    signal(number, SIG_DFL);
+    raise(number);
+    _exit(128 + number);
+}
+
+int Guardian::pollTimeout() const {
+    int timeout = -1;
+    if (show_ < 0 && nextStartAt_ >= 0) timeout = static_cast<int>(std::max(0L, nextStartAt_ - NowMs()));
+    if (!showHasInput_ && !cover_->grabbed()) {
+        const int retry = NowMs() - showEndedAt_ < kEagerGrabMs ? kEagerGrabRetryMs : kGrabRetryMs;
+        timeout = timeout < 0 ? retry : std::min(timeout, retry);
+    }
+    return timeout;
+}
+
+int Guardian::run() {
+    // The input is ours from the start until the first show takes it.
+    cover_->grab();
+    startShow();
+    for (;;) {
+        pollfd watched[3] = {{wakeUp[0], POLLIN, 0}, {cover_->connection(), POLLIN, 0}, {link_, POLLIN, 0}};
+        poll(watched, link_ >= 0 ? 3 : 2, pollTimeout());
+        char drained[64];
+        while (read(wakeUp[0], drained, sizeof drained) > 0) {
+        }
+        if (endSignal) endWithSession();
+        int status = 0;
+        if (show_ > 0 && waitpid(show_, &status, WNOHANG) == show_) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
+            showEnded(status);
+        }
+        if (link_ >= 0 && (watched[2].revents & (POLLIN | POLLHUP))) answerShow();
+        cover_->handleEvents();
+        if (cover_->lost() && !reconnect()) usleep(kGrabRetryMs * 1000);
+        if (!showHasInput_ && !cover_->grabbed()) cover_->grab();
+        if (show_ < 0 && nextStartAt_ >= 0 && NowMs() >= nextStartAt_) startShow();
+    }
+}
+
+}  // namespace
+
+std::optional<int> RunGuardian(char** argv) {
+    // Held for as long as the guardian lives: it is the copy that runs here.
+    static X11CopyClaim claim;
+    if (claim.join()) {
+        claim.leave();
+        return std::nullopt;
+    }
+    Guardian guardian(argv);
+    if (!guardian.reconnect() || !InstallSignals()) {
+        claim.leave();
+        return std::nullopt;
+    }
+    return guardian.run();
+}
+
+}  // namespace platform::sdl

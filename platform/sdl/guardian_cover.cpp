@@ -1,0 +1,160 @@
+#include "platform/sdl/guardian_cover.h"
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace platform::sdl {
+
+namespace {
+
+Display* Dpy(void* display) { return static_cast<Display*>(display); }
+
+constexpr long kCoverEvents = StructureNotifyMask | VisibilityChangeMask;
+
+// Errors about our own windows (one destroyed by another client between an
+// event and our answer) are expected; the next event puts things right.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// A lost connection must not end the guardian, as Xlib's default would:
+// the guardian notices and connects anew.
+int QuietIOError(Display*) { return 0; }
+void MarkLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
+
+}  // namespace
+
+GuardianCover::~GuardianCover() {
+    if (!display_) return;
+    // Xlib cannot close a connection it lost; only its socket is let go.
+    if (lost_)
+        close(ConnectionNumber(Dpy(display_)));
+    else
+        XCloseDisplay(Dpy(display_));
+}
+
+bool GuardianCover::open(bool onTop) {
+    onTop_ = onTop;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    display_ = display;
+    fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
+    XSetErrorHandler(IgnoreErrors);
+    XSetIOErrorHandler(QuietIOError);
+    XSetIOErrorExitHandler(display, MarkLost, &lost_);
+    static const char kNoBits[8] = {};
+    const Pixmap empty = XCreateBitmapFromData(display, DefaultRootWindow(display), kNoBits, 8, 8);
+    XColor black{};
+    blankCursor_ = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
+    XFreePixmap(display, empty);
+    for (int screen = 0; screen < ScreenCount(display); ++screen) {
+        covers_.push_back(Cover{screen, 0});
+        make(covers_.back());
+    }
+    XSync(display, False);
+    return true;
+}
+
+int GuardianCover::connection() const { return ConnectionNumber(Dpy(display_)); }
+
+void GuardianCover::make(Cover& cover) {
+    Display* display = Dpy(display_);
+    const Window root = RootWindow(display, cover.screen);
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(display, cover.screen);
+    attributes.override_redirect = True;
+    attributes.cursor = blankCursor_;
+    attributes.event_mask = kCoverEvents;
+    cover.window = XCreateWindow(display, root, 0, 0, DisplayWidth(display, cover.screen),
+                                 DisplayHeight(display, cover.screen), 0, CopyFromParent,
+                                 InputOutput, CopyFromParent,
+                                 CWBackPixel | CWOverrideRedirect | CWCursor | CWEventMask,
+                                 &attributes);
+    XStoreName(display, cover.window, "quorin guardian");
+    // A cover made anew under a running show goes below it: mapping puts a
+    // window on top, so it is lowered first.
+    if (!onTop_) XLowerWindow(display, cover.window);
+    XMapWindow(display, cover.window);
+    if (onTop_) XRaiseWindow(display, cover.window);
+}
+
+void GuardianCover::putBack(const Cover& cover) {
+    Display* display = Dpy(display_);
+    XMapWindow(display, cover.window);
+    XMoveResizeWindow(display, cover.window, 0, 0, DisplayWidth(display, cover.screen),
+                      DisplayHeight(display, cover.screen));
+    if (onTop_) XRaiseWindow(display, cover.window);
+}
+
+GuardianCover::Cover* GuardianCover::coverOf(unsigned long window) {
+    for (Cover& cover : covers_)
+        if (cover.window == window) return &cover;
+    return nullptr;
+}
+
+void GuardianCover::setOnTop(bool onTop) {
+    onTop_ = onTop;
+    if (!onTop) return;
+    for (const Cover& cover : covers_) putBack(cover);
+    XFlush(Dpy(display_));
+}
+
+void GuardianCover::handleEvents() {
+    Display* display = Dpy(display_);
+    while (XPending(display)) {
+        XEvent event;
+        XNextEvent(display, &event);
+        switch (event.type) {
+        case UnmapNotify:
+            if (Cover* cover = coverOf(event.xunmap.window)) putBack(*cover);
+            break;
+        case ConfigureNotify: {
+            Cover* cover = coverOf(event.xconfigure.window);
+            if (cover && (event.xconfigure.x != 0 || event.xconfigure.y != 0 ||
+                          event.xconfigure.width != DisplayWidth(display, cover->screen) ||
+                          event.xconfigure.height != DisplayHeight(display, cover->screen)))
+                putBack(*cover);
+            break;
+        }
+        case ReparentNotify:
+            if (Cover* cover = coverOf(event.xreparent.window)) {
+                const Window root = RootWindow(display, cover->screen);
+                if (event.xreparent.parent != root) XReparentWindow(display, cover->window, root, 0, 0);
+                putBack(*cover);
+            }
+            break;
+        case DestroyNotify:
+            if (Cover* cover = coverOf(event.xdestroywindow.window)) make(*cover);
+            break;
+        case VisibilityNotify:
+            if (onTop_ && event.xvisibility.state != VisibilityUnobscured)
+                if (Cover* cover = coverOf(event.xvisibility.window)) XRaiseWindow(display, cover->window);
+            break;
+        default:
+            break;
+        }
+    }
+    XFlush(display);
+}
+
+bool GuardianCover::grab() {
+    Display* display = Dpy(display_);
+    const Window root = DefaultRootWindow(display);
+    // On the root, which no other client can unmap: a grab on a window that
+    // stops being viewable ends.
+    const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask,
+                                     GrabModeAsync, GrabModeAsync, None, blankCursor_, CurrentTime);
+    // Half a grab is kept: what we hold, no other client can take meanwhile.
+    grabbed_ = keyboard == GrabSuccess && pointer == GrabSuccess;
+    return grabbed_;
+}
+
+void GuardianCover::ungrab() {
+    Display* display = Dpy(display_);
+    XUngrabKeyboard(display, CurrentTime);
+    XUngrabPointer(display, CurrentTime);
+    XSync(display, False);
+    grabbed_ = false;
+}
+
+}  // namespace platform::sdl
