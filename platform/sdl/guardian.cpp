@@ -35,6 +35,8 @@ constexpr long kEagerGrabMs = 200;
 // does not spin.
 constexpr long kShortLifeMs = 1000;
 constexpr long kPauseAfterShortLifeMs = 500;
+// How long a show may take over the input before the guardian lets go anyway.
+constexpr long kTakeOverWaitMs = 1000;
 // How long a show asked to end with the session may take before it is killed.
 constexpr long kEndWaitMs = 2000;
 
@@ -82,6 +84,7 @@ private:
     void startShow();
     void showEnded(int status);
     void answerShow();
+    void releaseInput();
     [[noreturn]] void endWithSession();
     int pollTimeout() const;
 
@@ -93,6 +96,7 @@ private:
     long showEndedAt_ = -kEagerGrabMs;
     long nextStartAt_ = -1;  // when no show runs: when to start one
     bool showHasInput_ = false;
+    long releaseBy_ = -1;  // after a hand-over began: when to let go at the latest
 };
 
 bool Guardian::reconnect() {
@@ -134,6 +138,7 @@ void Guardian::showEnded(int status) {
     // First the screen and the input, then everything else.
     const bool cameUp = showHasInput_;
     showHasInput_ = false;
+    releaseBy_ = -1;
     showEndedAt_ = NowMs();
     cover_->setOnTop(true);
     cover_->grab();
@@ -158,11 +163,22 @@ void Guardian::answerShow() {
         link_ = -1;
         return;
     }
-    if (message != kAskForInput) return;
+    if (message == kAskForInput) {
+        showHasInput_ = true;
+        cover_->setOnTop(false);
+        const std::string answer = kCoverFollows + std::to_string(cover_->grabWindow()) + "\n";
+        send(link_, answer.data(), answer.size(), MSG_NOSIGNAL);
+        releaseBy_ = NowMs() + kTakeOverWaitMs;
+    } else if (message == kInputTaken) {
+        releaseInput();
+    }
+}
+
+// The show has taken the input, or has had time enough to: what the
+// guardian still holds would keep the show from it.
+void Guardian::releaseInput() {
+    releaseBy_ = -1;
     cover_->ungrab();
-    cover_->setOnTop(false);
-    showHasInput_ = true;
-    send(link_, &kInputReleased, 1, MSG_NOSIGNAL);
 }
 
 void Guardian::endWithSession() {
@@ -188,6 +204,10 @@ void Guardian::endWithSession() {
 int Guardian::pollTimeout() const {
     int timeout = -1;
     if (show_ < 0 && nextStartAt_ >= 0) timeout = static_cast<int>(std::max(0L, nextStartAt_ - NowMs()));
+    if (releaseBy_ >= 0) {
+        const int release = static_cast<int>(std::max(0L, releaseBy_ - NowMs()));
+        timeout = timeout < 0 ? release : std::min(timeout, release);
+    }
     if (!showHasInput_ && !cover_->grabbed()) {
         const int retry = NowMs() - showEndedAt_ < kEagerGrabMs ? kEagerGrabRetryMs : kGrabRetryMs;
         timeout = timeout < 0 ? retry : std::min(timeout, retry);
@@ -212,6 +232,7 @@ int Guardian::run() {
             showEnded(status);
         }
         if (link_ >= 0 && (watched[2].revents & (POLLIN | POLLHUP))) answerShow();
+        if (releaseBy_ >= 0 && NowMs() >= releaseBy_) releaseInput();
         cover_->handleEvents();
         if (cover_->lost() && !reconnect()) usleep(kGrabRetryMs * 1000);
         if (!showHasInput_ && !cover_->grabbed()) cover_->grab();

@@ -105,7 +105,11 @@ void GuardianCover::handleEvents() {
         XNextEvent(display, &event);
         switch (event.type) {
         case UnmapNotify:
-            if (Cover* cover = coverOf(event.xunmap.window)) putBack(*cover);
+            if (Cover* cover = coverOf(event.xunmap.window)) {
+                // The grabs went with the cover's visibility.
+                if (cover->window == grabWindow()) grabbed_ = false;
+                putBack(*cover);
+            }
             break;
         case ConfigureNotify: {
             Cover* cover = coverOf(event.xconfigure.window);
@@ -123,7 +127,10 @@ void GuardianCover::handleEvents() {
             }
             break;
         case DestroyNotify:
-            if (Cover* cover = coverOf(event.xdestroywindow.window)) make(*cover);
+            if (Cover* cover = coverOf(event.xdestroywindow.window)) {
+                if (cover->window == grabWindow()) grabbed_ = false;
+                make(*cover);
+            }
             break;
         case VisibilityNotify:
             if (onTop_ && event.xvisibility.state != VisibilityUnobscured)
@@ -136,13 +143,17 @@ void GuardianCover::handleEvents() {
     XFlush(display);
 }
 
+unsigned long GuardianCover::grabWindow() const {
+    for (const Cover& cover : covers_)
+        if (cover.screen == DefaultScreen(Dpy(display_))) return cover.window;
+    return 0;
+}
+
 bool GuardianCover::grab() {
     Display* display = Dpy(display_);
-    const Window root = DefaultRootWindow(display);
-    // On the root, which no other client can unmap: a grab on a window that
-    // stops being viewable ends.
-    const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    const int pointer = XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask,
+    const Window window = grabWindow();
+    const int keyboard = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(display, window, False, ButtonPressMask | ButtonReleaseMask,
                                      GrabModeAsync, GrabModeAsync, None, blankCursor_, CurrentTime);
     // Half a grab is kept: what we hold, no other client can take meanwhile.
     grabbed_ = keyboard == GrabSuccess && pointer == GrabSuccess;

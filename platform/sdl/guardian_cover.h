@@ -28,10 +28,13 @@ public:
     // Answers what other clients did to the covers since the last call.
     void handleEvents();
 
-    // Both grabs, on the root; true when the server granted both.
+    // Both grabs, on the default screen's cover; true when the server granted
+    // both. They end when that cover is unmapped, which is how a show takes
+    // them over without a moment in which no one holds them (guardian_link.h).
     bool grab();
     void ungrab();
     bool grabbed() const { return grabbed_; }
+    unsigned long grabWindow() const;
 
 private:
     struct Cover {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "platform/sdl/x11_native.h"
 
@@ -18,7 +19,7 @@ int linkFd = -1;
 bool inputTaken = false;
 
 // How long the show waits for the guardian's answer; a guardian that does
-// not answer still holds the input, and the show's grab keeps trying.
+// not answer lets go of the input when it hears "taken".
 constexpr int kAnswerWaitMs = 500;
 constexpr Uint32 kViewableWaitMs = 1000;
 
@@ -46,6 +47,43 @@ void WaitUntilViewable(SDL_Window* window) {
     }
 }
 
+// The guardian's answer: the number of its cover, 0 when none came in time.
+unsigned long ReadCover() {
+    std::string line;
+    const Uint32 deadline = SDL_GetTicks() + kAnswerWaitMs;
+    while (line.find('\n') == std::string::npos) {
+        const int left = (int)(deadline - SDL_GetTicks());
+        pollfd answer{linkFd, POLLIN, 0};
+        char chunk[32];
+        if (left <= 0 || poll(&answer, 1, left) != 1) return 0;
+        const ssize_t got = read(linkFd, chunk, sizeof chunk);
+        if (got <= 0) return 0;
+        line.append(chunk, (size_t)got);
+    }
+    if (line[0] != kCoverFollows) return 0;
+    return std::strtoul(line.c_str() + 1, nullptr, 10);
+}
+
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+void TakeOver(SDL_Window* window, Window cover) {
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(window, display, xwindow)) return;
+    XSync(display, False);
+    // The cover may be gone meanwhile; that is no reason to end.
+    const XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
+    XGrabServer(display);
+    XUnmapWindow(display, cover);
+    XMapWindow(display, cover);
+    XGrabKeyboard(display, xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    XGrabPointer(display, xwindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    XUngrabServer(display);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+}
+
 }  // namespace
 
 bool AdoptGuardianLink() {
@@ -68,9 +106,8 @@ void TakeInputFromGuardian(SDL_Window* window) {
     inputTaken = true;
     WaitUntilViewable(window);
     if (send(linkFd, &kAskForInput, 1, MSG_NOSIGNAL) != 1) return;
-    pollfd answer{linkFd, POLLIN, 0};
-    char reply = 0;
-    if (poll(&answer, 1, kAnswerWaitMs) == 1) (void)!read(linkFd, &reply, 1);
+    if (const unsigned long cover = ReadCover()) TakeOver(window, cover);
+    send(linkFd, &kInputTaken, 1, MSG_NOSIGNAL);
 }
 
 }  // namespace platform::sdl

@@ -9,9 +9,16 @@ namespace platform::sdl {
 
 // The environment entry that names the show's end of the socket.
 inline constexpr const char* kGuardianLinkVariable = "QUORIN_GUARDIAN_LINK";
-// Show to guardian: "my window is up, let go of the input". Answer: "done".
+// The hand-over of the input. Show to guardian: "my window is up" ('R').
+// Guardian to show: the cover window that carries the guardian's grabs, as
+// 'G', its number in decimal and a line end. The show then, with the X
+// server to itself, unmaps and maps that cover again, which ends the
+// guardian's grabs, and takes its own; no other client gets a turn between.
+// Show to guardian: "taken" ('T'), after which the guardian lets go of
+// whatever it may still hold.
 inline constexpr char kAskForInput = 'R';
-inline constexpr char kInputReleased = 'G';
+inline constexpr char kCoverFollows = 'G';
+inline constexpr char kInputTaken = 'T';
 
 // Called first thing in main: takes the link from the environment (and out
 // of it, so nothing the show starts inherits it). True when this process is
@@ -20,8 +27,9 @@ bool AdoptGuardianLink();
 bool RunsUnderGuardian();
 
 // Before the show's first grab: waits until the show's window can be grabbed,
-// asks the guardian to let go of the input and waits a moment for its answer.
-// Does nothing after the first time, or without a guardian.
+// then takes keyboard and pointer over from the guardian for it. Does nothing
+// after the first time, or without a guardian; the caller grabs as usual
+// afterwards, which then finds the grabs ours already.
 void TakeInputFromGuardian(SDL_Window* window);
 
 }  // namespace platform::sdl
