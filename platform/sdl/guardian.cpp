@@ -132,6 +132,8 @@ void Guardian::startShow() {
     show_ = child;
     link_ = pair[0];
     showStartedAt_ = NowMs();
+    // The new show's window must come up over the cover, not be fought off.
+    cover_->setOnTop(false);
 }
 
 void Guardian::showEnded(int status) {
@@ -165,7 +167,6 @@ void Guardian::answerShow() {
     }
     if (message == kAskForInput) {
         showHasInput_ = true;
-        cover_->setOnTop(false);
         const std::string answer = kCoverFollows + std::to_string(cover_->grabWindow()) + "\n";
         send(link_, answer.data(), answer.size(), MSG_NOSIGNAL);
         releaseBy_ = NowMs() + kTakeOverWaitMs;

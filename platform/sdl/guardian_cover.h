@@ -22,8 +22,8 @@ public:
     // cover is then of no more use, and a new one must be opened.
     bool lost() const { return lost_; }
 
-    // While `onTop`, the covers are the topmost windows (no show is up):
-    // any window raised over one is answered by raising it again.
+    // While `onTop`, the covers are the topmost windows (no show runs): any
+    // window raised over one is answered by raising it again.
     void setOnTop(bool onTop);
     // Answers what other clients did to the covers since the last call.
     void handleEvents();

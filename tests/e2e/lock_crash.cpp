@@ -113,7 +113,7 @@ public:
 
 struct Attack {
     const char* name;
-    std::string how;  // a signal number, or "xkill"
+    std::string how;  // as lock_watch takes it
     int rounds;
 };
 
@@ -155,7 +155,11 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ShowEnded,
                          ::testing::Values(Attack{"SIGSEGV", std::to_string(SIGSEGV), 20},
                                            Attack{"SIGABRT", std::to_string(SIGABRT), 20},
                                            Attack{"SIGKILL", std::to_string(SIGKILL), 20},
-                                           Attack{"xkill", "xkill", 5}),
+                                           Attack{"xkill", "xkill", 5},
+                                           Attack{"CoverHiddenThenSIGKILL",
+                                                  "hide-cover:" + std::to_string(SIGKILL), 5},
+                                           Attack{"CoverDestroyedThenSIGKILL",
+                                                  "destroy-cover:" + std::to_string(SIGKILL), 5}),
                          [](const ::testing::TestParamInfo<Attack>& c) { return std::string(c.param.name); });
 
 TEST(Guardian, SigtermToItEndsTheShowToo) {

@@ -2,8 +2,10 @@
 //   lock_watch paint RRGGBB
 //       paints the root window (the desktop) a colour the show never uses.
 //   lock_watch attack GUARDIAN SHOW HOW DURATION_MS RRGGBB
-//       ends the show process SHOW (HOW: a signal number, or "xkill" to have
-//       the X server drop its connection), then for DURATION_MS takes a
+//       ends the show process SHOW (HOW: a signal number, "xkill" to have the
+//       X server drop its connection, "hide-cover:SIGNAL" to unmap and move the
+//       guardian's cover first and then send the signal, "destroy-cover:SIGNAL"
+//       to destroy it first), then for DURATION_MS takes a
 //       screenshot of the root and tries to grab the keyboard every 10 ms,
 //       and watches the guardian's children for the next show. Prints one line:
 //       "shots=N uncovered=K first_uncovered_ms=T grabs_won=G last_grab_won_ms=L next_show_ms=S"
@@ -64,6 +66,27 @@ Window WindowOf(Display* display, long pid) {
     return found;
 }
 
+// Unmaps and moves away, or destroys, every window named "quorin guardian".
+void AttackCovers(Display* display, bool destroy) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name && std::strcmp(name, "quorin guardian") == 0) {
+            if (destroy) {
+                XDestroyWindow(display, children[i]);
+            } else {
+                XUnmapWindow(display, children[i]);
+                XMoveResizeWindow(display, children[i], 300, 200, 10, 10);
+            }
+        }
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    XSync(display, False);
+}
+
 int Paint(Display* display, const char* hex) {
     const Window root = DefaultRootWindow(display);
     XSetWindowBackground(display, root, Colour(hex));
@@ -85,9 +108,18 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
         }
         XKillClient(display, target);
         XSync(display, False);
-    } else if (kill(static_cast<pid_t>(show), std::atoi(how)) != 0) {
-        std::perror("kill");
-        return 1;
+    } else {
+        if (std::strncmp(how, "hide-cover:", 11) == 0) {
+            AttackCovers(display, false);
+            how += 11;
+        } else if (std::strncmp(how, "destroy-cover:", 14) == 0) {
+            AttackCovers(display, true);
+            how += 14;
+        }
+        if (kill(static_cast<pid_t>(show), std::atoi(how)) != 0) {
+            std::perror("kill");
+            return 1;
+        }
     }
     const long start = NowMs();
     int shots = 0, uncovered = 0, grabsWon = 0;
