@@ -31,10 +31,11 @@ constexpr int kGrabRetryMs = 10;
 constexpr int kEagerGrabRetryMs = 1;
 constexpr long kEagerGrabMs = 200;
 // A show that ends sooner than this after its start, before it took the
-// input, is started again only after a pause, so a show that cannot start
-// does not spin.
+// input, is started again only after a pause, which doubles with each such
+// show in a row: a show that cannot start does not spin.
 constexpr long kShortLifeMs = 1000;
-constexpr long kPauseAfterShortLifeMs = 500;
+constexpr long kFirstPauseMs = 250;
+constexpr long kLongestPauseMs = 8000;
 // How long a show may take over the input before the guardian lets go anyway.
 constexpr long kTakeOverWaitMs = 1000;
 // How long a show asked to end with the session may take before it is killed.
@@ -97,6 +98,7 @@ private:
     long nextStartAt_ = -1;  // when no show runs: when to start one
     bool showHasInput_ = false;
     long releaseBy_ = -1;  // after a hand-over began: when to let go at the latest
+    long pause_ = 0;       // before the next start, after shows that could not start
 };
 
 bool Guardian::reconnect() {
@@ -110,7 +112,7 @@ void Guardian::startShow() {
     nextStartAt_ = -1;
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0) {
-        nextStartAt_ = NowMs() + kPauseAfterShortLifeMs;
+        nextStartAt_ = NowMs() + kFirstPauseMs;
         return;
     }
     const pid_t child = fork();
@@ -126,7 +128,7 @@ void Guardian::startShow() {
     close(pair[1]);
     if (child < 0) {
         close(pair[0]);
-        nextStartAt_ = NowMs() + kPauseAfterShortLifeMs;
+        nextStartAt_ = NowMs() + kFirstPauseMs;
         return;
     }
     show_ = child;
@@ -153,7 +155,8 @@ void Guardian::showEnded(int status) {
     if (link_ >= 0) close(link_);
     link_ = -1;
     const bool failedToStart = !cameUp && NowMs() - showStartedAt_ < kShortLifeMs;
-    nextStartAt_ = NowMs() + (failedToStart ? kPauseAfterShortLifeMs : 0);
+    pause_ = failedToStart ? std::min(kLongestPauseMs, pause_ ? pause_ * 2 : kFirstPauseMs) : 0;
+    nextStartAt_ = NowMs() + pause_;
 }
 
 void Guardian::answerShow() {

@@ -47,7 +47,14 @@ bool GuardianCover::open(bool onTop) {
     blankCursor_ = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
     XFreePixmap(display, empty);
     for (int screen = 0; screen < ScreenCount(display); ++screen) {
-        covers_.push_back(Cover{screen, 0});
+        Cover cover;
+        cover.screen = screen;
+        cover.root = RootWindow(display, screen);
+        cover.width = DisplayWidth(display, screen);
+        cover.height = DisplayHeight(display, screen);
+        // The root's own changes of size (monitors added, xrandr) are reported to us.
+        XSelectInput(display, cover.root, StructureNotifyMask);
+        covers_.push_back(cover);
         make(covers_.back());
     }
     XSync(display, False);
@@ -58,14 +65,12 @@ int GuardianCover::connection() const { return ConnectionNumber(Dpy(display_)); 
 
 void GuardianCover::make(Cover& cover) {
     Display* display = Dpy(display_);
-    const Window root = RootWindow(display, cover.screen);
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(display, cover.screen);
     attributes.override_redirect = True;
     attributes.cursor = blankCursor_;
     attributes.event_mask = kCoverEvents;
-    cover.window = XCreateWindow(display, root, 0, 0, DisplayWidth(display, cover.screen),
-                                 DisplayHeight(display, cover.screen), 0, CopyFromParent,
+    cover.window = XCreateWindow(display, cover.root, 0, 0, cover.width, cover.height, 0, CopyFromParent,
                                  InputOutput, CopyFromParent,
                                  CWBackPixel | CWOverrideRedirect | CWCursor | CWEventMask,
                                  &attributes);
@@ -80,9 +85,14 @@ void GuardianCover::make(Cover& cover) {
 void GuardianCover::putBack(const Cover& cover) {
     Display* display = Dpy(display_);
     XMapWindow(display, cover.window);
-    XMoveResizeWindow(display, cover.window, 0, 0, DisplayWidth(display, cover.screen),
-                      DisplayHeight(display, cover.screen));
+    XMoveResizeWindow(display, cover.window, 0, 0, cover.width, cover.height);
     if (onTop_) XRaiseWindow(display, cover.window);
+}
+
+GuardianCover::Cover* GuardianCover::coverOnRoot(unsigned long root) {
+    for (Cover& cover : covers_)
+        if (cover.root == root) return &cover;
+    return nullptr;
 }
 
 GuardianCover::Cover* GuardianCover::coverOf(unsigned long window) {
@@ -112,17 +122,22 @@ void GuardianCover::handleEvents() {
             }
             break;
         case ConfigureNotify: {
-            Cover* cover = coverOf(event.xconfigure.window);
-            if (cover && (event.xconfigure.x != 0 || event.xconfigure.y != 0 ||
-                          event.xconfigure.width != DisplayWidth(display, cover->screen) ||
-                          event.xconfigure.height != DisplayHeight(display, cover->screen)))
-                putBack(*cover);
+            const XConfigureEvent& configure = event.xconfigure;
+            if (Cover* grown = coverOnRoot(configure.window)) {
+                grown->width = configure.width;
+                grown->height = configure.height;
+                putBack(*grown);
+            } else if (Cover* cover = coverOf(configure.window)) {
+                if (configure.x != 0 || configure.y != 0 || configure.width != cover->width ||
+                    configure.height != cover->height)
+                    putBack(*cover);
+            }
             break;
         }
         case ReparentNotify:
             if (Cover* cover = coverOf(event.xreparent.window)) {
-                const Window root = RootWindow(display, cover->screen);
-                if (event.xreparent.parent != root) XReparentWindow(display, cover->window, root, 0, 0);
+                if (event.xreparent.parent != cover->root)
+                    XReparentWindow(display, cover->window, cover->root, 0, 0);
                 putBack(*cover);
             }
             break;

@@ -1,6 +1,6 @@
 // The guardian's own hold on the X display: a black override-redirect window
-// over each X screen, kept mapped, in place and a child of the root whatever
-// other clients do to it, and the keyboard and pointer grabs that the
+// over each X screen, kept mapped, in place, as large as its root and a child
+// of it whatever other clients do, and the keyboard and pointer grabs that the
 // guardian holds while no show holds them.
 #pragma once
 
@@ -40,10 +40,14 @@ private:
     struct Cover {
         int screen = 0;
         unsigned long window = 0;  // Window
+        unsigned long root = 0;
+        int width = 0;   // the root's size, followed as it changes
+        int height = 0;
     };
     void make(Cover& cover);
     void putBack(const Cover& cover);
     Cover* coverOf(unsigned long window);
+    Cover* coverOnRoot(unsigned long root);
 
     void* display_ = nullptr;  // Display*, kept out of this header
     std::vector<Cover> covers_;

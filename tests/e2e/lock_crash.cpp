@@ -69,7 +69,7 @@ bool ParseWatch(const std::string& line, Watch& watch) {
 
 class LockedScreen {
 public:
-    LockedScreen() : display(640, 480) {}
+    LockedScreen(int width = 640, int height = 480) : display(width, height) {}
 
     ::testing::AssertionResult start(const std::string& profile) {
         if (!display.ok()) return ::testing::AssertionFailure() << "Xvfb did not start";
@@ -161,6 +161,31 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ShowEnded,
                                            Attack{"CoverDestroyedThenSIGKILL",
                                                   "destroy-cover:" + std::to_string(SIGKILL), 5}),
                          [](const ::testing::TestParamInfo<Attack>& c) { return std::string(c.param.name); });
+
+TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
+    LockedScreen locked(1024, 768);
+    ASSERT_TRUE(locked.display.ok());
+    // Started small; the X screen then grows to its full size while the saver runs.
+    auto xrandr = [&](const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"xrandr"};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return locked.display.command(argv);
+    };
+    ASSERT_TRUE(xrandr({"--newmode", "small", "10", "640", "641", "642", "643", "480", "481", "482", "483"}));
+    ASSERT_TRUE(xrandr({"--addmode", "screen", "small"}));
+    ASSERT_TRUE(xrandr({"--output", "screen", "--mode", "small", "--fb", "640x480"}));
+    ASSERT_TRUE(locked.start(kProtected));
+    const pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
+    ASSERT_NE(show, 0);
+    ASSERT_TRUE(xrandr({"--output", "screen", "--mode", "1024x768", "--fb", "1024x768"}));
+    ASSERT_EQ(locked.display.screenshot().width, 1024);
+    e2e::Poll([] { return false; }, 500);
+    const Watch watch = locked.attack(show, std::to_string(SIGKILL));
+    EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs << " ms after the kill";
+    ASSERT_NE(WaitForShow(locked.saver.pid(), show, 5000), 0);
+    ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000));
+    EXPECT_TRUE(locked.unlock());
+}
 
 TEST(Guardian, SigtermToItEndsTheShowToo) {
     LockedScreen locked;
