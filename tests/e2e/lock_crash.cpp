@@ -187,16 +187,35 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     EXPECT_TRUE(locked.unlock());
 }
 
-TEST(Guardian, SigtermToItEndsTheShowToo) {
+// A session that ends sends the guardian SIGTERM (or SIGINT from a terminal).
+class SessionEnds : public ::testing::TestWithParam<int> {};
+
+TEST_P(SessionEnds, TheSignalToTheGuardianEndsTheShowToo) {
     LockedScreen locked;
     ASSERT_TRUE(locked.start(kProtected));
     const pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
     ASSERT_NE(show, 0);
-    kill(locked.saver.pid(), SIGTERM);
+    kill(locked.saver.pid(), GetParam());
     int code = -1;
     ASSERT_TRUE(locked.saver.wait(5000, &code));
-    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_EQ(code, 128 + GetParam());
     EXPECT_TRUE(e2e::Poll([&] { return kill(show, 0) != 0; }, 5000)) << "the show outlived its guardian";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, SessionEnds, ::testing::Values(SIGTERM, SIGINT),
+                         [](const ::testing::TestParamInfo<int>& c) {
+                             return std::string(c.param == SIGTERM ? "SIGTERM" : "SIGINT");
+                         });
+
+TEST(Guardian, ALinkToAGuardianInTheEnvironmentIsTakenOnlyFromTheGuardian) {
+    LockedScreen locked;
+    ASSERT_TRUE(locked.display.ok());
+    ASSERT_TRUE(e2e::WriteControlIni(locked.display, kProtected));
+    // As if a guardian had started this show: a forged link must not leave
+    // the screen without one.
+    locked.saver = locked.display.run({kQuorin, "/s"}, {{"QUORIN_GUARDIAN_LINK", "7"}});
+    ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000)) << locked.display.errors(locked.saver);
+    EXPECT_NE(WaitForShow(locked.saver.pid(), 0, 5000), 0) << "the show runs without a guardian";
 }
 
 TEST(Guardian, WithoutProtectionTheShowRunsAloneAndEndsAtAKey) {
