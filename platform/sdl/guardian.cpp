@@ -238,7 +238,10 @@ int Guardian::run() {
         if (link_ >= 0 && (watched[2].revents & (POLLIN | POLLHUP))) answerShow();
         if (releaseBy_ >= 0 && NowMs() >= releaseBy_) releaseInput();
         cover_->handleEvents();
-        if (cover_->lost() && !reconnect()) usleep(kGrabRetryMs * 1000);
+        if (cover_->lost()) {
+            std::fputs("quorin: the guardian's X connection was dropped; it connects again\n", stderr);
+            if (!reconnect()) usleep(kGrabRetryMs * 1000);
+        }
         if (!showHasInput_ && !cover_->grabbed()) cover_->grab();
         if (show_ < 0 && nextStartAt_ >= 0 && NowMs() >= nextStartAt_) startShow();
     }
@@ -248,7 +251,7 @@ int Guardian::run() {
 
 std::optional<int> RunGuardian(char** argv) {
     // Held for as long as the guardian lives: it is the copy that runs here.
-    static X11CopyClaim claim;
+    X11CopyClaim claim;
     if (claim.join()) {
         claim.leave();
         return std::nullopt;

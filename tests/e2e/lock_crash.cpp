@@ -159,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(Attacks, ShowEnded,
                                            Attack{"CoverHiddenThenSIGKILL",
                                                   "hide-cover:" + std::to_string(SIGKILL), 5},
                                            Attack{"CoverDestroyedThenSIGKILL",
-                                                  "destroy-cover:" + std::to_string(SIGKILL), 5}),
+                                                  "destroy-cover:" + std::to_string(SIGKILL), 5},
+                                           Attack{"GuardianConnectionKilledThenSIGKILL",
+                                                  "xkill-cover:" + std::to_string(SIGKILL), 5}),
                          [](const ::testing::TestParamInfo<Attack>& c) { return std::string(c.param.name); });
 
 TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {

@@ -5,7 +5,8 @@
 //       ends the show process SHOW (HOW: a signal number, "xkill" to have the
 //       X server drop its connection, "hide-cover:SIGNAL" to unmap and move the
 //       guardian's cover first and then send the signal, "destroy-cover:SIGNAL"
-//       to destroy it first), then for DURATION_MS takes a
+//       to destroy it first, "xkill-cover:SIGNAL" to have the X server drop
+//       the guardian's connection first), then for DURATION_MS takes a
 //       screenshot of the root and tries to grab the keyboard every 10 ms,
 //       and watches the guardian's children for the next show. Prints one line:
 //       "shots=N uncovered=K first_uncovered_ms=T grabs_won=G last_grab_won_ms=L next_show_ms=S"
@@ -66,19 +67,23 @@ Window WindowOf(Display* display, long pid) {
     return found;
 }
 
-// Unmaps and moves away, or destroys, every window named "quorin guardian".
-void AttackCovers(Display* display, bool destroy) {
+enum class CoverAttack { Hide, Destroy, KillClient };
+
+// Does that to every window named "quorin guardian".
+void AttackCovers(Display* display, CoverAttack attack) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i) {
         char* name = nullptr;
         if (XFetchName(display, children[i], &name) && name && std::strcmp(name, "quorin guardian") == 0) {
-            if (destroy) {
-                XDestroyWindow(display, children[i]);
-            } else {
+            switch (attack) {
+            case CoverAttack::Hide:
                 XUnmapWindow(display, children[i]);
                 XMoveResizeWindow(display, children[i], 300, 200, 10, 10);
+                break;
+            case CoverAttack::Destroy: XDestroyWindow(display, children[i]); break;
+            case CoverAttack::KillClient: XKillClient(display, children[i]); break;
             }
         }
         if (name) XFree(name);
@@ -109,12 +114,18 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
         XKillClient(display, target);
         XSync(display, False);
     } else {
-        if (std::strncmp(how, "hide-cover:", 11) == 0) {
-            AttackCovers(display, false);
-            how += 11;
-        } else if (std::strncmp(how, "destroy-cover:", 14) == 0) {
-            AttackCovers(display, true);
-            how += 14;
+        const struct {
+            const char* prefix;
+            CoverAttack attack;
+        } coverAttacks[] = {{"hide-cover:", CoverAttack::Hide},
+                            {"destroy-cover:", CoverAttack::Destroy},
+                            {"xkill-cover:", CoverAttack::KillClient}};
+        for (const auto& c : coverAttacks) {
+            if (std::strncmp(how, c.prefix, std::strlen(c.prefix)) != 0) continue;
+            AttackCovers(display, c.attack);
+            how += std::strlen(c.prefix);
+            // The guardian answers before the show is gone.
+            usleep(50000);
         }
         if (kill(static_cast<pid_t>(show), std::atoi(how)) != 0) {
             std::perror("kill");
