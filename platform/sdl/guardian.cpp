@@ -99,6 +99,7 @@ private:
     bool showHasInput_ = false;
     long releaseBy_ = -1;  // after a hand-over began: when to let go at the latest
     long pause_ = 0;       // before the next start, after shows that could not start
+    bool reconnecting_ = false;
 };
 
 bool Guardian::reconnect() {
@@ -148,8 +149,8 @@ void Guardian::showEnded(int status) {
     cover_->grab();
     char how[96];
     DescribeEnd(status, how, sizeof how);
-    std::fprintf(stderr, "quorin: the show ended with %s; the screen stays locked and the show starts again\n",
-                 how);
+    std::fprintf(stderr,
+                 "quorin: the show ended with %s; the screen stays locked and the show starts again\n", how);
     std::fflush(stderr);
     show_ = -1;
     if (link_ >= 0) close(link_);
@@ -239,8 +240,10 @@ int Guardian::run() {
         if (releaseBy_ >= 0 && NowMs() >= releaseBy_) releaseInput();
         cover_->handleEvents();
         if (cover_->lost()) {
-            std::fputs("quorin: the guardian's X connection was dropped; it connects again\n", stderr);
-            if (!reconnect()) usleep(kGrabRetryMs * 1000);
+            if (!reconnecting_)
+                std::fputs("quorin: the guardian's X connection was dropped; it connects again\n", stderr);
+            reconnecting_ = !reconnect();
+            if (reconnecting_) usleep(kGrabRetryMs * 1000);
         }
         if (!showHasInput_ && !cover_->grabbed()) cover_->grab();
         if (show_ < 0 && nextStartAt_ >= 0 && NowMs() >= nextStartAt_) startShow();
