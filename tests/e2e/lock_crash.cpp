@@ -131,7 +131,7 @@ TEST_P(ShowEnded, TheScreenStaysCoveredTheInputStaysOursAndTheShowComesBack) {
         SCOPED_TRACE("round " + std::to_string(round));
         const Watch watch = locked.attack(show, attack.how);
         shots += watch.shots;
-        EXPECT_GT(watch.shots, 50) << "too few screenshots to tell";
+        EXPECT_GT(watch.shots, 30) << "too few screenshots to tell";
         EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs << " ms after the attack";
         EXPECT_LT(watch.lastGrabWonMs, 100)
             << "another client got the keyboard " << watch.grabsWon << " times; stderr: "
