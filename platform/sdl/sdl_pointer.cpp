@@ -37,6 +37,9 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
     if (!X11Session::grab(native->window)) return false;
     SDL_SetWindowGrab(native->window, SDL_TRUE);
     SDL_SetWindowKeyboardGrab(native->window, SDL_TRUE);
+    // SDL lets go of both when it has not yet heard that its window has the
+    // focus, which it may not while the guardian held the keyboard: ours again.
+    X11Session::grab(native->window);
     x11_.pointer(pointerX_, pointerY_);
     grabbing_ = window;
     return true;
