@@ -22,7 +22,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
-    sdl::X11Session::ignoreWakeUpsToDestroyedWindows();
+    sdl::X11Session::dropHarmlessErrors();
     SDL_StartTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (std::getenv("QUORIN_BENCH"))
