@@ -18,6 +18,7 @@
 
 #include "platform/sdl/guardian_cover.h"
 #include "platform/sdl/guardian_link.h"
+#include "platform/sdl/sleep_lock.h"
 #include "platform/sdl/x11_copy_claim.h"
 
 namespace platform::sdl {
@@ -132,6 +133,7 @@ void Guardian::startShow() {
         nextStartAt_ = NowMs() + kFirstPauseMs;
         return;
     }
+    DropSleepLock();
     show_ = child;
     link_ = pair[0];
     showStartedAt_ = NowMs();

@@ -1,8 +1,11 @@
 // A locked screen whose show process crashes or is killed: the guardian
 // keeps the screen covered and the input away from other clients, starts the
 // show again, and the password still ends the saver with 0.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -218,6 +221,29 @@ TEST(Guardian, ALinkToAGuardianInTheEnvironmentIsTakenOnlyFromTheGuardian) {
     locked.saver = locked.display.run({kQuorin, "/s"}, {{"QUORIN_GUARDIAN_LINK", "7"}});
     ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000)) << locked.display.errors(locked.saver);
     EXPECT_NE(WaitForShow(locked.saver.pid(), 0, 5000), 0) << "the show runs without a guardian";
+}
+
+// xss-lock starts the saver before sleep with its sleep delay lock in
+// XSS_SLEEP_LOCK_FD; the machine sleeps once every copy is closed.
+TEST(Guardian, LetsTheMachineSleepOnceTheShowIsUp) {
+    LockedScreen locked;
+    ASSERT_TRUE(locked.display.ok());
+    ASSERT_TRUE(e2e::WriteControlIni(locked.display, kProtected));
+    int sleepLock[2];
+    ASSERT_EQ(pipe2(sleepLock, O_CLOEXEC), 0);
+    std::map<std::string, std::string> env = locked.display.environment();
+    env["XSS_SLEEP_LOCK_FD"] = std::to_string(sleepLock[1]);
+    locked.saver = e2e::Process::start({kQuorin, "/s"}, env, "", locked.display.home() + "/sleep.err",
+                                       sleepLock[1]);
+    close(sleepLock[1]);
+    // The read end sees its end once no copy of the write end is left.
+    pollfd released{sleepLock[0], POLLIN, 0};
+    char byte;
+    const bool gone = poll(&released, 1, 20000) == 1 && read(sleepLock[0], &byte, 1) == 0;
+    close(sleepLock[0]);
+    EXPECT_TRUE(gone) << "the sleep lock is still held";
+    EXPECT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 5000));
+    EXPECT_NE(WaitForShow(locked.saver.pid(), 0, 5000), 0) << "no show under the guardian";
 }
 
 TEST(Guardian, WithoutProtectionTheShowRunsAloneAndEndsAtAKey) {
