@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/x11_session.h"
@@ -21,9 +22,20 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+    // The backend reads the keys itself, through an input method of its own
+    // (x11_keyboard). SDL's would filter the keys it reads before they reach
+    // us; an input method name that no server has keeps SDL from opening one.
+    const char* modifiers = std::getenv("XMODIFIERS");
+    const std::string userModifiers = modifiers ? modifiers : "";
+    setenv("XMODIFIERS", "@im=quorin-reads-its-own-keys", 1);
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (modifiers) setenv("XMODIFIERS", userModifiers.c_str(), 1);
+    else unsetenv("XMODIFIERS");
+    if (!started) return nullptr;
     sdl::X11Session::dropHarmlessErrors();
-    SDL_StartTextInput();
+    SDL_StopTextInput();
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING})
+        SDL_EventState(type, SDL_IGNORE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (std::getenv("QUORIN_BENCH"))
         std::fprintf(stderr, "quorin-bench: display open %.1f ms after start\n", sdl::MillisecondsSinceStart());
