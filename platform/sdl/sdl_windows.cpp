@@ -74,6 +74,7 @@ NativeId SdlBackend::idOfSdlWindow(Uint32 sdlId) const {
 void SdlBackend::attachSurface(Native& native) {
     int width = 0, height = 0;
     SDL_GetWindowSize(native.window, &width, &height);
+    native.blank = false;
     if (!native.shared) native.shared = std::make_unique<X11Framebuffer>();
     if (native.shared->attach(native.window, width, height)) {
         native.surface = nullptr;
@@ -96,8 +97,10 @@ void SdlBackend::releaseSurface(Native& native) {
     if (native.shared) native.shared->release();
 }
 
-// Shows every pixel again, as when the server has lost what the window showed.
-void SdlBackend::presentAll(Native& native) {
+// Shows every pixel again, as when the server has lost what the window showed;
+// false when nothing was lost, the window having shown only its black background.
+bool SdlBackend::presentAll(Native& native) {
+    if (native.blank && !native.presented) return false;
     if (sharing(native)) {
         const PixelBuffer b = native.shared->pixels();
         const SDL_Rect whole{0, 0, b.width, b.height};
@@ -105,6 +108,7 @@ void SdlBackend::presentAll(Native& native) {
     } else if (native.surface) {
         SDL_UpdateWindowSurface(native.window);
     }
+    return true;
 }
 
 NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
@@ -123,6 +127,11 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!native.window) return 0;
     attachSurface(native);
+    if (spec.coversScreen && sharing(native)) {
+        // The server clears the screen: no pixel of it need be written or copied.
+        native.shared->showBlack();
+        native.blank = true;
+    }
     if (spec.coversScreen) X11Session::watchVisibility(native.window);
     // Without a window manager nobody else gives a new window the keyboard.
     SDL_RaiseWindow(native.window);
@@ -166,7 +175,11 @@ void SdlBackend::raiseWindow(NativeId window) {
 
 PixelBuffer SdlBackend::bufferOf(Native& native) {
     if (!sharing(native) && !native.surface) attachSurface(native);
-    if (sharing(native)) return native.shared->pixels();
+    if (sharing(native)) {
+        PixelBuffer b = native.shared->pixels();
+        b.blank = native.blank;
+        return b;
+    }
     if (native.own.empty() && native.surface) {
         SDL_Surface* s = native.surface;
         return PixelBuffer{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
@@ -211,6 +224,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
         if (x1 > x0 && y1 > y0) shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
     }
     if (shown.empty()) return;
+    native->presented = true;
     if (sharing(*native)) {
         native->shared->present(shown.data(), static_cast<int>(shown.size()));
     } else {

@@ -95,6 +95,14 @@ bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
     return true;
 }
 
+void X11Framebuffer::showBlack() {
+    if (!shared_) return;
+    // 0 is black in the XRGB visual that attach() insists on.
+    XSetWindowBackground(shared_->display, shared_->window, 0);
+    XClearWindow(shared_->display, shared_->window);
+    XFlush(shared_->display);
+}
+
 void X11Framebuffer::release() {
     if (!shared_) return;
     Shared& s = *shared_;

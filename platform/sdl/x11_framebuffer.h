@@ -28,6 +28,9 @@ public:
     bool attach(SDL_Window* window, int width, int height);
     void release();
     bool attached() const { return shared_ != nullptr; }
+    // Has the server paint the window black, now and wherever it is exposed
+    // later: a buffer just attached (all 0) then shows without being copied.
+    void showBlack();
     PixelBuffer pixels() const;
     // Hands the rectangles (window coordinates, inside the buffer) to the server.
     void present(const SDL_Rect* rects, int count);
