@@ -21,6 +21,10 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL connects to the session bus at start, and we use nothing of it. Where
+    // there is none, libdbus would start one for the display (a dbus-daemon that
+    // outlives us) and make the first frame wait for it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
     sdl::X11Session::ignoreWakeUpsToDestroyedWindows();
     SDL_StartTextInput();
