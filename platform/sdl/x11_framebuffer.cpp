@@ -92,6 +92,8 @@ bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
     shared->gc = XCreateGC(display, xwindow, 0, nullptr);
     shared->image = image;
     shared_ = std::move(shared);
+    pixels_ = PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
+                          image->bytes_per_line / 4};
     return true;
 }
 
@@ -114,13 +116,7 @@ void X11Framebuffer::release() {
     XDestroyImage(s.image);
     shmdt(s.segment.shmaddr);
     shared_.reset();
-}
-
-PixelBuffer X11Framebuffer::pixels() const {
-    if (!shared_) return {};
-    const XImage* image = shared_->image;
-    return PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
-                       image->bytes_per_line / 4};
+    pixels_ = PixelBuffer{};
 }
 
 void X11Framebuffer::present(const SDL_Rect* rects, int count) {
