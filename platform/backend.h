@@ -73,6 +73,8 @@ public:
     virtual const char* name() const = 0;
     virtual int screenWidth() = 0;
     virtual int screenHeight() = 0;
+    // The screen's resolution as the desktop sets it for fonts (96 unless told otherwise).
+    virtual int dotsPerInch() { return 96; }
 
     virtual NativeId createWindow(const NativeWindowSpec& spec) = 0;  // 0 on failure
     virtual void destroyWindow(NativeId window) = 0;

@@ -8,7 +8,9 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
   libgtest-dev googletest
   fonts-liberation
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils x11-xserver-utils
+  xss-lock xautolock dbus dbus-daemon python3-dbusmock
+  desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
 )
 
 missing=()

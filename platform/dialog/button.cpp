@@ -8,6 +8,7 @@
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -98,19 +99,20 @@ void PaintPushButton(HWND button, HDC dc, ButtonState* s) {
 
 void PaintCheckBox(HWND button, HDC dc, ButtonState* s) {
     RECT r = FillControlBackground(button, dc, CTLCOLOR_BTN);
-    int top = (r.bottom - CheckBoxSize) / 2;
-    RECT box{0, (int16_t)top, CheckBoxSize, (int16_t)(top + CheckBoxSize)};
+    // The box and its lines grow with the screen's resolution, as the text beside it does.
+    const int side = ScaleForDpi(CheckBoxSize), line = ScaleForDpi(1);
+    int top = (r.bottom - side) / 2;
+    RECT box{0, (int16_t)top, (int16_t)side, (int16_t)(top + side)};
     FillSolid(dc, box, ColourWindow);
-    FrameSolid(dc, box, s->pressed ? 2 : 1, ColourFrame);
+    FrameSolid(dc, box, (s->pressed ? 2 : 1) * line, ColourFrame);
     if (s->check) {
-        for (int i = 2; i < CheckBoxSize - 2; ++i) {
-            FillSolid(dc, i, top + i, i + 1, top + i + 1, ColourFrame);
-            FillSolid(dc, CheckBoxSize - 1 - i, top + i, CheckBoxSize - i, top + i + 1,
-                      ColourFrame);
+        for (int i = 2 * line; i < side - 2 * line; ++i) {
+            FillSolid(dc, i, top + i, i + line, top + i + line, ColourFrame);
+            FillSolid(dc, side - line - i, top + i, side - i, top + i + line, ColourFrame);
         }
     }
     SelectObject(dc, ControlFont(s->font));
-    RECT textArea{(int16_t)(CheckBoxSize + 4), r.top, r.right, r.bottom};
+    RECT textArea{(int16_t)(side + ScaleForDpi(4)), r.top, r.right, r.bottom};
     POINT size = SingleLineExtent(dc, s->text, true);
     RECT textRect{textArea.left, (int16_t)((r.bottom - size.y) / 2),
                   (int16_t)(textArea.left + size.x), (int16_t)((r.bottom - size.y) / 2 + size.y)};

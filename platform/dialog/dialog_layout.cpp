@@ -3,14 +3,28 @@
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/user.h"
+#include "platform/user/screen_resolution.h"
 
 namespace platform {
 
-BaseUnits DialogBaseUnits(HFONT font) {
+namespace {
+
+BaseUnits MeasuredBaseUnits(HFONT font) {
     int16_t bx = 0, by = 0;
     FontBaseUnits(font, &bx, &by);
     if (bx <= 0 || by <= 0) return BaseUnits{};
     return BaseUnits{bx, by};
+}
+
+}  // namespace
+
+BaseUnits DialogBaseUnits(HFONT font) {
+    if (ScreenDpi() == 96 || font != DialogFont()) return MeasuredBaseUnits(font);
+    // The dialog font's units at 96 dots per inch, grown with the resolution:
+    // its hinted glyphs at the larger size measure a pixel more or less than
+    // in proportion, and a template must keep its proportions.
+    const BaseUnits vga = MeasuredBaseUnits(DialogFontAt(96));
+    return BaseUnits{(int16_t)ScaleForDpi(vga.x), (int16_t)ScaleForDpi(vga.y)};
 }
 
 DWORD DialogWindowStyle(DWORD style) { return (style & ~WS_VISIBLE & ~WS_CHILD) | WS_POPUP; }

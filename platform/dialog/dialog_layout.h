@@ -13,7 +13,8 @@ struct BaseUnits {
     int16_t x = 6;
     int16_t y = 13;
 };
-// The dialog base units of a font; 6 by 13 when the font gives none.
+// The dialog base units of a font; 6 by 13 when the font gives none. Those of
+// the dialog font follow the screen's resolution.
 BaseUnits DialogBaseUnits(HFONT font);
 
 // The window style a dialog of `style` is made with, and the frame that

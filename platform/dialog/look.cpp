@@ -2,11 +2,13 @@
 
 #include "platform/gdi/dc_internal.h"
 #include "platform/user.h"
+#include "platform/user/screen_resolution.h"
 
 namespace platform {
 
 namespace {
 HFONT CachedCaptionFont = 0;
+int CachedCaptionFontDpi = 0;
 }
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
@@ -51,14 +53,19 @@ RECT FillControlBackground(HWND control, HDC dc, WORD type) {
 }
 
 HFONT CaptionFont() {
-    if (!CachedCaptionFont) {
-        CachedCaptionFont = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
+    if (!CachedCaptionFont || CachedCaptionFontDpi != ScreenDpi()) {
+        CachedCaptionFontDpi = ScreenDpi();
+        CachedCaptionFont = CreateFont((int16_t)-FontPixels(8, CachedCaptionFontDpi), 0, 0, 0,
+                                       FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
                                        DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
         if (!CachedCaptionFont) CachedCaptionFont = DialogFont();
     }
     return CachedCaptionFont;
 }
 
-void ResetLookState() { CachedCaptionFont = 0; }
+void ResetLookState() {
+    CachedCaptionFont = 0;
+    CachedCaptionFontDpi = 0;
+}
 
 }  // namespace platform

@@ -6,8 +6,10 @@
 namespace platform {
 
 // The dialog font ("MS Sans Serif" / "Helv" 8 point, drawn with a Debian
-// sans-serif font found through fontconfig) and the system font.
+// sans-serif font found through fontconfig) and the system font, at the
+// screen's resolution or at the one given.
 HFONT DialogFont();
+HFONT DialogFontAt(int dpi);
 // Average character width and height of a font, for dialog base units.
 void FontBaseUnits(HFONT font, int16_t* baseX, int16_t* baseY);
 

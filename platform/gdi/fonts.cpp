@@ -1,25 +1,29 @@
 #include <cstring>
+#include <map>
 
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/font_renderer.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/user/screen_resolution.h"
 
 namespace platform {
 
 namespace {
-HFONT dialogFont = 0;
+std::map<int, HFONT> dialogFonts;  // by dots per inch
 }
 
-HFONT DialogFont() {
-    if (!LookupObject(dialogFont, GdiKind::Font)) {
-        // 8 points at 96 dots per inch
-        dialogFont = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                                DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+HFONT DialogFontAt(int dpi) {
+    HFONT& font = dialogFonts[dpi];
+    if (!LookupObject(font, GdiKind::Font)) {
+        font = CreateFont((int16_t)-FontPixels(8, dpi), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
+                          0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
     }
-    return dialogFont;
+    return font;
 }
+
+HFONT DialogFont() { return DialogFontAt(ScreenDpi()); }
 
 // As Windows measures it: the width of the 52 letters, averaged and rounded.
 void FontBaseUnits(HFONT font, int16_t* baseX, int16_t* baseY) {
@@ -31,7 +35,7 @@ void FontBaseUnits(HFONT font, int16_t* baseX, int16_t* baseY) {
     if (baseY) *baseY = (int16_t)f.height;
 }
 
-void ResetFontState() { dialogFont = 0; }
+void ResetFontState() { dialogFonts.clear(); }
 
 }  // namespace platform
 

@@ -46,12 +46,14 @@ public:
     int64_t presentedPixels = 0;  // their total area
     bool grabbed = false;
     bool cursorVisible = true;
+    int dpi = 96;  // what dotsPerInch() reports
     int nativeWindowCount() const;
 
     // ---- Backend ----
     const char* name() const override { return "headless"; }
     int screenWidth() override;
     int screenHeight() override;
+    int dotsPerInch() override { return dpi; }
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;

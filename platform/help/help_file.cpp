@@ -98,6 +98,8 @@ std::string LocateHelpFile(const std::string& name) {
     if (name.find('/') != std::string::npos) return IsFile(name) ? name : "";
     std::vector<std::string> folders;
     folders.push_back(ExecutableFolder());
+    // Installed: bin/quorin finds share/quorin/graph.hlp beside bin.
+    if (!folders.back().empty()) folders.push_back(folders.back() + "/../share/quorin");
     if (const char* dir = getenv("QUORIN_HELP_DIR")) folders.push_back(dir);
     folders.push_back(SourceHelpFolder());
     folders.push_back(WindowsDirectory());

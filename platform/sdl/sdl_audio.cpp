@@ -1,8 +1,30 @@
 #include "platform/sdl/sdl_audio.h"
 
+#include <dlfcn.h>
+#include <errno.h>
+
+#include <cstdio>
 #include <vector>
 
 namespace platform::sdl {
+
+namespace {
+
+void Unheard(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA writes each step of a failed open to stderr, a dozen lines for a
+// machine without a sound card; SDL gives no way to stop it. Its handler is
+// set in the library that SDL will load, so the one line below says it all.
+void SilenceAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(Unheard);
+    // Left loaded: the handler must outlive every use SDL makes of the library.
+}
+
+}  // namespace
 
 WavePlayer::WavePlayer() {
     // A data chunk shorter than it claims is refused rather than padded.
@@ -23,8 +45,9 @@ void WavePlayer::close() {
 bool WavePlayer::open() {
     if (device_ != 0) return true;
     if (openFailed_) return false;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        openFailed_ = true;
+        reportSilence();
         return false;
     }
     SDL_AudioSpec want{};
@@ -35,11 +58,18 @@ bool WavePlayer::open() {
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceSpec_,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
+        reportSilence();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        openFailed_ = true;
         return false;
     }
     return true;
+}
+
+// Said once: the show goes on without sound, and no later sound tries again.
+void WavePlayer::reportSilence() {
+    openFailed_ = true;
+    std::fprintf(stderr, "%s: no sound device, the show runs silent (%s)\n",
+                 program_invocation_short_name, SDL_GetError());
 }
 
 bool WavePlayer::play(const uint8_t* image, size_t size) {

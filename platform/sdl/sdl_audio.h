@@ -1,5 +1,5 @@
 // Plays one RIFF WAVE image at a time on the default audio device, opened on
-// the first sound. Without a device the show simply runs silent.
+// the first sound. Without a device the show runs silent, saying so once.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +26,7 @@ public:
 
 private:
     bool open();
+    void reportSilence();
 
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec deviceSpec_{};

@@ -26,7 +26,7 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     // outlives us) and make the first frame wait for it.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
-    sdl::X11Session::ignoreWakeUpsToDestroyedWindows();
+    sdl::X11Session::dropHarmlessErrors();
     SDL_StartTextInput();
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (std::getenv("QUORIN_BENCH"))

@@ -30,6 +30,7 @@ public:
     const char* name() const override { return "sdl"; }
     int screenWidth() override;
     int screenHeight() override;
+    int dotsPerInch() override;
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;
@@ -56,6 +57,14 @@ private:
         bool coversScreen = false;
         bool blank = false;      // the shared buffer as attached at creation, the window black
         bool presented = false;  // anything shown from the buffer since
+        int xScreen = 0;  // of a cover: the X screen it lies on
+        bool grabAsked = false;
+    };
+    // A black window over a screen that the show does not run on.
+    struct ScreenCover {
+        int screen = 0;
+        Window window = 0;
+        IntRect bounds;
     };
 
     Native* find(NativeId id);
@@ -70,6 +79,23 @@ private:
     bool takeQueued(BackendEvent& event);
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();
+    bool openNative(Native& native, const char* titleUtf8);
+    bool takeGrab(NativeId window, Native& native, bool waitForMap = false);
+    void keepPointerFree(Native& native);
+
+    // Covers held against other clients (sdl_covers.cpp).
+    void watchCover(Native& native);
+    void answerCoverEvent(const SDL_SysWMmsg* message);
+    void notePointerOnRoot(const XEvent& event);
+    void repairCover(NativeId id, Native& native, const XEvent& event);
+    void retakeInput(NativeId id, Native& native);
+    void replaceCover(NativeId id, Native& native);
+    void replaceLostCovers();
+    void growCover(Native& native, int width, int height);
+    void reattachKeepingPixels(Native& native);
+    void coverOtherScreens(Native& native);
+    void answerScreenCoverEvent(Display* display, ScreenCover& cover, const XEvent& event);
+    void uncoverOtherScreens(Native& native);
 
     std::map<NativeId, Native> windows_;
     NativeId nextId_ = 1;
@@ -85,7 +111,16 @@ private:
     // to the X server for each message.
     int pointerX_ = 0;
     int pointerY_ = 0;
+    // The pointer on the root, from the X event behind SDL's next mouse event.
+    // SDL gives a position in the window, which is wrong for a cover that
+    // another client has just moved.
+    bool rootPointerKnown_ = false;
+    int rootPointerX_ = 0;
+    int rootPointerY_ = 0;
     NativeId grabbing_ = 0;
+    NativeId grabWanted_ = 0;     // asked for, held or not
+    bool waitingForGrab_ = false; // told on stderr once while another client holds it
+    std::vector<ScreenCover> screenCovers_;
 };
 
 }  // namespace platform::sdl

@@ -11,12 +11,18 @@ namespace platform::sdl {
 void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) {
     int wx = 0, wy = 0;
     out.window = idOfSdlWindow(sdlWindow);
-    if (Native* native = find(out.window)) {
+    Native* native = find(out.window);
+    if (native) {
         wx = native->bounds.x;
         wy = native->bounds.y;
     }
     out.x = wx + x;
     out.y = wy + y;
+    if (native && native->coversScreen && rootPointerKnown_) {
+        out.x = rootPointerX_;
+        out.y = rootPointerY_;
+    }
+    rootPointerKnown_ = false;  // it belongs to one X event only
     pointerX_ = out.x;
     pointerY_ = out.y;
 }
@@ -67,12 +73,17 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             // another program opens a window: the screen's owner takes both back.
             if (grabbing_ == out.window) {
                 SDL_SetWindowInputFocus(native->window);
-                if (!X11Session::grab(native->window)) grabbing_ = 0;
+                takeGrab(out.window, *native);
             }
             out.kind = EventKind::FocusLost;
             return true;
         case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::CloseRequest; return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // A cover keeps its pixels through another client's resize, which is undone.
+            if (native->coversScreen && sharing(*native)) {
+                presentAll(*native);
+                return false;
+            }
             attachSurface(*native);
             out.kind = EventKind::Exposed;
             return true;
@@ -85,13 +96,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         }
     }
     case SDL_SYSWMEVENT:
-        // A client that maps a window later lands above the saver: push it back
-        // down, unless the window is one of ours.
-        for (auto& [id, native] : windows_) {
-            if (native.coversScreen && windows_.size() == 1 &&
-                X11Session::isObscuredNotice(in.syswm.msg, native.window))
-                SDL_RaiseWindow(native.window);
-        }
+        answerCoverEvent(in.syswm.msg);
         return false;
     default:
         return false;
@@ -109,6 +114,7 @@ bool SdlBackend::takeQueued(BackendEvent& event) {
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     audio_.idle();
+    replaceLostCovers();
     if (takeQueued(event)) return true;
     // SDL pumps its connection only when the X server has sent something:
     // the show asks for input several times a tick, and an empty pump costs

@@ -1,6 +1,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/sdl/sdl_backend_state.h"
 
@@ -26,18 +27,45 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
         SDL_SetWindowGrab(native->window, SDL_FALSE);
         X11Session::ungrab(native->window);
         if (grabbing_ == window) grabbing_ = 0;
+        if (grabWanted_ == window) grabWanted_ = 0;
         return true;
     }
-    SDL_RaiseWindow(native->window);
+    grabWanted_ = window;
+    // Held until we let go: every way of losing it (the window unmapped, made
+    // anew, the focus moved) comes as an event and is answered there.
+    if (grabbing_ == window) return true;
+    // Only a window that has just been made is waited for while it is mapped.
+    const bool first = !native->grabAsked;
+    native->grabAsked = true;
+    return takeGrab(window, *native, first);
+}
+
+bool SdlBackend::takeGrab(NativeId window, Native& native, bool waitForMap) {
+    SDL_RaiseWindow(native.window);
     // Asked of the server first: SDL says nothing of the result, and it keeps
     // trying for seconds while another client holds the pointer, which would
     // freeze the show. Once we hold both, SDL's own grab is granted at once.
-    if (!X11Session::grab(native->window)) return false;
-    SDL_SetWindowGrab(native->window, SDL_TRUE);
-    SDL_SetWindowKeyboardGrab(native->window, SDL_TRUE);
+    const X11Session::Grab outcome = X11Session::grab(native.window, waitForMap);
+    if (outcome != X11Session::Grab::Held) {
+        if (grabbing_ == window) grabbing_ = 0;
+        if (outcome == X11Session::Grab::HeldByOther && !waitingForGrab_)
+            std::fputs("quorin: waiting for the keyboard grab\n", stderr);
+        waitingForGrab_ = waitingForGrab_ || outcome == X11Session::Grab::HeldByOther;
+        return false;
+    }
+    waitingForGrab_ = false;
+    SDL_SetWindowGrab(native.window, SDL_TRUE);
+    SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
+    keepPointerFree(native);
     x11_.pointer(pointerX_, pointerY_);
     grabbing_ = window;
     return true;
 }
+
+// SDL grabs the pointer confined to the window, and does so again as the
+// window's focus or mapping changes; when another client moves the window,
+// the server would drag the pointer along, and the show would take that for
+// the user's hand. Our own grab, confined to nothing, takes the place of SDL's.
+void SdlBackend::keepPointerFree(Native& native) { X11Session::grab(native.window, false); }
 
 }  // namespace platform::sdl

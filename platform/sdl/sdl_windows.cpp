@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_backend_state.h"
+#include "platform/sdl/sleep_lock.h"
 
 namespace platform::sdl {
 
@@ -39,8 +41,11 @@ SdlBackend::~SdlBackend() {
     SDL_Quit();
 }
 
+// The X screen, all its monitors: the first display mode would be one monitor only.
+// Measured once; when the screen grows later, the covers follow it on their own.
 void SdlBackend::measureScreen() {
     SDL_DisplayMode mode;
+    if (x11_.screenSize(screenWidth_, screenHeight_)) return;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         screenWidth_ = mode.w;
         screenHeight_ = mode.h;
@@ -75,6 +80,11 @@ void SdlBackend::attachSurface(Native& native) {
     int width = 0, height = 0;
     SDL_GetWindowSize(native.window, &width, &height);
     native.blank = false;
+    // Another client may have resized a cover for a moment: it is put back to its bounds.
+    if (native.coversScreen) {
+        width = native.bounds.width;
+        height = native.bounds.height;
+    }
     if (!native.shared) native.shared = std::make_unique<X11Framebuffer>();
     if (native.shared->attach(native.window, width, height)) {
         native.surface = nullptr;
@@ -111,31 +121,37 @@ bool SdlBackend::presentAll(Native& native) {
     return true;
 }
 
+bool SdlBackend::openNative(Native& native, const char* titleUtf8) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS;
+    if (native.coversScreen) {
+        // Above every other client, managed by no window manager: the screen is ours.
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    }
+    native.window = SDL_CreateWindow(titleUtf8, native.bounds.x, native.bounds.y,
+                                     native.bounds.width, native.bounds.height, flags);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
+    if (!native.window) return false;
+    attachSurface(native);
+    if (native.coversScreen) watchCover(native);
+    // Without a window manager nobody else gives a new window the keyboard.
+    SDL_RaiseWindow(native.window);
+    SDL_SetWindowInputFocus(native.window);
+    return true;
+}
+
 NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
     Native native;
     native.coversScreen = spec.coversScreen;
     native.bounds = spec.coversScreen ? IntRect{0, 0, screenWidth(), screenHeight()} : spec.bounds;
     if (native.bounds.width <= 0 || native.bounds.height <= 0) return 0;
-    Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (spec.coversScreen) {
-        // Above every other client, managed by no window manager: the screen is ours.
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    }
-    native.window = SDL_CreateWindow(spec.titleUtf8.c_str(), native.bounds.x, native.bounds.y,
-                                     native.bounds.width, native.bounds.height, flags);
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
-    if (!native.window) return 0;
-    attachSurface(native);
+    if (!openNative(native, spec.titleUtf8.c_str())) return 0;
     if (spec.coversScreen && sharing(native)) {
         // The server clears the screen: no pixel of it need be written or copied.
         native.shared->showBlack();
         native.blank = true;
     }
-    if (spec.coversScreen) X11Session::watchVisibility(native.window);
-    // Without a window manager nobody else gives a new window the keyboard.
-    SDL_RaiseWindow(native.window);
-    SDL_SetWindowInputFocus(native.window);
+    if (spec.coversScreen) coverOtherScreens(native);
     const NativeId id = nextId_++;
     windows_.emplace(id, std::move(native));
     return id;
@@ -144,10 +160,12 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
 void SdlBackend::destroyWindow(NativeId window) {
     Native* native = find(window);
     if (!native) return;
+    if (native->coversScreen) uncoverOtherScreens(*native);
     releaseSurface(*native);
     SDL_DestroyWindow(native->window);
     windows_.erase(window);
     if (grabbing_ == window) grabbing_ = 0;
+    if (grabWanted_ == window) grabWanted_ = 0;
 }
 
 void SdlBackend::moveWindow(NativeId window, const IntRect& bounds) {
@@ -196,7 +214,9 @@ PixelBuffer SdlBackend::pixels(NativeId window) {
 void SdlBackend::presentSurface(Native& native, const std::vector<SDL_Rect>& shown) {
     SDL_Surface* s = native.surface;
     if (!native.own.empty()) {
-        const SDL_Rect whole{0, 0, native.bounds.width, native.bounds.height};
+        // A cover's surface may lag behind its bounds until SDL hears of a resize.
+        const SDL_Rect whole{0, 0, std::min(native.bounds.width, s->w),
+                             std::min(native.bounds.height, s->h)};
         for (const SDL_Rect& r : shown) {
             SDL_Rect part;
             if (!SDL_IntersectRect(&r, &whole, &part)) continue;
@@ -216,13 +236,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     if (!sharing(*native) && !native->surface) return;
     const PixelBuffer drawn = bufferOf(*native);
     std::vector<SDL_Rect>& shown = shownRects_;
-    shown.clear();
-    for (int i = 0; i < count; ++i) {
-        const int x0 = std::max(0, rects[i].x), y0 = std::max(0, rects[i].y);
-        const int x1 = std::min(drawn.width, rects[i].x + rects[i].width);
-        const int y1 = std::min(drawn.height, rects[i].y + rects[i].height);
-        if (x1 > x0 && y1 > y0) shown.push_back(SDL_Rect{x0, y0, x1 - x0, y1 - y0});
-    }
+    ClipToBuffer(rects, count, drawn, shown);
     if (shown.empty()) return;
     native->presented = true;
     if (sharing(*native)) {
@@ -230,6 +244,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     } else {
         presentSurface(*native, shown);
     }
+    if (native->coversScreen) ReleaseSleepLock(native->window);
     if (bench_ && !firstPresentDone_) {
         firstPresentDone_ = true;
         std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",

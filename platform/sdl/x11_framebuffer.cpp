@@ -39,10 +39,18 @@ X11Framebuffer::X11Framebuffer() = default;
 X11Framebuffer::~X11Framebuffer() { release(); }
 
 bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
-    release();
     Display* display;
     Window xwindow;
-    if (width <= 0 || height <= 0 || !X11NativeOf(window, display, xwindow)) return false;
+    if (!X11NativeOf(window, display, xwindow)) {
+        release();
+        return false;
+    }
+    return attach(display, xwindow, width, height);
+}
+
+bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int height) {
+    release();
+    if (width <= 0 || height <= 0) return false;
     XWindowAttributes attributes;
     if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, xwindow, &attributes))
         return false;

@@ -13,6 +13,8 @@
 
 #include "platform/backend.h"
 
+struct _XDisplay;  // Xlib's Display, kept out of this header
+
 namespace platform::sdl {
 
 class X11Framebuffer {
@@ -26,6 +28,8 @@ public:
     // cannot (a remote display, no shared-memory extension, a visual that is
     // not 32-bit XRGB), and the caller keeps to SDL's surface.
     bool attach(SDL_Window* window, int width, int height);
+    // The same for a window on a connection of the caller's (Display*, Window).
+    bool attach(_XDisplay* display, unsigned long xwindow, int width, int height);
     void release();
     bool attached() const { return shared_ != nullptr; }
     // Has the server paint the window black, now and wherever it is exposed

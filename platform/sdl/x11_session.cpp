@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include "platform/sdl/cover_watch.h"
 #include "platform/sdl/x11_native.h"
 
 namespace platform::sdl {
@@ -24,8 +25,9 @@ constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | Pointe
 constexpr unsigned char kSendEventRequest = 25;  // X_SendEvent
 XErrorHandler previousErrorHandler = nullptr;
 
-int DropWakeUpsToDestroyedWindows(Display* display, XErrorEvent* error) {
+int DropHarmlessErrors(Display* display, XErrorEvent* error) {
     if (error->error_code == BadWindow && error->request_code == kSendEventRequest) return 0;
+    if (IsCoverError(*error)) return 0;
     return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 
@@ -33,9 +35,9 @@ int DropWakeUpsToDestroyedWindows(Display* display, XErrorEvent* error) {
 
 X11Session::X11Session() { display_ = XOpenDisplay(nullptr); }
 
-void X11Session::ignoreWakeUpsToDestroyedWindows() {
+void X11Session::dropHarmlessErrors() {
     if (previousErrorHandler) return;
-    previousErrorHandler = XSetErrorHandler(DropWakeUpsToDestroyedWindows);
+    previousErrorHandler = XSetErrorHandler(DropHarmlessErrors);
 }
 
 X11Session::~X11Session() {
@@ -56,10 +58,15 @@ bool X11Session::pointer(int& x, int& y) {
     return true;
 }
 
-bool X11Session::grab(SDL_Window* window) {
+bool X11Session::screenSize(int& width, int& height) {
+    auto* display = static_cast<Display*>(display_);
+    return display && RootSize(display, DefaultScreen(display), width, height);
+}
+
+X11Session::Grab X11Session::grab(SDL_Window* window, bool waitForMap) {
     Display* display;
     Window xwindow;
-    if (!X11NativeOf(window, display, xwindow)) return false;
+    if (!X11NativeOf(window, display, xwindow)) return Grab::NotViewable;
     const Uint32 deadline = SDL_GetTicks() + 1000;
     for (;;) {
         XSync(display, False);
@@ -67,14 +74,13 @@ bool X11Session::grab(SDL_Window* window) {
             XGrabKeyboard(display, xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
         const int pointer = XGrabPointer(display, xwindow, True, kPointerEvents, GrabModeAsync,
                                          GrabModeAsync, None, None, CurrentTime);
-        if (keyboard == GrabSuccess && pointer == GrabSuccess) return true;
+        if (keyboard == GrabSuccess && pointer == GrabSuccess) return Grab::Held;
         if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
         if (pointer == GrabSuccess) XUngrabPointer(display, CurrentTime);
         XFlush(display);
-        // Only a window that is still being mapped is waited for; a grab that
-        // another client holds is reported at once, and the caller may try again later.
         const bool mapping = keyboard == GrabNotViewable || pointer == GrabNotViewable;
-        if (!mapping || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return false;
+        if (!mapping) return Grab::HeldByOther;
+        if (!waitForMap || SDL_TICKS_PASSED(SDL_GetTicks(), deadline)) return Grab::NotViewable;
         SDL_PumpEvents();
         SDL_Delay(10);
     }

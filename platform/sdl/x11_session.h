@@ -17,10 +17,13 @@ public:
 
     // False when no own connection could be opened.
     bool pointer(int& x, int& y);
-    // Grabs keyboard and pointer for the window on SDL's own connection; true
-    // when the X server granted both. Retries for a moment while the window is
-    // still being mapped; a grab that another client holds fails at once.
-    static bool grab(SDL_Window* window);
+    // The default X screen's size, as the server has it now.
+    bool screenSize(int& width, int& height);
+    enum class Grab { Held, HeldByOther, NotViewable };
+    // Grabs keyboard and pointer for the window on SDL's own connection. With
+    // `waitForMap`, retries for a moment while the window is still being
+    // mapped; a grab that another client holds fails at once.
+    static Grab grab(SDL_Window* window, bool waitForMap);
     static void ungrab(SDL_Window* window);
     // Asks for visibility notices of the window, which SDL does not select.
     static void watchVisibility(SDL_Window* window);
@@ -29,8 +32,9 @@ public:
     // SDL wakes its event wait with a message to the window from a second
     // connection; when the window has just been destroyed on the first, the
     // X server answers BadWindow, and Xlib's default would exit with 1. Such
-    // errors are dropped; every other goes to the handler installed before.
-    static void ignoreWakeUpsToDestroyedWindows();
+    // errors are dropped, and so are those about a cover that another client
+    // destroyed; every other goes to the handler installed before.
+    static void dropHarmlessErrors();
     // Waits at most `timeoutMs` (negative: without end) until SDL's connection,
     // which the window uses, has events to read or Xlib holds some unread;
     // true when there are. Asking this costs one system call, where letting

@@ -2,6 +2,7 @@
 // conversions between client and screen coordinates.
 #include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
+#include "platform/user/screen_resolution.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
 
@@ -30,11 +31,13 @@ NonClientMetrics NonClientFor(DWORD style, DWORD exStyle) {
         frame = kThickFrame;
     else if (style & WS_BORDER)
         frame = kBorder;
+    // Frames and captions grow with the screen's resolution, as the dialogs inside them do.
+    frame = (int16_t)ScaleForDpi(frame);
     m.left = m.right = m.bottom = frame;
     m.top = frame;
     if (caption) {
-        m.captionHeight = kCaptionHeight;
-        m.top = (int16_t)(frame + kCaptionHeight);
+        m.captionHeight = (int16_t)ScaleForDpi(kCaptionHeight);
+        m.top = (int16_t)(frame + m.captionHeight);
     }
     return m;
 }

@@ -217,14 +217,22 @@ void HandleWindowEvent(const BackendEvent& e) {
 
 }  // namespace
 
-void QueueBackendEvent(const BackendEvent& event) { raw.push_back(event); }
+void QueueBackendEvent(const BackendEvent& event) {
+    // Input that reaches a cover without its grab is not the user's alone:
+    // keys may go to another program while the pointer still comes here. It
+    // is dropped, so that no prompt opens that would not see what is typed.
+    const bool input = event.kind != EventKind::FocusGained && event.kind != EventKind::FocusLost &&
+                       event.kind != EventKind::CloseRequest && event.kind != EventKind::Exposed;
+    if (input && CoverLacksGrab()) return;
+    raw.push_back(event);
+}
 
 void PollBackend() {
     // One event at a time, and only when none is waiting here: the backend
     // may make more input each time it finds none left (a test script).
     if (!raw.empty() || !HasBackend()) return;
     BackendEvent event;
-    if (CurrentBackend().waitEvent(event, 0)) raw.push_back(event);
+    if (CurrentBackend().waitEvent(event, 0)) QueueBackendEvent(event);
 }
 
 bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs) {

@@ -2,6 +2,7 @@
 // messages, the quit message, input, WM_PAINT for a window that needs it,
 // and WM_TIMER for a timer that is due. Only when none is there does the
 // queue present what was drawn and wait for the backend.
+#include <algorithm>
 #include <deque>
 
 #include "platform/user/user_internal.h"
@@ -59,7 +60,7 @@ void Wait() {
     PresentDamage();
     RetryInputGrab();
     if (!HasBackend()) return;
-    uint32_t timeout = MsUntilNextTimer();
+    uint32_t timeout = std::min(MsUntilNextTimer(), MsUntilGrabRetry());
     BackendEvent event;
     if (CurrentBackend().waitEvent(event, timeout == UINT32_MAX ? kForever : timeout))
         QueueBackendEvent(event);

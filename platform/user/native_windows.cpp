@@ -33,12 +33,12 @@ void ForgetNative(NativeId id) {
     }
 }
 
-// The grab of the covering window: tried again on each turn of the queue for
-// a while when another program holds it.
-constexpr uint32_t kGrabRetryMs = 5000;
+// The grab of the covering window. A cover without it is no lock: it is asked
+// for again every kGrabRetryMs for as long as the cover lives, whoever holds it.
+constexpr uint32_t kGrabRetryMs = 100;
 NativeId grabNative = 0;
 bool grabHeld = false;
-uint32_t grabSince = 0;
+uint32_t grabAskedAt = 0;
 
 bool CoversScreen(const Window& w) {
     if (!(w.style & WS_POPUP) || !(w.exStyle & WS_EX_TOPMOST)) return false;
@@ -79,7 +79,7 @@ void CreateCover(Window& w) {
     w.coversScreen = true;
     LayoutChanged();
     grabNative = id;
-    grabSince = b.milliseconds();
+    grabAskedAt = b.milliseconds();
     grabHeld = b.grabInput(id, true);
 }
 
@@ -170,18 +170,29 @@ void RaiseNativeOf(HWND window) {
 }
 
 void RetryInputGrab() {
-    if (grabNative == 0 || grabHeld || !HasBackend()) return;
+    if (grabNative == 0 || !HasBackend()) return;
     Backend& b = CurrentBackend();
-    if ((uint32_t)(b.milliseconds() - grabSince) > kGrabRetryMs) return;
+    if ((uint32_t)(b.milliseconds() - grabAskedAt) < kGrabRetryMs) return;
+    grabAskedAt = b.milliseconds();
+    // Asked also while held: the backend answers from what it knows, and a
+    // grab that it lost since is taken again here.
     grabHeld = b.grabInput(grabNative, true);
 }
+
+uint32_t MsUntilGrabRetry() {
+    if (grabNative == 0 || grabHeld || !HasBackend()) return UINT32_MAX;
+    const uint32_t since = CurrentBackend().milliseconds() - grabAskedAt;
+    return since >= kGrabRetryMs ? 0 : kGrabRetryMs - since;
+}
+
+bool CoverLacksGrab() { return grabNative != 0 && !grabHeld; }
 
 void ResetNatives() {
     natives.clear();
     LayoutChanged();
     grabNative = 0;
     grabHeld = false;
-    grabSince = 0;
+    grabAskedAt = 0;
 }
 
 }  // namespace platform::user

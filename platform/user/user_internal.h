@@ -37,7 +37,13 @@ void DetachNative(HWND window);
 bool NativeBounds(NativeId native, RECT* screen);
 void MoveOwnNative(HWND window);
 void RaiseNativeOf(HWND window);
+// Asks again for the covering window's grab when it is due.
 void RetryInputGrab();
+// How long the queue may sleep before the grab is due to be asked for again.
+uint32_t MsUntilGrabRetry();
+// True while a covering window waits for its grab: the input it would get is
+// not ours alone, and none of it may open a prompt.
+bool CoverLacksGrab();
 void ResetNatives();
 void DropDamage(NativeId native);
 void ResetDamage();

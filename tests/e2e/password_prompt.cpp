@@ -15,9 +15,7 @@ namespace {
 
 const std::string kQuorin = QUORIN_EXE;
 
-// "abc" in its stored form, worked out by hand in the scrambler's unit test.
-const std::string kProtected =
-    "[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=*(C\n";
+const std::string& kProtected = e2e::kProtectedByAbc;
 
 class PasswordPrompt : public ::testing::Test {
 protected:

@@ -1,4 +1,4 @@
-// PNG files of RGB pictures, for the reviewers' preview.
+// PNG files of RGB pictures: the reviewers' preview, the desktop's icon.
 #pragma once
 
 #include "tools/gen/byte_writer.h"
@@ -16,5 +16,7 @@ struct Rgb8Image {
 };
 
 Bytes PngFile(const Rgb8Image& image);
+// With an alpha value (0 clear, 255 opaque) for each pixel, row-major.
+Bytes PngFile(const Rgb8Image& image, const std::vector<uint8_t>& alpha);
 
 }  // namespace gen

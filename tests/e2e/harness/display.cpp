@@ -21,6 +21,8 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+}  // namespace
+
 std::string CommandOutput(const std::string& command) {
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
@@ -31,8 +33,6 @@ std::string CommandOutput(const std::string& command) {
     }
     return out;
 }
-
-}  // namespace
 
 TempDir::TempDir() {
     char pattern[] = "/tmp/quorin-e2e-XXXXXX";

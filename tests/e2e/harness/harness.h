@@ -118,6 +118,9 @@ private:
     std::string name_;
 };
 
+// What a shell command prints on stdout.
+std::string CommandOutput(const std::string& command);
+
 // Milliseconds on a monotonic clock.
 int64_t NowMs();
 

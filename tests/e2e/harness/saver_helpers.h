@@ -12,6 +12,11 @@ namespace e2e {
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kBlack = 0x000000;
 
+// Protection on, with the password "abc" in its stored form, worked out by
+// hand in the scrambler's unit test.
+inline const std::string kProtectedByAbc =
+    "[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=*(C\n";
+
 // Writes <XDG_CONFIG_HOME>/quorin/control.ini with `text`, mode 0600.
 bool WriteControlIni(const Display& display, const std::string& text);
 

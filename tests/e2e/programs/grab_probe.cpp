@@ -10,20 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-const char* GrabName(int status) {
-    switch (status) {
-    case GrabSuccess: return "GrabSuccess";
-    case AlreadyGrabbed: return "AlreadyGrabbed";
-    case GrabInvalidTime: return "GrabInvalidTime";
-    case GrabNotViewable: return "GrabNotViewable";
-    case GrabFrozen: return "GrabFrozen";
-    default: return "Unknown";
-    }
-}
-
-}  // namespace
+#include "tests/e2e/programs/grab_status.h"
 
 int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);

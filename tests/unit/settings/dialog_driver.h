@@ -42,7 +42,7 @@ class DialogDriver : public ::testing::Test, public platform::TraceSink {
 protected:
     void SetUp() override
     {
-        backend = &platform::headless::InstallHeadless(640, 480, 1000);
+        backend = &platform::headless::InstallHeadless(screenWidth, screenHeight, 1000);
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
         LoadString(SaverInstance, 1007, SaverAppName, sizeof SaverAppName);
         SaverStrings = SaverStringsRecord{};
@@ -190,6 +190,8 @@ protected:
     std::vector<ShownBox> boxes;
     std::function<void()> onBox;  // runs as a box is shown (the dialog still open)
     bool overran = false;
+    int screenWidth = 640;  // of the headless screen; a fixture may set them before SetUp
+    int screenHeight = 480;
     int idleX = 639;
     int idleY = 479;
 };

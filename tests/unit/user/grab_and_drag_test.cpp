@@ -54,6 +54,13 @@ public:
     void stopSound() override { inner.stopSound(); }
 };
 
+int keysAtCover = 0;
+
+LRESULT CALLBACK CountKeys(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_KEYDOWN) ++keysAtCover;
+    return DefWindowProc(w, m, wp, lp);
+}
+
 class GrabTest : public ::testing::Test {
 protected:
     ContestedGrab& Install(int refusals) {
@@ -61,8 +68,9 @@ protected:
         ContestedGrab& installed = *backend;
         platform::InstallBackend(std::move(backend));
         platform::ResetForTests();
+        keysAtCover = 0;
         WNDCLASS wc{};
-        wc.lpfnWndProc = DefWindowProc;
+        wc.lpfnWndProc = CountKeys;
         wc.lpszClassName = "Cover";
         EXPECT_NE(RegisterClass(&wc), 0);
         return installed;
@@ -71,10 +79,10 @@ protected:
         return CreateWindowEx(WS_EX_TOPMOST, "Cover", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
                               0, 0, 0, nullptr);
     }
-    // Turns the queue for `ms` of virtual time on a 100 ms timer.
+    // Turns the queue for `ms` of virtual time on a 50 ms timer, as the show does.
     void Run(ContestedGrab& b, uint32_t ms) {
         HWND cover = GetActiveWindow();
-        SetTimer(cover, 1, 100, nullptr);
+        SetTimer(cover, 1, 50, nullptr);
         uint32_t end = b.milliseconds() + ms;
         MSG msg;
         while ((int32_t)(b.milliseconds() - end) < 0 && GetMessage(&msg, 0, 0, 0))
@@ -84,29 +92,37 @@ protected:
     void TearDown() override { platform::headless::InstallHeadless(); }
 };
 
-TEST_F(GrabTest, ARefusedGrabIsTriedAgainOnTheQueuesTurns) {
-    ContestedGrab& b = Install(3);
+// Another program that keeps the input for a long time (an open menu when the
+// idle timer fires) must not leave the screen without a lock.
+TEST_F(GrabTest, ARefusedGrabIsAskedForEveryTenthOfASecondWithoutEnd) {
+    ContestedGrab& b = Install(1000000);
     HWND cover = Cover();
     ASSERT_NE(cover, 0);
+    Run(b, 10000);
     EXPECT_FALSE(b.held);
-    Run(b, 1000);
+    EXPECT_GE(b.attempts, 95);
+    EXPECT_LE(b.attempts, 102);
+    b.refusalsLeft = 0;
+    const uint32_t released = b.milliseconds();
+    while (!b.held && b.milliseconds() - released < 1000) Run(b, 10);
     EXPECT_TRUE(b.held);
-    int attempts = b.attempts;
-    Run(b, 1000);
-    EXPECT_EQ(b.attempts, attempts);  // held: no more attempts
+    EXPECT_LE(b.milliseconds() - released, 200u);
     DestroyWindow(cover);
     EXPECT_FALSE(b.held);
 }
 
-TEST_F(GrabTest, TheGrabIsGivenUpAfterFiveSeconds) {
-    ContestedGrab& b = Install(1000);
+TEST_F(GrabTest, KeysThatReachTheCoverWithoutItsGrabAreDropped) {
+    ContestedGrab& b = Install(3);
     ASSERT_NE(Cover(), 0);
-    Run(b, 5500);
-    int attempts = b.attempts;
-    EXPECT_GT(attempts, 10);
-    Run(b, 2000);
-    EXPECT_EQ(b.attempts, attempts);
+    b.inner.keyDown('A', 'a');
+    Run(b, 150);  // one refusal left
     EXPECT_FALSE(b.held);
+    EXPECT_EQ(keysAtCover, 0);
+    Run(b, 200);
+    ASSERT_TRUE(b.held);
+    b.inner.keyDown('B', 'b');
+    Run(b, 100);
+    EXPECT_EQ(keysAtCover, 1);
 }
 
 class DragTest : public UserTest {};

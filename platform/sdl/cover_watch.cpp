@@ -1,0 +1,165 @@
+#include "platform/sdl/cover_watch.h"
+
+#include <X11/Xatom.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::sdl {
+
+namespace {
+
+// Every cover this process made, also those already gone: their errors may
+// still be on the way. A handful in a whole run.
+std::vector<Window> covers;
+std::vector<Window> lost;
+
+constexpr unsigned char kSetInputFocusRequest = 42;  // X_SetInputFocus
+
+bool Remembered(XID id) { return std::find(covers.begin(), covers.end(), id) != covers.end(); }
+
+bool IsPutInPlace(const XConfigureEvent& c, const IntRect& bounds) {
+    return c.x == bounds.x && c.y == bounds.y && c.width == bounds.width &&
+           c.height == bounds.height && c.border_width == 0;
+}
+
+// Asked of the server, not taken from events, which may be stale or unseen.
+// True when the window had to be moved back.
+bool PutUnderRoot(Display* display, Window window, Window root, const IntRect& bounds) {
+    Window rootBack = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &rootBack, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return false;
+    // A mapped window is unmapped for the move and mapped again after it.
+    XReparentWindow(display, window, root, bounds.x, bounds.y);
+    return true;
+}
+
+}  // namespace
+
+void RememberCover(Window window) {
+    if (!Remembered(window)) covers.push_back(window);
+}
+
+bool IsCoverError(const XErrorEvent& error) {
+    // The focus is refused a window that another client has just unmapped;
+    // the unmap is answered, and the focus taken again, as its event comes.
+    if (error.error_code == BadMatch && error.request_code == kSetInputFocusRequest) return true;
+    if (error.error_code != BadWindow && error.error_code != BadDrawable) return false;
+    if (!Remembered(error.resourceid)) return false;
+    if (std::find(lost.begin(), lost.end(), error.resourceid) == lost.end())
+        lost.push_back(static_cast<Window>(error.resourceid));
+    return true;
+}
+
+bool AnyCoverLost() { return !lost.empty(); }
+
+bool TakeCoverLoss(Window window) {
+    auto it = std::find(lost.begin(), lost.end(), window);
+    if (it == lost.end()) return false;
+    lost.erase(it);
+    return true;
+}
+
+CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
+                      const XEvent& event) {
+    switch (event.type) {
+    case DestroyNotify:
+        return event.xdestroywindow.window == window ? CoverHarm::Destroyed : CoverHarm::Unharmed;
+    case UnmapNotify:
+        if (event.xunmap.window != window) return CoverHarm::Unharmed;
+        // The unmap may be the first half of a reparent, whose other events
+        // SDL takes from the queue unseen (it counts them a window manager's).
+        PutUnderRoot(display, window, root, bounds);
+        XMapRaised(display, window);
+        break;
+    case ReparentNotify:
+        if (event.xreparent.window != window || event.xreparent.parent == root) return CoverHarm::Unharmed;
+        if (!PutUnderRoot(display, window, root, bounds)) return CoverHarm::Unharmed;
+        XMapRaised(display, window);
+        break;
+    case ConfigureNotify:
+        if (event.xconfigure.window != window || IsPutInPlace(event.xconfigure, bounds))
+            return CoverHarm::Unharmed;
+        XSetWindowBorderWidth(display, window, 0);
+        XMoveResizeWindow(display, window, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+                          static_cast<unsigned>(bounds.height));
+        XRaiseWindow(display, window);
+        break;
+    default:
+        return CoverHarm::Unharmed;
+    }
+    XFlush(display);
+    return CoverHarm::PutBack;
+}
+
+bool RootSize(Display* display, int screen, int& width, int& height) {
+    Window root;
+    int x, y;
+    unsigned w, h, border, depth;
+    // Asked of the server: the numbers Xlib took at connection time go stale
+    // when the screen is resized.
+    if (!XGetGeometry(display, RootWindow(display, screen), &root, &x, &y, &w, &h, &border, &depth))
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return width > 0 && height > 0;
+}
+
+void WatchRoot(Display* display, int screen) {
+    const Window root = RootWindow(display, screen);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes)) return;
+    XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
+    XFlush(display);
+}
+
+int ScreenOf(Display* display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes)) return DefaultScreen(display);
+    return XScreenNumberOfScreen(attributes.screen);
+}
+
+bool IsRootResize(const XEvent& event, Window root, int& width, int& height) {
+    if (event.type != ConfigureNotify || event.xconfigure.window != root) return false;
+    width = event.xconfigure.width;
+    height = event.xconfigure.height;
+    return true;
+}
+
+Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
+    const Window root = RootWindow(display, screen);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(display, screen);
+    attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
+    // A cursor of one clear pixel: none shows over the cover.
+    const char clear = 0;
+    const Pixmap blank = XCreateBitmapFromData(display, root, &clear, 1, 1);
+    XColor black{};
+    attributes.cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(display, blank);
+    const Window window = XCreateWindow(
+        display, root, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+        static_cast<unsigned>(bounds.height), 0,
+        CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
+    XFreeCursor(display, attributes.cursor);
+    // As SDL marks its windows: tools find the covers by the process.
+    const long pid = getpid();
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    RememberCover(window);
+    XMapRaised(display, window);
+    XFlush(display);
+    return window;
+}
+
+void CloseScreenCover(Display* display, Window window) {
+    XDestroyWindow(display, window);
+    XFlush(display);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,49 @@
+// A window that covers a screen, held in place against other X clients: any
+// client may unmap, move, resize, reparent or destroy any window, and a lock
+// must answer each at once. Also the plain black covers of the screens the
+// show does not run on, and the root window's size, which spans all monitors.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/backend.h"
+
+namespace platform::sdl {
+
+enum class CoverHarm {
+    Unharmed,   // the event did the cover no harm
+    PutBack,    // it had been unmapped, moved, resized or reparented, and is back
+    Destroyed,  // it is gone: only a new window can take its place
+};
+
+// Answers an event about `window`, a cover that must lie at `bounds` as a
+// child of `root`: puts it back where another client moved it. The caller
+// then takes the focus and the grabs again, which the X server drops when the
+// window stops being viewable.
+CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
+                      const XEvent& event);
+
+// Once a cover is known, errors about it (it may be destroyed under us at any
+// moment, between any two requests) no longer end the program.
+void RememberCover(Window window);
+// True for an error that concerns a remembered cover or a focus it can no longer take.
+bool IsCoverError(const XErrorEvent& error);
+// True once for each remembered cover that an error showed to be gone.
+bool TakeCoverLoss(Window window);
+bool AnyCoverLost();
+
+// The size of the screen's root window: the whole X screen, every monitor of it.
+bool RootSize(Display* display, int screen, int& width, int& height);
+// The screen a window lies on. SDL makes its windows on the first screen,
+// whichever the display names as the default.
+int ScreenOf(Display* display, Window window);
+// Asks for the root's ConfigureNotify, which comes when the screen's size changes.
+void WatchRoot(Display* display, int screen);
+// True for a change of the size of `root`; gives the new size.
+bool IsRootResize(const XEvent& event, Window root, int& width, int& height);
+
+// A black override-redirect window with no cursor at `bounds` on another screen.
+Window OpenScreenCover(Display* display, int screen, const IntRect& bounds);
+void CloseScreenCover(Display* display, Window window);
+
+}  // namespace platform::sdl

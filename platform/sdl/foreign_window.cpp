@@ -1,0 +1,278 @@
+#include "platform/sdl/foreign_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "platform/sdl/clip_rects.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_framebuffer.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr NativeId kCover = 1;
+
+// The window may vanish at any moment (its owner closes the preview); what
+// we send it then fails, and must not end the program the way Xlib's default
+// handler would. Such errors say the window is gone; any other is dropped.
+bool windowErrorSeen = false;
+
+int NoteWindowError(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable ||
+        error->error_code == BadMatch)
+        windowErrorSeen = true;
+    return 0;
+}
+
+class XlibForeignWindow final : public ForeignWindowBackend {
+public:
+    XlibForeignWindow(Display* display, Window window, int width, int height, Atom closeRequest = None)
+        : display_(display), window_(window), width_(width), height_(height), closeRequest_(closeRequest) {}
+
+    ~XlibForeignWindow() override {
+        audio_.close();
+        releasePixels();
+        if (closeRequest_ != None) XDestroyWindow(display_, window_);  // ours alone
+        XCloseDisplay(display_);
+    }
+
+    const char* name() const override { return "foreign-window"; }
+    int screenWidth() override { return width_; }
+    int screenHeight() override { return height_; }
+
+    NativeId createWindow(const NativeWindowSpec& spec) override {
+        // Only the show's own covering window is made here; there is room for nothing else.
+        if (!spec.coversScreen || attached_ || gone_) return 0;
+        if (!attachPixels()) {
+            gone_ = true;  // as good as gone: the show ends at the next wait
+            return 0;
+        }
+        attached_ = true;
+        everCovered_ = true;
+        madeAtWidth_ = width_;
+        madeAtHeight_ = height_;
+        return kCover;
+    }
+    void destroyWindow(NativeId window) override {
+        if (window != kCover || !attached_) return;
+        releasePixels();
+        attached_ = false;
+    }
+    void moveWindow(NativeId, const IntRect&) override {}
+    void setTitle(NativeId, const std::string&) override {}
+    void raiseWindow(NativeId) override {}
+
+    PixelBuffer pixels(NativeId window) override {
+        if (window != kCover || !attached_) return {};
+        if (shared_.attached()) return shared_.pixels();
+        return PixelBuffer{own_.data(), ownWidth_, ownHeight_, ownWidth_};
+    }
+
+    void present(NativeId window, const IntRect* rects, int count) override {
+        if (window != kCover || !attached_ || gone_) return;
+        const PixelBuffer drawn = pixels(window);
+        ClipToBuffer(rects, count, drawn, shown_);
+        if (shown_.empty()) return;
+        if (shared_.attached()) {
+            shared_.present(shown_.data(), static_cast<int>(shown_.size()));
+            return;
+        }
+        for (const SDL_Rect& r : shown_)
+            XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                      static_cast<unsigned>(r.h));
+        XFlush(display_);
+    }
+
+    bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override {
+        audio_.idle();
+        const auto start = std::chrono::steady_clock::now();
+        for (;;) {
+            while (XPending(display_) > 0) {
+                XEvent x;
+                XNextEvent(display_, &x);
+                if (translate(x, event)) return true;
+            }
+            reportGone();
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   std::chrono::steady_clock::now() - start)
+                                   .count();
+            if (timeoutMs != 0xFFFFFFFF && spent >= timeoutMs) return false;
+            const int wait = timeoutMs == 0xFFFFFFFF ? -1 : static_cast<int>(timeoutMs - spent);
+            pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+            if (poll(&connection, 1, wait) == 0) return false;
+        }
+    }
+
+    uint32_t milliseconds() override {
+        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now().time_since_epoch())
+                                         .count());
+    }
+
+    // The pointer belongs to whoever gave us the window: it is neither read nor moved.
+    void cursorPos(int& x, int& y) override { x = y = 0; }
+    void setCursorPos(int, int) override {}
+    void showCursor(bool) override {}
+    // The host holds keyboard and pointer for as long as it shows us.
+    bool grabInput(NativeId window, bool) override { return window == kCover; }
+
+    bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
+    void stopSound() override { audio_.stop(); }
+
+    bool windowGone() const override { return gone_; }
+    bool sizeChanged() const override { return width_ != madeAtWidth_ || height_ != madeAtHeight_; }
+    bool everCovered() const override { return everCovered_; }
+
+private:
+    // Told from here, outside whatever call found it out, and once.
+    void reportGone() {
+        if (windowErrorSeen) gone_ = true;
+        if (!gone_ || goneReported_) return;
+        goneReported_ = true;
+        if (onChange) onChange();
+    }
+
+    bool translate(const XEvent& x, BackendEvent& event) {
+        if (x.xany.window != window_) return false;
+        switch (x.type) {
+        case ConfigureNotify:
+            if (x.xconfigure.width == width_ && x.xconfigure.height == height_) return false;
+            width_ = x.xconfigure.width;
+            height_ = x.xconfigure.height;
+            if (onChange) onChange();
+            return false;
+        case ClientMessage:
+            // The window manager's close button on a window of our own.
+            if (closeRequest_ == None || static_cast<Atom>(x.xclient.data.l[0]) != closeRequest_)
+                return false;
+            [[fallthrough]];
+        case DestroyNotify:
+            gone_ = true;
+            return false;
+        case Expose:
+            if (!attached_ || x.xexpose.count != 0) return false;
+            event = BackendEvent{};
+            event.kind = EventKind::Exposed;
+            event.window = kCover;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool attachPixels() {
+        if (shared_.attach(display_, window_, width_, height_)) return true;
+        // No shared memory (a display on another machine): a plain image, sent whole each time.
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, window_, &attributes)) return false;
+        const Visual* v = attributes.visual;
+        if (attributes.depth < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0x00FF00 ||
+            v->blue_mask != 0x0000FF) {
+            std::fprintf(stderr, "quorin-hack: the window is not of 24-bit true colour\n");
+            return false;
+        }
+        ownWidth_ = width_;
+        ownHeight_ = height_;
+        own_.assign(static_cast<size_t>(width_) * height_, 0);
+        image_ = XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth),
+                              ZPixmap, 0, reinterpret_cast<char*>(own_.data()),
+                              static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
+                              width_ * 4);
+        if (!image_) return false;
+        image_->byte_order = LSBFirst;  // the order our pixels lie in memory; Xlib swaps for the server
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        return true;
+    }
+
+    void releasePixels() {
+        shared_.release();
+        if (image_) {
+            image_->data = nullptr;  // the vector owns the pixels
+            XDestroyImage(image_);
+            image_ = nullptr;
+        }
+        if (gc_) {
+            XFreeGC(display_, gc_);
+            gc_ = nullptr;
+        }
+        own_.clear();
+    }
+
+    Display* display_;
+    Window window_;
+    int width_;
+    int height_;
+    Atom closeRequest_;  // WM_DELETE_WINDOW for a window of our own, else None
+    int madeAtWidth_ = 0;
+    int madeAtHeight_ = 0;
+    bool attached_ = false;
+    bool everCovered_ = false;
+    bool gone_ = false;
+    bool goneReported_ = false;
+    X11Framebuffer shared_;
+    std::vector<uint32_t> own_;
+    int ownWidth_ = 0;
+    int ownHeight_ = 0;
+    XImage* image_ = nullptr;
+    GC gc_ = nullptr;
+    std::vector<SDL_Rect> shown_;
+    WavePlayer audio_;
+};
+
+Display* OpenDisplay() {
+    // SIGTERM must end the program at once, as the host expects of it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "quorin-hack: cannot open the display (is DISPLAY set?)\n");
+        return nullptr;
+    }
+    XSetErrorHandler(NoteWindowError);
+    return display;
+}
+
+// Resizes and the end of the window; exposures. Any number of clients may
+// ask these of one window, the root window included.
+constexpr long kWatched = StructureNotifyMask | ExposureMask;
+
+}  // namespace
+
+std::unique_ptr<ForeignWindowBackend> CreateOwnWindowBackend(int width, int height) {
+    Display* display = OpenDisplay();
+    if (!display) return nullptr;
+    const int screen = DefaultScreen(display);
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
+                                              static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                              0, 0, BlackPixel(display, screen));
+    XStoreName(display, window, "Quorin");
+    Atom closeRequest = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(display, window, &closeRequest, 1);
+    XSelectInput(display, window, kWatched);
+    XMapWindow(display, window);
+    XSync(display, False);
+    return std::make_unique<XlibForeignWindow>(display, window, width, height, closeRequest);
+}
+
+std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long window) {
+    Display* display = OpenDisplay();
+    if (!display) return nullptr;
+    const Window target = window ? window : DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    windowErrorSeen = false;
+    if (!XGetWindowAttributes(display, target, &attributes) || windowErrorSeen) {
+        std::fprintf(stderr, "quorin-hack: there is no window 0x%lx\n", target);
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    XSelectInput(display, target, kWatched);
+    XSync(display, False);
+    return std::make_unique<XlibForeignWindow>(display, target, attributes.width, attributes.height);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,42 @@
+#include "platform/sdl/sleep_lock.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/x11_native.h"
+
+namespace platform::sdl {
+
+namespace {
+
+bool released = false;
+
+// The descriptor named by the variable; -1 when it names none that is open.
+// Our own standard streams are never taken for it.
+int SleepLockDescriptor() {
+    const char* text = std::getenv("XSS_SLEEP_LOCK_FD");
+    if (!text || !*text) return -1;
+    char* end = nullptr;
+    const long fd = std::strtol(text, &end, 10);
+    if (*end != 0 || fd <= STDERR_FILENO || fd > 0x7FFFFFFF) return -1;
+    return fcntl(static_cast<int>(fd), F_GETFD) == -1 ? -1 : static_cast<int>(fd);
+}
+
+}  // namespace
+
+void ReleaseSleepLock(SDL_Window* shown) {
+    if (released) return;
+    released = true;
+    const int fd = SleepLockDescriptor();
+    // What we start later must not be told of a lock that is gone.
+    unsetenv("XSS_SLEEP_LOCK_FD");
+    if (fd < 0) return;
+    Display* display;
+    Window xwindow;
+    if (X11NativeOf(shown, display, xwindow)) XSync(display, False);
+    close(fd);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,15 @@
+// xss-lock's hand-over before sleep: it starts us with a descriptor of its
+// sleep delay lock in XSS_SLEEP_LOCK_FD, and the machine sleeps once every
+// copy of that descriptor is closed. Ours is closed when the show's first
+// picture is on the screen, so the machine never sleeps uncovered.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform::sdl {
+
+// Waits until the X server has shown what was sent to the window, then closes
+// the descriptor, once per process. Does nothing when there is none.
+void ReleaseSleepLock(SDL_Window* shown);
+
+}  // namespace platform::sdl

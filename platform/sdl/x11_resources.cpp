@@ -1,0 +1,52 @@
+// What the desktop tells its programs through the X resource database:
+// Xft.dpi, the resolution that fonts are to be sized for.
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/sdl/sdl_backend_state.h"
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kDefaultDpi = 96;
+
+// Xft.dpi of the server's resource database, or 96 when it is not set or no number.
+int XftDpi() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return kDefaultDpi;
+    int dpi = kDefaultDpi;
+    if (const char* resources = XResourceManagerString(display)) {
+        XrmInitialize();
+        if (XrmDatabase database = XrmGetStringDatabase(resources)) {
+            char* type = nullptr;
+            XrmValue value{};
+            if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr &&
+                type && std::strcmp(type, "String") == 0) {
+                const std::string text(value.addr, strnlen(value.addr, value.size));
+                char* end = nullptr;
+                const double given = std::strtod(text.c_str(), &end);
+                if (end != text.c_str() && std::isfinite(given) && given >= 1 && given <= 10000)
+                    dpi = static_cast<int>(std::lround(given));
+            }
+            XrmDestroyDatabase(database);
+        }
+    }
+    XCloseDisplay(display);
+    return dpi;
+}
+
+}  // namespace
+
+int SdlBackend::dotsPerInch() {
+    // Read once: the dialogs of one run keep one size.
+    static const int dpi = XftDpi();
+    return dpi;
+}
+
+}  // namespace platform::sdl
