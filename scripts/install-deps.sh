@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
   libgtest-dev googletest
   fonts-liberation
-  xvfb xdotool imagemagick x11-utils x11-xserver-utils
+  xvfb xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils libxtst-dev
   xss-lock xautolock dbus dbus-daemon python3-dbusmock
   desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
 )

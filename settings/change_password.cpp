@@ -19,7 +19,7 @@ enum : int16_t {
 };
 static const int16_t PasswordLimit = 20;
 static const DWORD PasswordHelpContext = 9000;
-static const char HelpFailureCaption[] = "Quorin GmbH";
+static const char CompanyCaption[] = "Quorin GmbH";
 
 static HWND OldEditWindow;
 static HWND NewEditWindow;
@@ -129,10 +129,15 @@ static BOOL ConfirmChangePassword(HWND dialog)
         return FALSE;
     }
 
-    EndDialog(dialog, 1);
     ScramblePassword(newPassword);
-    WritePrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, newPassword,
-                              SaverStrings.iniFile);
+    // The dialog ends only once the password is stored: a write that failed
+    // is said and the dialog stays, so nothing looks saved that is not.
+    if (!WritePrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, newPassword,
+                                   SaverStrings.iniFile)) {
+        MessageBox(dialog, SaverStrings.msgPasswordNotSaved, CompanyCaption, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    EndDialog(dialog, 1);
     CloseHelpIfStarted(dialog);
     return TRUE;
 }
@@ -141,7 +146,7 @@ static BOOL RequestHelp(HWND dialog)
 {
     HelpStarted = WinHelp(dialog, SaverStrings.helpFile, HELP_CONTEXT, PasswordHelpContext);
     if (!HelpStarted)
-        MessageBox(dialog, SaverStrings.msgNoHelpMemory, HelpFailureCaption, MB_OK);
+        MessageBox(dialog, SaverStrings.msgNoHelpMemory, CompanyCaption, MB_OK);
     return FALSE;
 }
 

@@ -14,6 +14,7 @@ enum : int16_t {
 };
 static const WORD ChangePasswordTemplate = 2000;
 static const char SoundKey[] = "Tonausgabe";
+static const char NotSavedCaption[] = "Quorin GmbH";
 static const COLORREF DialogGrey = RGB(192, 192, 192);
 static const COLORREF FieldWhite = RGB(255, 255, 255);
 
@@ -86,15 +87,21 @@ static void RunChangePassword(HWND dialog)
     SendMessage(dialog, WM_NEXTDLGCTL, ConfigOkButton, 1);
 }
 
-static void ConfirmConfigure(HWND dialog)
+static BOOL ConfirmConfigure(HWND dialog)
 {
     // A box opened with a hand-edited value such as 7 may report it back;
     // the file only ever gets 0 or 1.
     SaverSettings.soundOn = IsDlgButtonChecked(dialog, SoundCheckbox) ? 1 : 0;
     SaverSettings.pwProtected = IsDlgButtonChecked(dialog, ProtectionCheckbox) ? 1 : 0;
-    WriteSaverSetting(SaverAppName, SoundKey, SaverSettings.soundOn);
-    WriteSaverSetting(SaverAppName, SaverStrings.pwProtectedKey, SaverSettings.pwProtected);
+    // A write that failed is said, and the dialog stays: the user must not
+    // believe the screen protected when the file does not say so.
+    if (!WriteSaverSetting(SaverAppName, SoundKey, SaverSettings.soundOn) ||
+        !WriteSaverSetting(SaverAppName, SaverStrings.pwProtectedKey, SaverSettings.pwProtected)) {
+        MessageBox(dialog, SaverStrings.msgNotSaved, NotSavedCaption, MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
     EndDialog(dialog, 1);
+    return TRUE;
 }
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -114,8 +121,7 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM
             RunChangePassword(dialog);
             return FALSE;
         case IDOK:
-            ConfirmConfigure(dialog);
-            return TRUE;
+            return ConfirmConfigure(dialog);
         case IDCANCEL:
             EndDialog(dialog, 0);
             return TRUE;

@@ -13,9 +13,9 @@ void ReadSaverSettings()
         GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile);
 }
 
-void WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value)
+BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value)
 {
     char text[50];
     wsprintf(text, "%u", value);
-    WritePrivateProfileString(section, key, text, SaverStrings.iniFile);
+    return WritePrivateProfileString(section, key, text, SaverStrings.iniFile);
 }

@@ -12,5 +12,6 @@ extern SaverSettingsRecord SaverSettings;
 // Both flags from the profile, 0 where an entry is missing. Needs
 // LoadSaverStrings (file and key names) and SaverAppName (section).
 void ReadSaverSettings();
-// Stores `value` as unsigned decimal text under section/key of the profile file.
-void WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value);
+// Stores `value` as unsigned decimal text under section/key of the profile
+// file; FALSE when it could not be stored.
+BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value);

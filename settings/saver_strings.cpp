@@ -16,4 +16,7 @@ void LoadSaverStrings()
     LoadString(SaverInstance, 1009, SaverStrings.helpFile, sizeof SaverStrings.helpFile);
     LoadString(SaverInstance, 1008, SaverStrings.msgNoHelpMemory,
                sizeof SaverStrings.msgNoHelpMemory);
+    LoadString(SaverInstance, 1010, SaverStrings.msgNotSaved, sizeof SaverStrings.msgNotSaved);
+    LoadString(SaverInstance, 1011, SaverStrings.msgPasswordNotSaved,
+               sizeof SaverStrings.msgPasswordNotSaved);
 }

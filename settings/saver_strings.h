@@ -1,5 +1,5 @@
-// Texts from the string table: profile names and the change-password
-// dialog's messages. Each buffer holds at most its size less one character.
+// Texts from the string table: profile names and the messages of the
+// change-password and configure dialogs. Each buffer holds at most its size less one character.
 #pragma once
 
 #include "platform/windows.h"
@@ -14,6 +14,8 @@ struct SaverStringsRecord {
     char msgOldWrong[255];      // 1006
     char msgNoHelpMemory[255];  // 1008
     char helpFile[13];          // 1009
+    char msgNotSaved[255];      // 1010: the two flags could not be written
+    char msgPasswordNotSaved[255];  // 1011: the password could not be written
 };
 extern SaverStringsRecord SaverStrings;
 

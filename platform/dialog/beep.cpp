@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/dialog/dialog_internal.h"
 #include "platform/user.h"
 
 namespace {
@@ -20,9 +21,13 @@ void PutTag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back((uint8_t)tag[i]);
 }
 
+constexpr uint32_t kBeepMilliseconds = 125;
+bool beepSounding = false;
+uint32_t beepStartedAt = 0;
+
 const std::vector<uint8_t>& BeepImage() {
     static const std::vector<uint8_t> image = [] {
-        constexpr uint32_t rate = 11025, samples = rate / 8, period = rate / 880;
+        constexpr uint32_t rate = 11025, samples = rate * kBeepMilliseconds / 1000, period = rate / 880;
         std::vector<uint8_t> out;
         PutTag(out, "RIFF");
         Put32(out, 36 + samples);
@@ -45,9 +50,21 @@ const std::vector<uint8_t>& BeepImage() {
 
 }  // namespace
 
+namespace platform {
+
+void ResetBeepState() { beepSounding = false; }
+
+}  // namespace platform
+
 void MessageBeep(UINT style) {
     (void)style;  // one sound for every kind of alert
     if (!platform::HasBackend()) return;
+    // A beep that still sounds is not started again: a flood of refused keys
+    // costs nothing and sounds like one alert.
+    const uint32_t now = platform::CurrentBackend().milliseconds();
+    if (beepSounding && now - beepStartedAt < kBeepMilliseconds) return;
+    beepSounding = true;
+    beepStartedAt = now;
     const std::vector<uint8_t>& image = BeepImage();
     platform::CurrentBackend().playWave(image.data(), image.size());
 }

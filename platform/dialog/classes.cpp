@@ -73,6 +73,7 @@ void ResetDialogState() {
     Modeless.clear();
     ForgetAllDialogStates();
     ResetLookState();
+    ResetBeepState();
 }
 
 }  // namespace platform

@@ -66,6 +66,8 @@ struct DialogState {
 DialogState* DialogStateOf(HWND window);
 void ForgetDialogState(HWND window);
 void ForgetAllDialogStates();
+// MessageBeep forgets the beep it last started.
+void ResetBeepState();
 
 // Building a dialog: the frame window (hidden), its controls in tab order,
 // then WM_INITDIALOG and the first focus. `clientRect` is in screen pixels.

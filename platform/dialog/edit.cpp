@@ -9,6 +9,7 @@
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/text/cp1252.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -142,6 +143,12 @@ void OnChar(HWND edit, EditState* s, BYTE c) {
         return;
     }
     if (c < ' ' || c == 0x7F) return;
+    // A character the field cannot hold is refused aloud, never left out in
+    // silence: a password must be exactly what was typed.
+    if (IsUndefinedAnsi(c)) {
+        MessageBeep(0);
+        return;
+    }
     TypeChar(edit, s, (char)c);
 }
 

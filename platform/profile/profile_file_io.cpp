@@ -2,9 +2,12 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
+#include <set>
+#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +17,8 @@ namespace platform {
 namespace {
 
 const char kTempMarker[] = ".tmp-";
+// A profile file is a few lines; anything past this is not one.
+constexpr off_t kLargestProfile = 1 << 20;
 
 class FileDescriptor {
 public:
@@ -103,11 +108,41 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-// False when the file exists but cannot be read whole; a missing file reads as empty.
+// Says once per file why it is not used, so that a file that reads as
+// missing is not a mystery.
+void ReportUnusable(const std::string& path, const char* why) {
+    static std::set<std::string> reported;
+    if (reported.insert(path).second) std::fprintf(stderr, "quorin: %s: %s; not used\n", path.c_str(), why);
+}
+
+bool IsUsable(const std::string& path, const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        ReportUnusable(path, "not a regular file");
+        return false;
+    }
+    if (info.st_size > kLargestProfile) {
+        ReportUnusable(path, "larger than 1 MiB");
+        return false;
+    }
+    return true;
+}
+
+// False when the file exists but cannot be used: not readable, not a regular
+// file (a FIFO would block, a device never end) or too large. A missing file
+// reads as empty.
 bool ReadExisting(const std::string& path, std::string& bytes) {
     bytes.clear();
-    FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return errno == ENOENT;
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return errno == ENOENT;
+    if (!IsUsable(path, info)) return false;
+    // Non-blocking, in case the name was swapped for a FIFO since the look.
+    FileDescriptor file(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.valid()) {
+        if (errno == ENOENT) return true;
+        ReportUnusable(path, std::strerror(errno));
+        return false;
+    }
+    if (fstat(file.get(), &info) != 0 || !IsUsable(path, info)) return false;
     char chunk[65536];
     for (;;) {
         ssize_t n = read(file.get(), chunk, sizeof chunk);
@@ -115,6 +150,11 @@ bool ReadExisting(const std::string& path, std::string& bytes) {
         if (n < 0) return false;
         if (n == 0) return true;
         bytes.append(chunk, static_cast<size_t>(n));
+        if (bytes.size() > static_cast<size_t>(kLargestProfile)) {  // grew while read
+            ReportUnusable(path, "larger than 1 MiB");
+            bytes.clear();
+            return false;
+        }
     }
 }
 
@@ -128,6 +168,10 @@ std::string ReadProfileBytes(const std::string& path) {
 
 bool EditProfileFile(const std::string& path, const std::function<bool(std::string&)>& edit) {
     if (path.empty()) return false;
+    // A name taken by something that is no usable file is left alone, and
+    // no lock file is made beside it.
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0 && !IsUsable(path, info)) return false;
     std::string lockPath = path + ".lock";
     FileDescriptor lock(open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!lock.valid()) return false;
@@ -140,7 +184,6 @@ bool EditProfileFile(const std::string& path, const std::function<bool(std::stri
     if (!ReadExisting(path, bytes)) return false;
     std::string edited = bytes;
     if (!edit(edited)) return false;
-    struct stat info;
     bool exists = stat(path.c_str(), &info) == 0;
     // Nothing to change: the file stays as it is, but still only for the user's eyes.
     if (exists && edited == bytes) return (info.st_mode & 077) == 0 || chmod(path.c_str(), 0600) == 0;

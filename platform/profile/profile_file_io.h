@@ -8,12 +8,14 @@
 
 namespace platform {
 
-// The file's bytes; an empty text when it does not exist or cannot be read.
+// The file's bytes; an empty text when it does not exist or cannot be used
+// (unreadable, not a regular file after following links, over 1 MiB).
 std::string ReadProfileBytes(const std::string& path);
 
 // Under the writers' lock: reads the file, lets `edit` change its bytes and
-// replaces the file with the result. False when the file was not replaced;
-// the old file is then untouched.
+// replaces the file with the result. False when the file was not replaced
+// (a file that exists but cannot be used is never replaced); the old file is
+// then untouched.
 bool EditProfileFile(const std::string& path, const std::function<bool(std::string&)>& edit);
 
 }  // namespace platform

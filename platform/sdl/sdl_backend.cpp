@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/sdl/sdl_backend_state.h"
 #include "platform/sdl/x11_session.h"
@@ -25,9 +26,20 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     // there is none, libdbus would start one for the display (a dbus-daemon that
     // outlives us) and make the first frame wait for it.
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return nullptr;
+    // The backend reads the keys itself, through an input method of its own
+    // (x11_keyboard). SDL's would filter the keys it reads before they reach
+    // us; an input method name that no server has keeps SDL from opening one.
+    const char* modifiers = std::getenv("XMODIFIERS");
+    const std::string userModifiers = modifiers ? modifiers : "";
+    setenv("XMODIFIERS", "@im=quorin-reads-its-own-keys", 1);
+    const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (modifiers) setenv("XMODIFIERS", userModifiers.c_str(), 1);
+    else unsetenv("XMODIFIERS");
+    if (!started) return nullptr;
     sdl::X11Session::dropHarmlessErrors();
-    SDL_StartTextInput();
+    SDL_StopTextInput();
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING})
+        SDL_EventState(type, SDL_IGNORE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (std::getenv("QUORIN_BENCH"))
         std::fprintf(stderr, "quorin-bench: display open %.1f ms after start\n", sdl::MillisecondsSinceStart());

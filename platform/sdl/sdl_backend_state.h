@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/x11_framebuffer.h"
+#include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_session.h"
 
 namespace platform::sdl {
@@ -77,6 +78,8 @@ private:
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
+    bool takeReady(BackendEvent& event);
+    void watchKeys();
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();
     bool openNative(Native& native, const char* titleUtf8);
@@ -121,6 +124,9 @@ private:
     NativeId grabWanted_ = 0;     // asked for, held or not
     bool waitingForGrab_ = false; // told on stderr once while another client holds it
     std::vector<ScreenCover> screenCovers_;
+    X11Keyboard keyboard_;
+    NativeId watchedUpTo_ = 0;  // nextId_ and the number of windows when the
+    size_t watchedCount_ = 0;   // keyboard last learnt our windows
 };
 
 }  // namespace platform::sdl

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
+#include <X11/Xlib.h>
+
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/sdl_keys.h"
-#include "platform/sdl/text_input.h"
+#include "platform/sdl/x11_native.h"
 
 namespace platform::sdl {
 
@@ -30,27 +31,10 @@ void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) 
 bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
     out = BackendEvent{};
     switch (in.type) {
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-        const WindowsKey key = TranslateKey(in.key.keysym);
-        if (key.vk == 0) return false;
-        out.kind = in.type == SDL_KEYDOWN ? EventKind::KeyDown : EventKind::KeyUp;
-        out.window = idOfSdlWindow(in.key.windowID);
-        out.vk = key.vk;
-        out.scanCode = key.scanCode;
-        out.extended = key.extended;
-        out.repeat = in.key.repeat != 0;
-        out.modifiers = TranslateModifiers(in.key.keysym.mod);
-        if (in.type == SDL_KEYDOWN) {
-            out.ch = TakeTypedCharacter();
-            if (out.ch == 0) out.ch = ControlCharacter(key, out.modifiers);
-        }
-        return true;
-    }
     case SDL_MOUSEMOTION:
         out.kind = EventKind::Motion;
         screenPoint(in.motion.windowID, in.motion.x, in.motion.y, out);
-        out.modifiers = TranslateModifiers(SDL_GetModState());
+        out.modifiers = keyboard_.modifiers();
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -60,7 +44,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         else return false;
         out.kind = in.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
         screenPoint(in.button.windowID, in.button.x, in.button.y, out);
-        out.modifiers = TranslateModifiers(SDL_GetModState());
+        out.modifiers = keyboard_.modifiers();
         return true;
     case SDL_WINDOWEVENT: {
         out.window = idOfSdlWindow(in.window.windowID);
@@ -96,6 +80,11 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         }
     }
     case SDL_SYSWMEVENT:
+        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11) {
+            const XEvent& x = in.syswm.msg->msg.x11.event;
+            if (x.type == MappingNotify) keyboard_.learnModifierBits();
+            if (X11Keyboard::isKeyEvent(x) && keyboard_.isOpen()) keyboard_.translate(x);
+        }
         answerCoverEvent(in.syswm.msg);
         return false;
     default:
@@ -105,21 +94,37 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
 
 bool SdlBackend::takeQueued(BackendEvent& event) {
     SDL_Event in;
-    while (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
-        if (in.type == SDL_TEXTINPUT) continue;  // taken with its key-down, or typed without one
+    while (SDL_PeepEvents(&in, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1)
         if (translate(in, event)) return true;
-    }
     return false;
 }
+
+// Opens the keyboard with the first window, and tells it which of our
+// windows each X window is.
+void SdlBackend::watchKeys() {
+    SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
+    Display* display;
+    Window xwindow;
+    if (!any || !X11NativeOf(any, display, xwindow)) return;
+    if (!keyboard_.isOpen()) keyboard_.open(display);
+    if (watchedUpTo_ == nextId_ && watchedCount_ == windows_.size()) return;
+    watchedUpTo_ = nextId_;
+    watchedCount_ = windows_.size();
+    std::map<unsigned long, NativeId> ours;
+    for (auto& [id, native] : windows_)
+        if (X11NativeOf(native.window, display, xwindow)) ours[xwindow] = id;
+    keyboard_.nameWindows(std::move(ours));
+}
+
+// What SDL has read comes first, then the keys read meanwhile.
+bool SdlBackend::takeReady(BackendEvent& event) { return takeQueued(event) || keyboard_.next(event); }
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     audio_.idle();
     replaceLostCovers();
-    if (takeQueued(event)) return true;
-    // SDL pumps its connection only when the X server has sent something:
-    // the show asks for input several times a tick, and an empty pump costs
-    // a dozen system calls.
     SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
+    watchKeys();
+    if (takeReady(event)) return true;
     const Uint32 start = SDL_GetTicks();
     for (;;) {
         int wait = 0;
@@ -130,14 +135,24 @@ bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
             if (spent > timeoutMs) return false;
             wait = static_cast<int>(std::min<uint32_t>(timeoutMs - spent, 0x7FFFFFFF));
         }
-        if (any) {
-            if (!X11Session::waitForEvents(any, wait)) return false;
-            SDL_PumpEvents();
-            if (takeQueued(event)) return true;
+        if (any && keyboard_.display()) {
+            Display* display = keyboard_.display();
+            // SDL pumps its connection only when the X server has sent something:
+            // the show asks for input several times a tick, and an empty pump
+            // costs a dozen system calls.
+            if (XEventsQueued(display, QueuedAlready) == 0) {
+                if (!X11Session::waitForEvents(any, wait)) return false;
+                XEventsQueued(display, QueuedAfterReading);
+            }
+            if (keyboard_.next(event)) return true;
+            if (XEventsQueued(display, QueuedAlready) > 0) {
+                SDL_PumpEvents();
+                if (takeReady(event)) return true;
+            }
         } else {
             SDL_Event in;
             const int got = wait < 0 ? SDL_WaitEvent(&in) : SDL_WaitEventTimeout(&in, wait);
-            if (got && in.type != SDL_TEXTINPUT && translate(in, event)) return true;
+            if (got && translate(in, event)) return true;
             if (!got && wait < 0) return false;
         }
         if (wait == 0) return false;

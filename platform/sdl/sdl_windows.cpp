@@ -32,6 +32,7 @@ double WallClockMilliseconds() {
 SdlBackend::SdlBackend() : bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
 
 SdlBackend::~SdlBackend() {
+    keyboard_.close();
     audio_.close();
     for (auto& [id, native] : windows_) {
         releaseSurface(native);

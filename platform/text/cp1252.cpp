@@ -57,6 +57,10 @@ bool DecodeUtf8(std::string_view s, size_t& i, uint32_t& cp) {
 
 }  // namespace
 
+bool IsUndefinedAnsi(uint8_t ch) {
+    return ch == 0x81 || ch == 0x8D || ch == 0x8F || ch == 0x90 || ch == 0x9D;
+}
+
 uint32_t CodePointOfAnsi(uint8_t ch) {
     if (ch >= 0x80 && ch <= 0x9F) return kUpperControls[ch - 0x80];
     return ch;
@@ -74,6 +78,20 @@ std::string Utf8FromAnsi(std::string_view ansi) {
     out.reserve(ansi.size());
     for (char c : ansi) AppendUtf8(out, CodePointOfAnsi(static_cast<uint8_t>(c)));
     return out;
+}
+
+uint8_t TypedAnsiFromUtf8(std::string_view utf8) {
+    if (utf8.empty()) return 0;
+    size_t i = 0;
+    uint32_t cp = 0;
+    if (!DecodeUtf8(utf8, i, cp) || i != utf8.size()) return kUnmappableAnsi;
+    return TypedAnsiOfCodePoint(cp);
+}
+
+uint8_t TypedAnsiOfCodePoint(uint32_t codePoint) {
+    if (codePoint == 0) return 0;
+    const uint8_t ansi = AnsiOfCodePoint(codePoint);
+    return ansi == '?' && codePoint != '?' ? kUnmappableAnsi : ansi;
 }
 
 std::string AnsiFromUtf8(std::string_view utf8) {

@@ -37,13 +37,7 @@ protected:
     }
     ::testing::AssertionResult endsWith(int expected)
     {
-        int code = -1;
-        if (!program.wait(5000, &code))
-            return ::testing::AssertionFailure() << "still running";
-        if (code != expected)
-            return ::testing::AssertionFailure() << "exit code " << code << "; stderr: "
-                                                 << display.errors(program);
-        return ::testing::AssertionSuccess();
+        return e2e::EndsWith(display, program, expected);
     }
     std::string controlIni() const
     {

@@ -19,16 +19,7 @@ const std::string& kProtected = e2e::kProtectedByAbc;
 
 class PasswordPrompt : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(display.ok()) << "Xvfb did not start";
-        ASSERT_TRUE(e2e::WriteControlIni(display, kProtected));
-        ASSERT_TRUE(display.mouseMove(400, 300));
-        saver = display.run({kQuorin, "/s"});
-        e2e::Image shot;
-        ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000, &shot))
-            << "no show; stderr: " << display.errors(saver);
-    }
+    void SetUp() override { ASSERT_TRUE(e2e::StartShow(display, kQuorin, kProtected, &saver)); }
 
     // A key brings the prompt up; gives its box.
     e2e::Box openPrompt()

@@ -174,19 +174,33 @@ TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
         {"udiaeresis", "WM_KEYDOWN vk=00ba lParam=001a0001", "WM_CHAR ch=fc"},
         {"ssharp", "WM_KEYDOWN vk=00db lParam=000c0001", "WM_CHAR ch=df"},
         {"shift+adiaeresis", "WM_KEYDOWN vk=00de lParam=00280001", "WM_CHAR ch=c4"},
+        // AltGr is Ctrl+Alt, as on Windows: the keys stay WM_KEYDOWN, with the Alt flag.
+        {"ISO_Level3_Shift+q", "WM_KEYDOWN vk=0051 lParam=20100001", "WM_CHAR ch=40"},
+        {"ISO_Level3_Shift+e", "WM_KEYDOWN vk=0045 lParam=20120001", "WM_CHAR ch=80"},
     };
     size_t from = display_.output(probe_).size();
     for (const Case& c : cases) {
         ASSERT_TRUE(display_.key(c.key)) << c.key;
         size_t chars = from;
         std::string down;
-        // Shift comes first in the last case.
+        // Shift or AltGr may come first.
         do down = awaitLine("WM_KEYDOWN", from);
-        while (down == "WM_KEYDOWN vk=0010 lParam=002a0001");
+        while (down == "WM_KEYDOWN vk=0010 lParam=002a0001" || down.rfind("WM_KEYDOWN vk=0012 ", 0) == 0);
         EXPECT_EQ(down, c.down) << c.key;
         EXPECT_EQ(awaitLine("WM_CHAR", chars), c.character) << c.key;
         from = std::max(from, chars);
     }
+    EXPECT_EQ(display_.output(probe_).find("WM_SYS"), std::string::npos) << display_.output(probe_);
+}
+
+// xdotool types what the layout lacks by mapping a spare key to it for the
+// moment: the new mapping must be followed.
+TEST_F(WindowProbe, CharactersOutsideTheLayoutArriveAsTyped) {
+    size_t from = display_.output(probe_).size();
+    ASSERT_TRUE(display_.type("\xC3\xA4\xC3\xB6\xC3\x9F\xE2\x82\xAC@"));  // äöß€@
+    for (const char* expected : {"WM_CHAR ch=e4", "WM_CHAR ch=f6", "WM_CHAR ch=df", "WM_CHAR ch=80",
+                                 "WM_CHAR ch=40"})
+        EXPECT_EQ(awaitLine("WM_CHAR", from), expected);
 }
 
 TEST_F(WindowProbe, PointerMovesReportTheRealCursorPosition) {

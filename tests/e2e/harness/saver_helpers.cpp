@@ -124,6 +124,25 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs) {
 
 bool StillRunning(Process& process) { return !process.wait(0); }
 
+::testing::AssertionResult StartShow(Display& display, const std::string& exe,
+                                     const std::string& controlIni, Process* saver) {
+    if (!display.ok()) return ::testing::AssertionFailure() << "Xvfb did not start";
+    if (!WriteControlIni(display, controlIni)) return ::testing::AssertionFailure() << "no control.ini";
+    if (!display.mouseMove(400, 300)) return ::testing::AssertionFailure() << "xdotool failed";
+    *saver = display.run({exe, "/s"});
+    if (!display.waitForScreen(LooksLikeShow, 20000))
+        return ::testing::AssertionFailure() << "no show; stderr: " << display.errors(*saver);
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult EndsWith(Display& display, Process& program, int expected, int timeoutMs) {
+    int code = -1;
+    if (!program.wait(timeoutMs, &code)) return ::testing::AssertionFailure() << "still running";
+    if (code != expected)
+        return ::testing::AssertionFailure() << "exit code " << code << "; stderr: " << display.errors(program);
+    return ::testing::AssertionSuccess();
+}
+
 bool HasVisibleWindow(Display& display, const Process& process) {
     // xdotool search fails when it finds nothing.
     return display.command({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process.pid())});

@@ -2,6 +2,8 @@
 // profile file, and reading what the show put on the screen.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -54,6 +56,16 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs);
 // True while the process has not ended. Process::running() learns of an end
 // only from a wait.
 bool StillRunning(Process& process);
+
+// Writes control.ini, puts the pointer at (400, 300) and starts `quorin /s`
+// (the program at `exe`) into `saver`; success once the show is on the screen.
+::testing::AssertionResult StartShow(Display& display, const std::string& exe,
+                                     const std::string& controlIni, Process* saver);
+
+// Success when the program ends within `timeoutMs` with `expected`; else
+// what happened, with its stderr.
+::testing::AssertionResult EndsWith(Display& display, Process& program, int expected,
+                                    int timeoutMs = 5000);
 
 // True when the process has a visible X window (xdotool finds it by pid).
 bool HasVisibleWindow(Display& display, const Process& process);

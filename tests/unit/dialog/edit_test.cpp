@@ -3,6 +3,8 @@
 #include <cctype>
 
 #include "dialog_fixture.h"
+#include "platform/dialog/dialog_internal.h"
+#include "platform/text/cp1252.h"
 
 namespace dialogtest {
 namespace {
@@ -65,6 +67,41 @@ TEST_F(DialogTest, LimitStopsTypingButNotSetText) {
                      }});
     EXPECT_EQ(typed, "abcde");
     EXPECT_EQ(set, "longer than five");
+}
+
+// What the field cannot take is refused with a beep and leaves the text as
+// it was; a burst of refusals sounds once and costs nothing more.
+TEST_F(DialogTest, RefusedCharactersBeepAndChangeNothing) {
+    struct Case {
+        const char* name;
+        std::string typed;  // the last characters are refused
+        std::string kept;
+        size_t beeps;
+    };
+    const std::string unmappable(1, (char)platform::kUnmappableAnsi);
+    const Case cases[] = {
+        {"no cp1252 form", "ab" + unmappable + "c", "abc", 1},
+        {"past the limit", "abcdefg", "abcde", 1},
+        {"a flood past the limit", "abcde" + std::string(5000, 'x'), "abcde", 1},
+        {"accepted", "a\x80\xFF", "a\x80\xFF", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string result;
+        size_t beeps = 0;
+        platform::ResetBeepState();  // the cases follow each other within a beep's length
+        run(MainDialog, {[&] {
+                             SendDlgItemMessage(dialog(), NameEdit, EM_LIMITTEXT, 5, 0);
+                             backend->played.clear();
+                             backend->typeText(c.typed);
+                         },
+                         [&] {
+                             result = text(NameEdit);
+                             beeps = backend->played.size();
+                         }});
+        EXPECT_EQ(result, c.kept);
+        EXPECT_EQ(beeps, c.beeps);
+    }
 }
 
 TEST_F(DialogTest, PostedLimitAppliesBeforeTheFirstKey) {

@@ -1,5 +1,8 @@
 #include <cstring>
 #include <random>
+#include <functional>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/kernel.h"
@@ -38,7 +41,7 @@ TEST_F(ProfileRobustnessTest, RandomBytesNeverCrashAndGoodLinesAfterThemStillCou
 }
 
 TEST_F(ProfileRobustnessTest, HugeLineAndNulBytes) {
-    std::string huge(5 * 1024 * 1024, 'x');
+    std::string huge(400 * 1024, 'x');
     writeFile("[A]\nlong=" + huge + "\n" + huge + "\n[B]\nk=v\n");
     char buffer[16];
     EXPECT_EQ(GetPrivateProfileString("A", "long", "", buffer, sizeof buffer, "control.ini"), 15);
@@ -54,13 +57,54 @@ TEST_F(ProfileRobustnessTest, HugeLineAndNulBytes) {
     EXPECT_EQ(readFile(), std::string("[A]\nnul=1\nk\0ey=1\n[B]\nk=2\n", 25));
 }
 
-TEST_F(ProfileRobustnessTest, FolderInPlaceOfTheFile) {
-    std::filesystem::create_directories(path());
+// What stands where control.ini should be but is no usable file reads as
+// missing, at once and without swelling, and is never replaced by a write.
+TEST_F(ProfileRobustnessTest, NoRegularFileReadsAsMissingAndIsKept) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        std::function<bool(const std::string&)> stillThere;
+    };
+    const std::string oversized = "[S]\nk=v\n" + std::string((1 << 20) + 1, ';');
+    const Case cases[] = {
+        {"folder", [](const std::string& p) { std::filesystem::create_directories(p); },
+         [](const std::string& p) { return std::filesystem::is_directory(p); }},
+        {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         [](const std::string& p) { return std::filesystem::is_fifo(p); }},
+        {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+         [](const std::string& p) { return std::filesystem::is_symlink(p); }},
+        {"socket", [](const std::string& p) {
+             int s = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, p.c_str(), sizeof address.sun_path - 1);
+             ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+             close(s);
+         },
+         [](const std::string& p) { return std::filesystem::is_socket(p); }},
+        {"over 1 MiB", [&](const std::string&) { writeFile(oversized); },
+         [&](const std::string&) { return readFile() == oversized; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        c.make(path());
+        char buffer[8];
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "d", buffer, sizeof buffer, "control.ini"), 1);
+        EXPECT_STREQ(buffer, "d");
+        EXPECT_EQ(GetPrivateProfileInt("S", "n", 7, "control.ini"), 7u);
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "control.ini"));
+        EXPECT_TRUE(c.stillThere(path()));
+    }
+}
+
+TEST_F(ProfileRobustnessTest, LinkToARegularFileIsFollowed) {
+    writeFile("[S]\nk=v\n", "real.ini");
+    std::filesystem::create_symlink(path("real.ini"), path());
     char buffer[8];
-    EXPECT_EQ(GetPrivateProfileString("S", "k", "d", buffer, sizeof buffer, "control.ini"), 1);
-    EXPECT_STREQ(buffer, "d");
-    EXPECT_FALSE(WritePrivateProfileString("S", "k", "v", "control.ini"));
-    EXPECT_TRUE(std::filesystem::is_directory(path()));
+    GetPrivateProfileString("S", "k", "d", buffer, sizeof buffer, "control.ini");
+    EXPECT_STREQ(buffer, "v");
 }
 
 TEST_F(ProfileRobustnessTest, UnreadableFileIsNotReplaced) {

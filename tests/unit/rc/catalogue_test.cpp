@@ -114,6 +114,10 @@ TEST(Catalogue, StringTableHoldsTheTextsInWindowsAnsi) {
         {1008, "Nicht gen\xFCgend Speicherkapazit\xE4t vorhanden, um Hilfe zu starten.\n\nSchlie\xDF" "en Sie eine "
                "oder mehrere Applikationen und versuchen Sie es erneut."},
         {1009, "graph.hlp"},
+        {1010, "Die Einstellungen konnten nicht gespeichert werden.\n\n\xDC" "berpr\xFC" "fen Sie, ob der Ordner "
+               "f\xFCr control.ini beschreibbar ist, und versuchen Sie es erneut."},
+        {1011, "Das Kennwort konnte nicht gespeichert werden; es gilt weiterhin das bisherige Kennwort.\n\n\xDC"
+               "berpr\xFC" "fen Sie, ob der Ordner f\xFCr control.ini beschreibbar ist, und versuchen Sie es erneut."},
     };
     EXPECT_EQ(strings, expected);
 }

@@ -1,6 +1,7 @@
 // The change-password dialog: its two opening states, the checks of OK, the
 // entry it writes, and help.
 #include "dialog_driver.h"
+#include "platform/text/cp1252.h"
 #include "platform/help/help_window.h"
 #include "settings/change_password.h"
 
@@ -188,6 +189,83 @@ TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition)
         EXPECT_EQ(boxes[0].text, c.box == Box::OldWrong ? SaverStrings.msgOldWrong
                                                          : SaverStrings.msgMismatch);
         EXPECT_EQ(boxes[0].owner, dialogs.back());
+    }
+}
+
+TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
+{
+    using Unwritable = ControlIniHome::Unwritable;
+    for (Unwritable how : {Unwritable::FolderCannotBeMade, Unwritable::FifoInPlace}) {
+        SCOPED_TRACE((int)how);
+        std::filesystem::remove_all(std::filesystem::path(iniPath()).parent_path());
+        ini.makeUnwritable(how);
+        const std::string before = ini.snapshot();
+        boxes.clear();
+        const int16_t result = run({
+            [&] { typeInto(NewEdit, "geheim"); },
+            [&] { typeInto(RepeatEdit, "geheim"); },
+            [&] { clickOn(item(IDOK)); },
+            [&] {
+                ASSERT_EQ(boxes.size(), 1u);
+                EXPECT_EQ(boxes[0].caption, "Quorin GmbH");
+                EXPECT_EQ(boxes[0].style, (UINT)(MB_OK | MB_ICONSTOP));
+                EXPECT_EQ(boxes[0].text, SaverStrings.msgPasswordNotSaved);
+                EXPECT_EQ(boxes[0].owner, dialogs.back());
+                // Still open, with what was typed, for another try.
+                EXPECT_TRUE(isOpen(dialogs.back()));
+                EXPECT_EQ(itemText(NewEdit), "geheim");
+                EXPECT_EQ(itemText(RepeatEdit), "geheim");
+                pressEscape();
+            },
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_FALSE(overran);
+        EXPECT_EQ(ini.snapshot(), before);
+        ini.restoreHome();
+    }
+}
+
+// Characters without a cp1252 form never reach a field: each is refused with
+// a beep, so what is stored is exactly what the fields show. A password of
+// such characters alone stays empty, and Enter then cancels.
+TEST_F(ChangePassword, RefusedCharactersAreNeverStored)
+{
+    const std::string refused(1, (char)platform::kUnmappableAnsi);
+    struct Case {
+        const char* name;
+        std::string typed;
+        std::string field;  // what the fields then hold
+    };
+    const Case cases[] = {
+        {"among others", "\xE4" + refused + "@\x80", "\xE4@\x80"},
+        {"alone", refused + refused, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni("");
+        overran = false;
+        size_t beeps = 0;
+        platform::ResetBeepState();  // the cases follow each other within a beep's length
+        const int16_t result = run({
+            [&] {
+                backend->played.clear();
+                typeInto(NewEdit, c.typed);
+            },
+            [&] {
+                beeps = backend->played.size();
+                typeInto(RepeatEdit, c.typed);
+            },
+            [&] {
+                EXPECT_EQ(itemText(NewEdit), c.field);
+                EXPECT_EQ(itemText(RepeatEdit), c.field);
+                EXPECT_EQ(enabled(IDOK), !c.field.empty());
+                backend->keyPress(VK_RETURN, '\r');
+            },
+        });
+        EXPECT_GE(beeps, 1u);
+        EXPECT_FALSE(overran);
+        EXPECT_EQ(result, c.field.empty() ? 0 : 1);
+        EXPECT_EQ(storedPassword(), c.field.empty() ? "<none>" : Scrambled(c.field));
     }
 }
 

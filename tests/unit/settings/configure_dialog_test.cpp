@@ -154,6 +154,34 @@ TEST_F(ConfigureDialog, OkWritesSoundThenProtectionAsZeroOrOne)
     }
 }
 
+TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen)
+{
+    using Unwritable = ControlIniHome::Unwritable;
+    for (Unwritable how :
+         {Unwritable::FolderCannotBeMade, Unwritable::FifoInPlace, Unwritable::FolderInPlace}) {
+        SCOPED_TRACE((int)how);
+        std::filesystem::remove_all(std::filesystem::path(iniPath()).parent_path());
+        ini.makeUnwritable(how);
+        const std::string before = ini.snapshot();
+        boxes.clear();
+        dialogs.clear();
+        run({[&] { click(ProtectionBox); },
+             [&] { click(IDOK); },
+             [&] {
+                 ASSERT_EQ(boxes.size(), 1u);
+                 EXPECT_EQ(boxes[0].caption, "Quorin GmbH");
+                 EXPECT_EQ(boxes[0].style, (UINT)(MB_OK | MB_ICONSTOP));
+                 EXPECT_EQ(boxes[0].text, SaverStrings.msgNotSaved);
+                 EXPECT_TRUE(isOpen(configure()));
+                 EXPECT_TRUE(checked(ProtectionBox));
+                 backend->keyPress(VK_ESCAPE, 0x1B);
+             }});
+        EXPECT_FALSE(overran);
+        EXPECT_EQ(ini.snapshot(), before);
+        ini.restoreHome();
+    }
+}
+
 TEST_F(ConfigureDialog, CancelWritesNothing)
 {
     const std::string file = "[ScreenSaver.Quorin]\nPWProtected=1\n";

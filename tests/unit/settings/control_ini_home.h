@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 
 class ControlIniHome {
 public:
@@ -37,6 +38,44 @@ public:
         return text.str();
     }
     bool exists() const { return std::filesystem::exists(path()); }
+
+    // Ways in which control.ini cannot be written; restoreHome undoes the
+    // redirection of the first, the home's removal the rest.
+    enum class Unwritable { FolderCannotBeMade, FifoInPlace, FolderInPlace };
+    void makeUnwritable(Unwritable how) const
+    {
+        switch (how) {
+        case Unwritable::FolderCannotBeMade:
+            std::ofstream(home_ + "/blocker") << "a file where a folder would go";
+            setenv("XDG_CONFIG_HOME", (home_ + "/blocker/config").c_str(), 1);
+            break;
+        case Unwritable::FifoInPlace:
+            std::filesystem::create_directories(home_ + "/quorin");
+            if (mkfifo(path().c_str(), 0600) != 0) ADD_FAILURE() << "cannot make a FIFO";
+            break;
+        case Unwritable::FolderInPlace:
+            std::filesystem::create_directories(path());
+            break;
+        }
+    }
+    void restoreHome() const { setenv("XDG_CONFIG_HOME", home_.c_str(), 1); }
+
+    // Every name below the home with its kind, and the bytes of regular files.
+    std::string snapshot() const
+    {
+        std::string state;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(home_)) {
+            state += entry.path().string() + " " + std::to_string((int)entry.symlink_status().type());
+            if (entry.is_regular_file()) {
+                std::ifstream in(entry.path());
+                std::stringstream bytes;
+                bytes << in.rdbuf();
+                state += " " + bytes.str();
+            }
+            state += "\n";
+        }
+        return state;
+    }
 
 private:
     std::string home_;

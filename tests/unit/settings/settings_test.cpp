@@ -41,6 +41,8 @@ TEST_F(SettingsTest, StringsComeFromTheirIds)
     EXPECT_NE(std::string(SaverStrings.msgMismatch).find("\n\nVersuchen"), std::string::npos);
     EXPECT_EQ(std::string(SaverStrings.msgOldWrong).rfind("Der Eintrag f\xFCr Ihr altes", 0), 0u);
     EXPECT_EQ(std::string(SaverStrings.msgNoHelpMemory).rfind("Nicht gen\xFCgend", 0), 0u);
+    EXPECT_EQ(std::string(SaverStrings.msgNotSaved).rfind("Die Einstellungen konnten nicht gespeichert", 0), 0u);
+    EXPECT_EQ(std::string(SaverStrings.msgPasswordNotSaved).rfind("Das Kennwort konnte nicht gespeichert", 0), 0u);
 }
 
 TEST_F(SettingsTest, FlagsReadFromTheSaversOwnSection)

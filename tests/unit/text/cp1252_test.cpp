@@ -52,3 +52,34 @@ TEST(Cp1252Test, BadOrUnmappableUtf8BecomesQuestionMarks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key's text becomes one cp1252 byte, or the mark that it cannot be one:
+// a question mark in its place would be a password silently changed.
+TEST(Cp1252Test, TypedTextIsOneCharacterOrMarkedUnmappable) {
+    const struct {
+        const char* what;
+        std::string utf8;
+        uint8_t ansi;
+    } cases[] = {
+        {"no text", "", 0},
+        {"letter", "a", 'a'},
+        {"control character", "\r", '\r'},
+        {"umlaut", "\xC3\xA4", 0xE4},
+        {"sharp s", "\xC3\x9F", 0xDF},
+        {"euro sign", "\xE2\x82\xAC", 0x80},
+        {"question mark itself", "?", '?'},
+        {"outside cp1252", "\xC5\x82", platform::kUnmappableAnsi},  // l with stroke
+        {"emoji", "\xF0\x9F\x98\x80", platform::kUnmappableAnsi},
+        {"two characters", "ab", platform::kUnmappableAnsi},
+        {"invalid", "\xC3", platform::kUnmappableAnsi},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::TypedAnsiFromUtf8(c.utf8), c.ansi);
+    }
+    EXPECT_TRUE(platform::IsUndefinedAnsi(platform::kUnmappableAnsi));
+}
+
+}  // namespace

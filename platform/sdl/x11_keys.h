@@ -1,0 +1,26 @@
+// Translates an X key into what a Windows keyboard driver reports: the
+// virtual-key code, the PC scan code (set 1) and the extended-key flag.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::sdl {
+
+struct WindowsKey {
+    uint16_t vk = 0;
+    uint8_t scanCode = 0;
+    bool extended = false;
+};
+
+// `keycode` is the X key code, which X servers today number as the kernel's
+// input codes plus 8; `levelOne` is the key's unshifted keysym in the layout
+// in use. Letters, digits and the German umlaut and accent keys follow the
+// layout; every other key follows its place on the keyboard. Without Num Lock
+// the keypad's digits move the caret. vk 0 for a key Windows does not know.
+WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock);
+
+// The character a key types when its layout gives no text (Return, Tab,
+// Backspace, Escape, and Ctrl with a letter), 0 otherwise.
+uint8_t ControlCharacter(const WindowsKey& key, uint16_t modifiers);
+
+}  // namespace platform::sdl
