@@ -42,6 +42,7 @@ enum class EventKind {
     ButtonDown,   // button, x, y
     ButtonUp,     // button, x, y
     Motion,       // x, y
+    Wheel,        // wheel, x, y
     FocusGained,  // window
     FocusLost,    // window
     CloseRequest, // window: the window manager asked to close it
@@ -62,6 +63,7 @@ struct BackendEvent {
     uint8_t ch = 0;         // the cp1252 character the key press types, 0 for none
     uint16_t modifiers = 0; // Modifier bits held at the event
     int button = 0;         // MouseButton
+    int wheel = 0;          // notches turned, positive away from the user
     int x = 0;              // pointer, screen coordinates
     int y = 0;
 };

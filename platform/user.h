@@ -49,6 +49,7 @@
 #define WM_COMMAND 0x0111
 #define WM_SYSCOMMAND 0x0112
 #define WM_TIMER 0x0113
+#define WM_VSCROLL 0x0115
 #define WM_MOUSEMOVE 0x0200
 #define WM_LBUTTONDOWN 0x0201
 #define WM_LBUTTONUP 0x0202
@@ -59,6 +60,11 @@
 #define WM_MBUTTONDOWN 0x0207
 #define WM_MBUTTONUP 0x0208
 #define WM_MBUTTONDBLCLK 0x0209
+// The wheel of today's mice, which Windows 3.1 did not know: wParam is the
+// turn (120 a notch, positive away from the user), lParam the pointer on
+// the screen. It goes to the window under the pointer and up to its parents.
+#define WM_MOUSEWHEEL 0x020A
+#define WHEEL_DELTA 120
 #define WM_USER 0x0400
 
 // WM_ACTIVATE states
@@ -463,6 +469,49 @@ void MapDialogRect(HWND dialog, LPRECT rect);
 
 int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style);
 void MessageBeep(UINT style);
+
+// ---- scroll bars ----
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_LINEUP 0
+#define SB_LINEDOWN 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
+#define SB_ENDSCROLL 8
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+int16_t SetScrollPos(HWND window, int16_t bar, int16_t pos, BOOL redraw);
+int16_t GetScrollPos(HWND window, int16_t bar);
+void SetScrollRange(HWND window, int16_t bar, int16_t minPos, int16_t maxPos, BOOL redraw);
+void GetScrollRange(HWND window, int16_t bar, int16_t* minPos, int16_t* maxPos);
+
+// ---- list boxes ----
+#define LBS_NOTIFY 0x0001L
+#define LB_ADDSTRING (WM_USER + 1)
+#define LB_RESETCONTENT (WM_USER + 5)
+#define LB_SETCURSEL (WM_USER + 7)
+#define LB_GETCURSEL (WM_USER + 9)
+#define LB_GETTEXT (WM_USER + 10)
+#define LB_GETTEXTLEN (WM_USER + 11)
+#define LB_GETCOUNT (WM_USER + 12)
+#define LB_ERR (-1)
+#define LBN_SELCHANGE 1
+#define LBN_DBLCLK 2
+
+// ---- carets ----
+BOOL CreateCaret(HWND window, HANDLE bitmap, int16_t width, int16_t height);
+void DestroyCaret();
+void HideCaret(HWND window);
+void ShowCaret(HWND window);
+void SetCaretPos(int16_t x, int16_t y);
+void GetCaretPos(LPPOINT point);
+void SetCaretBlinkTime(UINT milliseconds);
+UINT GetCaretBlinkTime();
 
 // ---- help ----
 #define HELP_CONTEXT 0x0001

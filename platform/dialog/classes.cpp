@@ -13,6 +13,8 @@ const char* const DialogClassName = "#32770";
 const char* const ButtonClassName = "BUTTON";
 const char* const EditClassName = "EDIT";
 const char* const StaticClassName = "STATIC";
+const char* const ScrollBarClassName = "SCROLLBAR";
+const char* const ListBoxClassName = "LISTBOX";
 
 namespace {
 bool ClassesRegistered = false;
@@ -38,6 +40,8 @@ void EnsureDialogClasses() {
     Register(ButtonClassName, ButtonWindowProc, 0);
     Register(EditClassName, EditWindowProc, 0);
     Register(StaticClassName, StaticWindowProc, 0);
+    Register(ScrollBarClassName, ScrollBarWindowProc, CS_DBLCLKS);
+    Register(ListBoxClassName, ListBoxWindowProc, CS_DBLCLKS);
     ClassesRegistered = true;
 }
 

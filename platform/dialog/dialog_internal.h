@@ -16,15 +16,25 @@ extern const char* const DialogClassName;  // "#32770"
 extern const char* const ButtonClassName;
 extern const char* const EditClassName;
 extern const char* const StaticClassName;
+extern const char* const ScrollBarClassName;
+extern const char* const ListBoxClassName;
 
 // Registers the dialog class and the control classes once per run.
 void EnsureDialogClasses();
 LRESULT ButtonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A button click as the mouse or the space bar makes it (a mnemonic uses it).
 #define BM_CLICK_INTERNAL (WM_USER + 0x60)
+// What SetScrollRange, GetScrollRange, SetScrollPos and GetScrollPos ask of
+// a scroll bar control (wParam: redraw; lParam: the position or range).
+#define SBM_SETRANGE_INTERNAL (WM_USER + 0x61)
+#define SBM_GETRANGE_INTERNAL (WM_USER + 0x62)
+#define SBM_SETPOS_INTERNAL (WM_USER + 0x63)
+#define SBM_GETPOS_INTERNAL (WM_USER + 0x64)
 
 struct DialogItemTemplate {
     int16_t x = 0, y = 0, cx = 0, cy = 0;

@@ -84,10 +84,15 @@ void PaintEdit(HWND edit, HDC dc) {
         SetTextColor(dc, oldText);
         SetBkColor(dc, oldBk);
     }
-    if (s->focused) {
-        int x = x0 + WidthOf(dc, shown, s->caret);
-        FillSolid(dc, x, top, x + 1, top + height, ColourFrame);
-    }
+    if (s->focused) SetCaretPos((int16_t)(x0 + WidthOf(dc, shown, s->caret)), (int16_t)top);
+}
+
+int CaretHeight(HWND edit, const EditState* s) {
+    HDC dc = GetDC(edit);
+    SelectObject(dc, ControlFont(s->font));
+    int height = LineHeight(dc);
+    ReleaseDC(edit, dc);
+    return height;
 }
 
 void Notify(HWND edit, WORD code) {
@@ -237,11 +242,14 @@ LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         return ControlTextMessage(edit, *s, PaintEdit, message, wParam, lParam);
     case WM_SETFOCUS:
         s->focused = true;
+        CreateCaret(edit, 0, 1, (int16_t)CaretHeight(edit, s));
         RepaintNow(edit, PaintEdit);
+        ShowCaret(edit);
         Notify(edit, EN_SETFOCUS);
         return 0;
     case WM_KILLFOCUS:
         s->focused = false;
+        DestroyCaret();
         if (GetCapture() == edit) ReleaseCapture();
         RepaintNow(edit, PaintEdit);
         Notify(edit, EN_KILLFOCUS);

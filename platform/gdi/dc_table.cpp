@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/testing.h"
 #include "platform/user.h"
+#include "platform/user/caret.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -60,7 +61,9 @@ void ResetDCTable() { dcs.clear(); }
 
 HDC GetDCClipped(HWND window, bool wholeWindow, const RECT* screenClip) {
     if (window != 0 && !IsWindow(window)) return 0;
-    return NewDC(window, wholeWindow, screenClip);
+    HDC dc = NewDC(window, wholeWindow, screenClip);
+    if (dc) CaretBeforeDrawing(window);
+    return dc;
 }
 
 uint32_t PixelForDC(HDC handle, COLORREF colour) {
@@ -97,7 +100,9 @@ int16_t ReleaseDC(HWND window, HDC handle) {
     (void)window;  // as on Windows 3.1, the DC alone says what is released
     DeviceContext* dc = LookupDC(handle);
     if (!dc) return 0;
+    HWND drewOn = dc->window;
     *dc = DeviceContext{};
+    platform::CaretAfterDrawing(drewOn);
     return 1;
 }
 

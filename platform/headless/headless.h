@@ -28,6 +28,7 @@ public:
     void buttonDown(int button, int x, int y, uint32_t at = 0);
     void buttonUp(int button, int x, int y, uint32_t at = 0);
     void click(int button, int x, int y, uint32_t at = 0);
+    void wheel(int notches, int x, int y, uint32_t at = 0);  // positive away from the user
     bool inputPending() const;
     // Called when the core would wait and no scripted event is left; a test may
     // push more input here. When it pushes nothing and no timeout was given,

@@ -89,6 +89,15 @@ void HeadlessBackend::click(int button, int x, int y, uint32_t at) {
     buttonUp(button, x, y, at);
 }
 
+void HeadlessBackend::wheel(int notches, int x, int y, uint32_t at) {
+    BackendEvent e;
+    e.kind = EventKind::Wheel;
+    e.wheel = notches;
+    e.x = x;
+    e.y = y;
+    push(e, at);
+}
+
 bool HeadlessBackend::inputPending() const { return !input_.empty(); }
 
 // ---- clock and waiting ----

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -13,47 +14,31 @@ namespace platform {
 
 namespace {
 
-std::vector<HelpTopic> ParseTopics(const std::string& fileText) {
-    std::vector<HelpTopic> topics;
-    std::istringstream in(fileText);
-    std::string line;
-    std::string paragraph;
-    auto endParagraph = [&] {
-        if (topics.empty() || paragraph.empty()) {
-            paragraph.clear();
-            return;
-        }
-        std::string& text = topics.back().text;
-        if (!text.empty()) text += "\n\n";
-        text += paragraph;
-        paragraph.clear();
-    };
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind("#topic", 0) == 0) {
-            endParagraph();
-            HelpTopic topic;
-            const char* p = line.c_str() + 6;
-            char* end = nullptr;
-            unsigned long number = strtoul(p, &end, 10);
-            if (end == p) continue;  // a topic line without a number is a comment
-            topic.context = (uint32_t)number;
-            while (*end == ' ' || *end == '\t') ++end;
-            topic.title = end;
-            topics.push_back(topic);
-            continue;
-        }
-        if (!line.empty() && line[0] == '#') continue;
-        size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) {
-            endParagraph();
-            continue;
-        }
-        if (!paragraph.empty()) paragraph += ' ';
-        paragraph += line.substr(first);
+std::string Trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    size_t last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string> KeywordList(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    std::string word;
+    while (std::getline(in, word, ';')) {
+        word = Trimmed(word);
+        if (!word.empty()) words.push_back(word);
     }
-    endParagraph();
-    return topics;
+    return words;
+}
+
+// "#name rest": true when the line starts with the directive, `rest` trimmed.
+bool Directive(const std::string& line, const char* name, std::string* rest) {
+    size_t n = strlen(name);
+    if (line.compare(0, n, name) != 0) return false;
+    if (line.size() > n && line[n] != ' ' && line[n] != '\t') return false;
+    *rest = Trimmed(line.substr(n));
+    return true;
 }
 
 bool IsFile(const std::string& path) {
@@ -81,16 +66,116 @@ std::string SourceHelpFolder() {
 
 }  // namespace
 
+const HelpTopic* HelpFile::find(uint32_t context) const {
+    for (const HelpTopic& topic : topics)
+        if (topic.context == context) return &topic;
+    return nullptr;
+}
+
+HelpFile ParseHelpFile(const std::string& fileText) {
+    HelpFile file;
+    std::vector<HelpTopic>& topics = file.topics;
+    std::istringstream in(fileText);
+    std::string line;
+    std::string paragraph;
+    auto endParagraph = [&] {
+        if (topics.empty() || paragraph.empty()) {
+            paragraph.clear();
+            return;
+        }
+        std::string& text = topics.back().text;
+        if (!text.empty()) text += "\n\n";
+        text += paragraph;
+        paragraph.clear();
+    };
+    std::string rest;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (Directive(line, "#topic", &rest)) {
+            endParagraph();
+            char* end = nullptr;
+            unsigned long number = strtoul(rest.c_str(), &end, 10);
+            if (end == rest.c_str()) continue;  // a topic line without a number is a comment
+            HelpTopic topic;
+            topic.context = (uint32_t)number;
+            topic.title = Trimmed(end);
+            topics.push_back(topic);
+            continue;
+        }
+        if (Directive(line, "#title", &rest)) {
+            if (file.title.empty()) file.title = rest;
+            continue;
+        }
+        if (Directive(line, "#keywords", &rest)) {
+            if (!topics.empty()) {
+                std::vector<std::string> words = KeywordList(rest);
+                topics.back().keywords.insert(topics.back().keywords.end(), words.begin(),
+                                              words.end());
+            }
+            continue;
+        }
+        if (!line.empty() && line[0] == '#') continue;
+        std::string content = Trimmed(line);
+        if (content.empty()) {
+            endParagraph();
+            continue;
+        }
+        if (!paragraph.empty()) paragraph += ' ';
+        paragraph += content;
+    }
+    endParagraph();
+    return file;
+}
+
+std::vector<std::vector<HelpRun>> HelpParagraphs(const std::string& text) {
+    std::vector<std::vector<HelpRun>> paragraphs;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find("\n\n", start);
+        if (end == std::string::npos) end = text.size();
+        std::string paragraph = text.substr(start, end - start);
+        std::vector<HelpRun> runs;
+        std::string plain;
+        for (size_t i = 0; i < paragraph.size(); ++i) {
+            if (paragraph[i] == '{') {
+                size_t bar = paragraph.find('|', i);
+                size_t close = paragraph.find('}', i);
+                size_t open = paragraph.find('{', i + 1);
+                if (bar != std::string::npos && close != std::string::npos && bar < close &&
+                    bar > i + 1 && (open == std::string::npos || open > close)) {
+                    std::string number = paragraph.substr(bar + 1, close - bar - 1);
+                    char* numberEnd = nullptr;
+                    unsigned long target = strtoul(number.c_str(), &numberEnd, 10);
+                    if (!number.empty() && *numberEnd == 0 && target != 0) {
+                        if (!plain.empty()) runs.push_back(HelpRun{plain, 0});
+                        plain.clear();
+                        runs.push_back(HelpRun{paragraph.substr(i + 1, bar - i - 1),
+                                               (uint32_t)target});
+                        i = close;
+                        continue;
+                    }
+                }
+            }
+            plain += paragraph[i];
+        }
+        if (!plain.empty()) runs.push_back(HelpRun{plain, 0});
+        if (!runs.empty()) paragraphs.push_back(runs);
+        if (end == text.size()) break;
+        start = end + 2;
+    }
+    return paragraphs;
+}
+
 std::optional<HelpTopic> FindHelpTopic(const std::string& fileText, uint32_t context) {
-    for (HelpTopic& topic : ParseTopics(fileText))
-        if (topic.context == context) return topic;
+    HelpFile file = ParseHelpFile(fileText);
+    if (const HelpTopic* topic = file.find(context)) return *topic;
     return std::nullopt;
 }
 
 std::optional<HelpTopic> FirstHelpTopic(const std::string& fileText) {
-    std::vector<HelpTopic> topics = ParseTopics(fileText);
-    if (topics.empty()) return std::nullopt;
-    return topics.front();
+    HelpFile file = ParseHelpFile(fileText);
+    if (file.topics.empty()) return std::nullopt;
+    return file.topics.front();
 }
 
 std::string LocateHelpFile(const std::string& name) {

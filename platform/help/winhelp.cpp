@@ -31,10 +31,10 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, DWORD data) {
     std::string path = LocateHelpFile(helpFile ? helpFile : "");
     std::string text;
     if (path.empty() || !ReadWholeFile(path, &text)) return FALSE;
-    std::optional<HelpTopic> topic =
-        command == HELP_CONTEXT ? FindHelpTopic(text, data) : FirstHelpTopic(text);
-    if (!topic) return FALSE;
-    return ShowHelpWindow(window, *topic) ? TRUE : FALSE;
+    HelpFile file = ParseHelpFile(text);
+    if (file.topics.empty()) return FALSE;
+    uint32_t context = command == HELP_CONTEXT ? data : file.topics.front().context;
+    return ShowHelpWindow(window, helpFile, file, context) ? TRUE : FALSE;
 }
 
 namespace platform {

@@ -46,6 +46,15 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         screenPoint(in.button.windowID, in.button.x, in.button.y, out);
         out.modifiers = keyboard_.modifiers();
         return true;
+    case SDL_MOUSEWHEEL:
+        if (in.wheel.y == 0) return false;
+        out.kind = EventKind::Wheel;
+        out.window = idOfSdlWindow(in.wheel.windowID);
+        out.wheel = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y;
+        out.x = pointerX_;
+        out.y = pointerY_;
+        out.modifiers = keyboard_.modifiers();
+        return true;
     case SDL_WINDOWEVENT: {
         out.window = idOfSdlWindow(in.window.windowID);
         Native* native = find(out.window);

@@ -1,6 +1,7 @@
 // The active window and the keyboard focus. The window losing activation is
 // asked first (WM_NCACTIVATE FALSE) and keeps it when it answers 0, unless
 // it is going away.
+#include "platform/user/caret.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
 
@@ -40,6 +41,7 @@ bool Activate(HWND window, WORD how, bool oldIsLeaving) {
     bool programWakes = old == 0 || !appActive;
     active = window;
     appActive = true;
+    CaretActivationChanged();
     RaiseToTop(window);
     RaiseNativeOf(window);
     if (programWakes) Send(window, WM_ACTIVATEAPP, TRUE, 0);
@@ -98,6 +100,7 @@ void WindowLeaving(HWND window) {
         return;
     }
     active = 0;
+    CaretActivationChanged();
     if (appActive && Find(window)) {
         Send(window, WM_NCACTIVATE, FALSE, 0);
         Send(window, WM_ACTIVATE, WA_INACTIVE, 0);
@@ -110,6 +113,7 @@ void OnNativeFocus(NativeId native, bool gained) {
     if (!gained) {
         if (!active || !appActive || NativeWindowOf(active) != native) return;
         appActive = false;
+        CaretActivationChanged();
         HWND window = active;
         Send(window, WM_NCACTIVATE, FALSE, 0);
         Send(window, WM_ACTIVATE, WA_INACTIVE, 0);
@@ -119,6 +123,7 @@ void OnNativeFocus(NativeId native, bool gained) {
     if (active && NativeWindowOf(active) == native) {
         if (appActive) return;
         appActive = true;
+        CaretActivationChanged();
         HWND window = active;
         Send(window, WM_ACTIVATEAPP, TRUE, 0);
         Send(window, WM_NCACTIVATE, TRUE, 0);
@@ -142,6 +147,7 @@ void ResetActivation() {
 
 HWND FocusWindow() { return Find(focus) ? focus : 0; }
 HWND ActiveWindow() { return Find(active) ? active : 0; }
+bool ProgramIsActive() { return appActive; }
 
 }  // namespace platform::user
 

@@ -63,6 +63,15 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_SYSKEYDOWN:
         if (wParam == VK_F4) SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10) SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        return 0;
+    case WM_SYSCHAR:
+        // Alt with a letter: the top-level window's menu, as on Windows.
+        if (lParam & (1L << 29))
+            SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, (LPARAM)(BYTE)wParam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (IsChild(*w)) return Send(w->parent, message, wParam, lParam);
         return 0;
     case WM_ERASEBKGND:
         return EraseDefault(window, (HDC)wParam);

@@ -162,6 +162,22 @@ bool MouseMessage(const BackendEvent& e, bool remove, MSG* msg) {
     return true;
 }
 
+// The wheel turns for the window under the pointer (or the one holding the
+// capture); its parents get what it leaves through DefWindowProc.
+bool WheelMessage(const BackendEvent& e, MSG* msg) {
+    POINT screen{(int16_t)e.x, (int16_t)e.y};
+    HWND target = GetCapture();
+    if (!target) target = WindowAt(screen, nullptr);
+    if (!target || e.wheel == 0) return false;
+    msg->hwnd = target;
+    msg->message = WM_MOUSEWHEEL;
+    msg->wParam = (WPARAM)(int16_t)(e.wheel * WHEEL_DELTA);
+    msg->lParam = MAKELPARAM(screen.x, screen.y);
+    msg->time = Now();
+    msg->pt = screen;
+    return true;
+}
+
 // Applies the event to the key and button state as the program sees it.
 void Track(const BackendEvent& e) {
     modifiers = e.modifiers;
@@ -275,6 +291,9 @@ bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
                     modifiers = mods;
                 }
             }
+            break;
+        case EventKind::Wheel:
+            made = WheelMessage(e, &m);
             break;
         default:
             if (!remove) return false;

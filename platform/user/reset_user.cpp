@@ -1,4 +1,5 @@
 #include "platform/testing.h"
+#include "platform/user/caret.h"
 #include "platform/user/user_internal.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ void ResetUserState() {
     user::ResetRegisteredMessages();
     user::ResetCursor();
     user::ResetDesktop();
+    ResetCaret();
 }
 
 }  // namespace platform

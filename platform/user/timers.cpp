@@ -1,6 +1,7 @@
 // Timers. WM_TIMER is made when the queue finds a timer due and nothing else
 // to do, so a timer never has more than one WM_TIMER waiting; the next one is
 // due an interval after the last was taken.
+#include <algorithm>
 #include <vector>
 
 #include "platform/user/user_internal.h"
@@ -15,6 +16,7 @@ struct Timer {
     UINT interval;
     TIMERPROC proc;
     uint32_t due;
+    uint32_t slack = 0;  // how late it may be taken, to share a wake-up with another timer
 };
 std::vector<Timer> timers;
 UINT nextThreadTimerId = 1;
@@ -40,12 +42,23 @@ bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove) {
 
 uint32_t MsUntilNextTimer() {
     uint32_t now = Now();
+    auto waitFor = [now](const Timer& t) { return IsDue(t, now) ? 0 : t.due - now; };
     uint32_t best = UINT32_MAX;
+    for (const Timer& t : timers)
+        if (t.slack == 0) best = std::min(best, waitFor(t));
+    // A timer with slack wakes the loop only when no other one does so within its slack.
     for (const Timer& t : timers) {
-        uint32_t wait = IsDue(t, now) ? 0 : t.due - now;
-        if (wait < best) best = wait;
+        if (t.slack == 0) continue;
+        uint32_t wait = waitFor(t);
+        if (best != UINT32_MAX && best <= wait + t.slack) continue;
+        best = std::min(best, wait);
     }
     return best;
+}
+
+void SetTimerSlack(HWND window, UINT id, uint32_t slackMs) {
+    for (Timer& t : timers)
+        if (t.window == window && t.id == id) t.slack = slackMs;
 }
 
 void KillTimersOf(HWND window) {

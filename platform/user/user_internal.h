@@ -75,6 +75,8 @@ void ClickActivate(HWND topLevel);
 void ResetActivation();
 HWND FocusWindow();
 HWND ActiveWindow();
+// The program holds the system's focus (one of its native windows has it).
+bool ProgramIsActive();
 
 // ---- queue ----
 struct MessageFilter {
@@ -107,8 +109,11 @@ int16_t KeyStateOf(int16_t virtualKey);
 
 // ---- timers ----
 bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove);
-// Milliseconds until the next timer is due; UINT32_MAX when none runs.
+// Milliseconds until the queue must wake for a timer; UINT32_MAX when none runs.
 uint32_t MsUntilNextTimer();
+// The timer may be taken up to `slackMs` late when another timer wakes the
+// loop by then, so that the two share one wake-up.
+void SetTimerSlack(HWND window, UINT id, uint32_t slackMs);
 void KillTimersOf(HWND window);
 void ResetTimers();
 
