@@ -9,6 +9,13 @@ WORD bannerIndex = 0;
 int16_t bannerY = 0;
 int16_t bannerVY = 0;
 
+void ResetBanner()
+{
+    bannerActive = FALSE;
+    bannerIndex = 0;
+    bannerY = bannerVY = 0;
+}
+
 void StepBanner()
 {
     if (!bannerActive)

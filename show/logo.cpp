@@ -5,12 +5,22 @@
 #include "show/random.h"
 #include "show/show_state.h"
 
+static const int16_t FixedMaxLogoSpeed = 5;
+
 WORD logoFrame = 0;
 int16_t logoVX = 0;
 int16_t logoVY = 0;
-int16_t maxLogoSpeed = 5;
+int16_t maxLogoSpeed = FixedMaxLogoSpeed;
 int16_t boundX = 0;
 int16_t boundY = 0;
+
+void ResetLogo()
+{
+    logoFrame = 0;
+    logoVX = logoVY = 0;
+    maxLogoSpeed = FixedMaxLogoSpeed;
+    boundX = boundY = 0;
+}
 
 namespace {
 

@@ -11,6 +11,8 @@ extern int16_t maxLogoSpeed;    // 5
 extern int16_t boundX;          // screen size, read at every tick
 extern int16_t boundY;
 
+// For tests: the logo's motion as the process starts with it.
+void ResetLogo();
 // First set-up, in the first tick: top-left corner, moving down and right.
 void StartLogo();
 // Advances the frame, moves the logo, lets it re-enter, may start a banner, draws it.

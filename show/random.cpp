@@ -1,6 +1,13 @@
 #include "show/random.h"
 
-DWORD RandomSeed = 1;
+static const DWORD StartSeed = 1;
+
+DWORD RandomSeed = StartSeed;
+
+void ResetRandom()
+{
+    RandomSeed = StartSeed;
+}
 
 void SeedRandom(WORD seed)
 {

@@ -6,6 +6,8 @@
 
 extern DWORD RandomSeed;  // 1 at start
 
+// For tests: the seed the process starts with.
+void ResetRandom();
 void SeedRandom(WORD seed);
 // 0 to 32767.
 WORD NextRandom();

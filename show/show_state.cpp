@@ -15,18 +15,8 @@ void ResetShowState()
     ShowState = ShowStateRecord{};
     ShowState.logoX = LogoOffScreen;
     ShowState.logoY = LogoOffScreen;
-    for (WORD i = 0; i < StarTableSize; ++i)
-        StarX[i] = StarY[i] = StarZ[i] = 0;
-    starCount = 100;
-    starSpeedLevel = 0;
-    targetStarSpeed = 0;
-    starSpeed = 0;
-    logoFrame = 0;
-    logoVX = logoVY = 0;
-    maxLogoSpeed = 5;
-    boundX = boundY = 0;
-    bannerActive = FALSE;
-    bannerIndex = 0;
-    bannerY = bannerVY = 0;
-    RandomSeed = 1;
+    ResetStarfield();
+    ResetLogo();
+    ResetBanner();
+    ResetRandom();
 }

@@ -7,10 +7,22 @@ LONG StarX[StarTableSize];
 LONG StarY[StarTableSize];
 LONG StarZ[StarTableSize];
 
-WORD starCount = 100;
+static const WORD FixedStarCount = 100;
+
+WORD starCount = FixedStarCount;
 WORD starSpeedLevel = 0;
 WORD targetStarSpeed = 0;
 WORD starSpeed = 0;
+
+void ResetStarfield()
+{
+    for (WORD i = 0; i < StarTableSize; ++i)
+        StarX[i] = StarY[i] = StarZ[i] = 0;
+    starCount = FixedStarCount;
+    starSpeedLevel = 0;
+    targetStarSpeed = 0;
+    starSpeed = 0;
+}
 
 namespace {
 

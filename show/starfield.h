@@ -17,6 +17,8 @@ extern WORD starSpeedLevel;   // 0
 extern WORD targetStarSpeed;  // (starSpeedLevel + 1) * 10, set at creation
 extern WORD starSpeed;        // ramps towards targetStarSpeed, one unit per star
 
+// For tests: the stars and their speeds as the process starts with them.
+void ResetStarfield();
 // Star i at a random pixel of the screen, at full depth.
 void ResetStar(WORD i);
 // Erases, moves and draws every animated star; leaves the logo's rectangle alone.
