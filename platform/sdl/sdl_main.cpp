@@ -9,18 +9,19 @@
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/x11_lost_connection.h"
 #include "platform/startup.h"
+#include "resources/resource_ids.h"
 #include "shell/run_mode.h"
 
 namespace {
 
 // Saver mode with password protection on, read as the saver reads it: the
-// profile section (string 1007), key (1000) and file (1001) of the module.
+// profile section, key and file named by the module's string table.
 bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
     if (ChooseRunMode(commandLine.c_str()) != RunMode::Saver) return false;
     char section[40], key[22], file[13];
-    LoadString(module, 1007, section, sizeof section);
-    LoadString(module, 1000, key, sizeof key);
-    LoadString(module, 1001, file, sizeof file);
+    LoadString(module, IDS_APP_NAME, section, sizeof section);
+    LoadString(module, IDS_PWPROTECTED_KEY, key, sizeof key);
+    LoadString(module, IDS_INI_FILE, file, sizeof file);
     return GetPrivateProfileInt(section, key, 0, file) != 0;
 }
 
