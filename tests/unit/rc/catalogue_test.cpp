@@ -1,4 +1,7 @@
 // The module's own catalogue, resources/quorin.rc, as the program will find it.
+// The numbers here are written out rather than taken from
+// resources/resource_ids.h: they are what the module must hold, so they check
+// that header too.
 #include <gtest/gtest.h>
 
 #include <map>
