@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_copy_claim.h"
 #include "platform/sdl/x11_framebuffer.h"
 #include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_session.h"
@@ -47,6 +48,8 @@ public:
     bool grabInput(NativeId window, bool grab) override;
     bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
     void stopSound() override { audio_.stop(); }
+    bool joinRunningCopies() override;
+    void leaveRunningCopies() override;
 
 private:
     struct Native {
@@ -104,6 +107,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     X11Session x11_;
+    X11CopyClaim copies_;
     WavePlayer audio_;
     bool bench_;
     bool firstPresentDone_ = false;
