@@ -26,6 +26,9 @@ struct PixelBuffer {
     int width = 0;
     int height = 0;
     int pitch = 0;
+    // Handed out untouched: every pixel 0, and the window already shows black
+    // there. Until the core draws on it, black needs neither writing nor presenting.
+    bool blank = false;
 };
 
 struct NativeWindowSpec {

@@ -82,6 +82,7 @@ private:
         bool coversScreen = false;
         std::string title;
         std::vector<uint32_t> pixels;
+        bool blank = true;  // all 0 as made; a resize keeps what was drawn
     };
     struct Scheduled {
         uint32_t at;

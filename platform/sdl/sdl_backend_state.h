@@ -59,6 +59,8 @@ private:
         std::vector<uint32_t> own;       // used when the surface is not XRGB8888
         IntRect bounds;
         bool coversScreen = false;
+        bool blank = false;      // the shared buffer as attached at creation, the window black
+        bool presented = false;  // anything shown from the buffer since
         int xScreen = 0;  // of a cover: the X screen it lies on
         bool grabAsked = false;
     };
@@ -75,7 +77,7 @@ private:
     void attachSurface(Native& native);
     PixelBuffer bufferOf(Native& native);
     void releaseSurface(Native& native);
-    void presentAll(Native& native);
+    bool presentAll(Native& native);
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
