@@ -371,6 +371,8 @@ LONG GetWindowLong(HWND window, int16_t index);
 LONG SetWindowLong(HWND window, int16_t index, LONG value);
 WORD GetWindowWord(HWND window, int16_t index);
 HWND GetParent(HWND window);
+// TRUE when `window` lies inside `parent`, through any number of parents.
+BOOL IsChild(HWND parent, HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();

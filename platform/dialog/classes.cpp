@@ -51,15 +51,6 @@ void RemoveModelessDialog(HWND dialog) {
 }
 const std::vector<HWND>& ModelessDialogs() { return Modeless; }
 
-char AnsiUpperChar(char c) {
-    unsigned char u = (unsigned char)c;
-    if (u >= 'a' && u <= 'z') return (char)(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return (char)(u - 32);
-    if (u == 0x9A || u == 0x9C || u == 0x9E) return (char)(u - 16);  // š œ ž
-    if (u == 0xFF) return (char)0x9F;                                  // ÿ
-    return c;
-}
-
 char MnemonicOf(const std::string& text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {
         if (text[i] != '&') continue;

@@ -76,6 +76,20 @@ HWND GetParent(HWND window) {
     return (w->style & WS_POPUP) ? w->owner : 0;
 }
 
+bool platform::user::IsSelfOrDescendant(HWND window, HWND ancestor) {
+    for (HWND h = window; h;) {
+        if (h == ancestor) return true;
+        Window* w = Find(h);
+        if (!w || !IsChild(*w)) return false;
+        h = w->parent;
+    }
+    return false;
+}
+
+BOOL IsChild(HWND parent, HWND window) {
+    return window != parent && IsSelfOrDescendant(window, parent);
+}
+
 HWND GetWindow(HWND window, UINT relation) {
     Window* w = Find(window);
     if (!w) return 0;
