@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/testing.h"
+#include "platform/user/look.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {

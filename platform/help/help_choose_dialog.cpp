@@ -4,11 +4,11 @@
 
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/dialog_layout.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/text/ansi_case.h"
 #include "platform/user.h"
+#include "platform/user/look.h"
 
 namespace platform {
 

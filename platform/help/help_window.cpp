@@ -5,7 +5,6 @@
 
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/dialog_layout.h"
-#include "platform/dialog/look.h"
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
@@ -14,6 +13,7 @@
 #include "platform/help/help_topic_pane.h"
 #include "platform/text/ansi_case.h"
 #include "platform/user.h"
+#include "platform/user/look.h"
 #include "platform/user/placement.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
