@@ -1,4 +1,4 @@
-// Window longs and words, relations between windows, class data.
+// Window longs and words, visibility and relations between windows, class data.
 #include <cstring>
 
 #include "platform/user/layout_generation.h"
@@ -84,6 +84,17 @@ bool platform::user::IsSelfOrDescendant(HWND window, HWND ancestor) {
         h = w->parent;
     }
     return false;
+}
+
+BOOL IsWindowVisible(HWND window) {
+    if (IsDesktop(window)) return TRUE;
+    Window* w = Find(window);
+    while (w) {
+        if (!(w->style & WS_VISIBLE)) return FALSE;
+        if (!IsChild(*w)) return TRUE;
+        w = Find(w->parent);
+    }
+    return FALSE;
 }
 
 BOOL IsChild(HWND parent, HWND window) {
