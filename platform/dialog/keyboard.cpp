@@ -104,10 +104,7 @@ bool HandleKeyDown(HWND dialog, MSG* msg, UINT code) {
             next = GetNextDlgGroupItem(dialog, next, back);
             if (!next || next == from || !(DlgCode(next, nullptr) & DLGC_STATIC)) break;
         }
-        if (next && next != from) {
-            SetDialogFocus(dialog, next, true);
-            if (DlgCode(next, nullptr) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK_INTERNAL, 0, 0);
-        }
+        if (next && next != from) SetDialogFocus(dialog, next, true);
         return true;
     }
     case VK_RETURN:
