@@ -1,45 +1,62 @@
 #!/usr/bin/env bash
-# Runs `quorin /s` under an own Xvfb at 1280x1024 and prints the CPU it used
-# over 10 seconds of the running show (% of one core, after one second of
-# start-up, which is given apart), its peak RSS and the time from its start
-# to its first presented frame; then the same for a naive full-frame redraw
-# through an SDL renderer, and the ratio of the two CPU figures; then the same
-# drawing written bare on Xlib, what this machine charges for it (on a virtual
-# machine wake-ups and first touches of memory pages are dear), and quorin's
-# share of that.
-# Usage: bench/run.sh [build folder] [seconds]
+# Runs `quorin /s` under an own Xvfb of the given screen size and prints the
+# CPU it used over the running show (% of one core, after one second of
+# start-up, whose CPU is given apart), its peak RSS and the time from its
+# launch to its first presented frame; then the same for a naive full-frame
+# redraw through an SDL renderer, and for the same drawing written bare on
+# Xlib, what this machine charges for it (on a virtual machine wake-ups and
+# first touches of memory pages are dear). The targets are ratios to that
+# bare reference in the same run, for the machine is shared and noisy.
+# Without a size it measures 1280x1024 and then 3840x2160.
+# Usage: bench/run.sh [build folder] [seconds] [WxH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-10}
+sizes=${3:-1280x1024 3840x2160}
 for exe in "$build/quorin" "$build/bench/naive_renderer" "$build/bench/bare_xlib"; do
   [ -x "$exe" ] || { echo "missing $exe: build it first (cmake --build $build)" >&2; exit 1; }
+done
+for size in $sizes; do
+  [[ $size =~ ^[1-9][0-9]*x[1-9][0-9]*$ ]] || { echo "screen size $size is not WxH" >&2; exit 1; }
 done
 
 work=$(mktemp -d /tmp/quorin-bench-XXXXXX)
 xvfb_pid=
+stop_xvfb() {
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  xvfb_pid=
+}
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth /dev/null \
-  3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb() {
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -auth /dev/null \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
 mkdir -p "$work/config" "$work/runtime"
 chmod 700 "$work/runtime"
 export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QUORIN_BENCH=1
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
-hz=$(getconf CLK_TCK)
 
-cpu_ticks() { cut -d')' -f2 "/proc/$1/stat" | awk '{print $12 + $13}'; }
+# Nanoseconds the process's threads have run on a CPU (exact, where clock
+# ticks would round a show's few milliseconds a second to whole hundredths).
+cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
 
 # Runs the command and sets cpu (percent of one core over $seconds of running),
 # startup (ms of CPU in the first second), rss (MB) and first (ms from launch).
@@ -53,19 +70,19 @@ measure() {
   local pid=$!
   sleep 1
   local t0 t1
-  t0=$(cpu_ticks "$pid")
+  t0=$(cpu_ns "$pid")
   sleep "$seconds"
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$name ended early:" >&2
     cat "$log" >&2
     exit 1
   fi
-  t1=$(cpu_ticks "$pid")
+  t1=$(cpu_ns "$pid")
   rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$hz" -v s="$seconds" 'BEGIN { printf "%.2f", 100 * (b - a) / hz / s }')
-  startup=$(awk -v a="$t0" -v hz="$hz" 'BEGIN { printf "%.0f", 1000 * a / hz }')
+  cpu=$(awk -v a="$t0" -v b="$t1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
+  startup=$(awk -v a="$t0" 'BEGIN { printf "%.0f", a / 1e6 }')
   local wall
   wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
   if [ -n "$wall" ]; then
@@ -77,20 +94,35 @@ measure() {
     "$name" "$cpu" "$startup" "$rss" "$first"
 }
 
-measure "quorin /s" "$build/quorin" /s
-quorin_cpu=$cpu
-quorin_rss=$rss
-quorin_first=$first
-measure "naive renderer" "$build/bench/naive_renderer" "$((seconds + 5))"
-naive_cpu=$cpu
-awk -v q="$quorin_cpu" -v n="$naive_cpu" \
-  'BEGIN { if (q > 0) printf "naive renderer / quorin cpu: %.1f\n", n / q; else print "quorin used no measurable cpu" }'
-measure "bare xlib" "$build/bench/bare_xlib" "$((seconds + 5))"
-bare_cpu=$cpu
-awk -v q="$quorin_cpu" -v b="$bare_cpu" \
-  'BEGIN { if (b > 0) printf "quorin / bare xlib cpu: %.2f (the same drawing on bare Xlib costs %.2f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
-verdict() { awk -v v="$2" -v limit="$3" -v what="$1" \
-  'BEGIN { printf "%-12s %s (%s, target under %s)\n", what, (v != "none" && v + 0 < limit + 0) ? "met" : "MISSED", v, limit }'; }
-verdict "cpu %" "$quorin_cpu" 0.75
-verdict "peak rss MB" "$quorin_rss" 32
-verdict "first frame" "$quorin_first" 100
+# What is measured, quorin's figure, the limit, and how the limit follows from the reference.
+verdict() { awk -v what="$1" -v v="$2" -v limit="$3" -v rule="$4" \
+  'BEGIN { printf "%-12s %s (%s, target at most %s: %s)\n", what,
+           (v != "none" && limit != "none" && v + 0 <= limit + 0) ? "met" : "MISSED", v, limit, rule }'; }
+
+for size in $sizes; do
+  start_xvfb "$size"
+  # A new server's first client pays for the server's own late start (6 ms or
+  # so here): a moment of the reference takes it before anything is measured.
+  timeout 1 "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
+  echo "screen $size"
+  measure "quorin /s" "$build/quorin" /s
+  quorin_cpu=$cpu
+  quorin_rss=$rss
+  quorin_first=$first
+  measure "naive renderer" "$build/bench/naive_renderer" "$((seconds + 5))"
+  naive_cpu=$cpu
+  awk -v q="$quorin_cpu" -v n="$naive_cpu" \
+    'BEGIN { if (q > 0) printf "naive renderer / quorin cpu: %.1f\n", n / q; else print "quorin used no measurable cpu" }'
+  measure "bare xlib" "$build/bench/bare_xlib" "$((seconds + 5))"
+  bare_cpu=$cpu
+  bare_rss=$rss
+  bare_first=$first
+  awk -v q="$quorin_cpu" -v b="$bare_cpu" \
+    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
+  verdict "cpu %" "$quorin_cpu" "$(awk -v b="$bare_cpu" 'BEGIN { printf "%.3f", 1.1 * b }')" "1.1 x bare"
+  verdict "peak rss MB" "$quorin_rss" "$(awk -v b="$bare_rss" 'BEGIN { printf "%.1f", b + 8 }')" "bare + 8 MB"
+  verdict "first frame" "$quorin_first" \
+    "$(awk -v b="$bare_first" 'BEGIN { if (b == "none") print "none"; else printf "%.1f", 2 * b + 20 }')" \
+    "2 x bare + 20 ms"
+  stop_xvfb
+done

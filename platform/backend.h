@@ -25,6 +25,9 @@ struct PixelBuffer {
     int width = 0;
     int height = 0;
     int pitch = 0;
+    // Handed out untouched: every pixel 0, and the window already shows black
+    // there. Until the core draws on it, black needs neither writing nor presenting.
+    bool blank = false;
 };
 
 struct NativeWindowSpec {
@@ -100,6 +103,12 @@ public:
     // cannot be played. The image must stay valid until stopSound or the next play.
     virtual bool playWave(const uint8_t* image, size_t size) = 0;
     virtual void stopSound() = 0;
+
+    // Counts this copy of the program among those that run where this backend
+    // shows, until leaveRunningCopies; true when another copy counts there too.
+    // Every copy holds its share, so a copy that was not the first still counts.
+    virtual bool joinRunningCopies() = 0;
+    virtual void leaveRunningCopies() = 0;
 };
 
 // The backend that the core runs on; set once at start-up.

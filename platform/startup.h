@@ -17,11 +17,13 @@ typedef int16_t (*MainRoutine)(HINSTANCE, HINSTANCE, LPSTR, int16_t);
 // argv[1..] joined by single blanks.
 std::string CommandLineText(int argc, char** argv);
 
-// Loads the module, takes the per-user instance lock, runs SaverMain and tears
-// down what is left. The backend must be installed first.
+// Loads the module, counts this copy among the running ones, runs the main
+// routine and tears down what is left. The backend must be installed first.
 // The previous instance is nonzero exactly when another copy of the program
-// runs for this user on this display.
+// runs where the backend shows (the backend's rule decides).
 int RunProgram(const ModuleImage& module, const std::string& commandLine, MainRoutine main);
+// The same for a module the caller has loaded already.
+int RunProgram(HINSTANCE instance, const std::string& commandLine, MainRoutine main);
 
 // What the program defines: the runtime start-up of the real program and of
 // the trace tool hand these to RunProgram.

@@ -14,6 +14,7 @@ DrawTarget::~DrawTarget() {
     screen.right = (int16_t)(damageRight + nativeOrigin.x);
     screen.bottom = (int16_t)(damageBottom + nativeOrigin.y);
     AddDamage(native, screen);
+    NoteDrawnOn(native, buffer);
 }
 
 bool OpenTarget(HDC handle, DrawTarget& t) {
@@ -74,6 +75,9 @@ void PutPixel(DrawTarget& t, int x, int y, uint32_t pixel) {
 }
 
 void FillSolid(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel) {
+    // A screen-sized window is erased black before anything is drawn on it:
+    // writing those pixels would cost more than all the rest of the start.
+    if (pixel == 0 && StillBlank(t.native, t.buffer)) return;
     ForEachVisibleSpan(t, left, top, right, bottom, [pixel](uint32_t* row, int count, int, int) {
         // Most fills are stars a pixel or three wide, too short for a memset call.
         if (count <= 8) {

@@ -1,10 +1,5 @@
 #include "platform/gdi/font_renderer.h"
 
-#include <fontconfig/fontconfig.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -12,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/gdi/font_library.h"
 #include "platform/text/cp1252.h"
 
 namespace platform {
@@ -19,7 +15,7 @@ namespace platform {
 struct RealizedFont::Face {
     FT_Face ft = nullptr;
     ~Face() {
-        if (ft) FT_Done_Face(ft);
+        if (ft) Fonts()->doneFace(ft);
     }
 };
 
@@ -31,7 +27,7 @@ namespace {
 FT_Library Library() {
     static FT_Library library = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) l = nullptr;
+        if (!Fonts() || Fonts()->initFreeType(&l) != 0) l = nullptr;
         return l;
     }();
     return library;
@@ -61,39 +57,40 @@ struct FoundFile {
 };
 
 bool MatchFamily(const char* family, bool bold, bool italic, bool exact, FoundFile* found) {
-    if (!FcInit()) return false;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    const FontLibrary* fc = Fonts();
+    if (!fc || !fc->init()) return false;
+    FcPattern* pattern = fc->patternCreate();
+    fc->patternAddString(pattern, FC_FAMILY, (const FcChar8*)family);
+    fc->patternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    fc->patternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    fc->patternAddBool(pattern, FC_SCALABLE, FcTrue);
+    fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->defaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    FcPatternDestroy(pattern);
+    FcPattern* match = fc->fontMatch(nullptr, pattern, &result);
+    fc->patternDestroy(pattern);
     if (!match) return false;
     bool ok = false;
     FcChar8* file = nullptr;
     FcChar8* matchedFamily = nullptr;
-    if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    if (fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
         bool familyOk = !exact;
-        if (exact && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
+        if (exact && fc->patternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch) {
             familyOk = std::strcmp((const char*)matchedFamily, family) == 0;
         }
         if (familyOk) {
             found->path = (const char*)file;
             int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-            FcPatternGetInteger(match, FC_INDEX, 0, &index);
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+            fc->patternGetInteger(match, FC_INDEX, 0, &index);
+            fc->patternGetInteger(match, FC_WEIGHT, 0, &weight);
+            fc->patternGetInteger(match, FC_SLANT, 0, &slant);
             found->index = index;
             found->bold = weight >= FC_WEIGHT_DEMIBOLD;
             found->italic = slant != FC_SLANT_ROMAN;
             ok = true;
         }
     }
-    FcPatternDestroy(match);
+    fc->patternDestroy(match);
     return ok;
 }
 
@@ -108,14 +105,14 @@ void LoadFace(const FontRequest& request, RealizedFont& font) {
     }
     FT_Library library = Library();
     FT_Face ft = nullptr;
-    if (!library || FT_New_Face(library, file.path.c_str(), file.index, &ft) != 0) return;
+    if (!library || Fonts()->newFace(library, file.path.c_str(), file.index, &ft) != 0) return;
     font.face = std::make_unique<RealizedFont::Face>();
     font.face->ft = ft;
 
     // Windows sizes TrueType faces by their win ascent and descent.
     long upem = ft->units_per_EM > 0 ? ft->units_per_EM : 2048;
     long ascentUnits = ft->ascender, descentUnits = -ft->descender;
-    if (auto* os2 = (TT_OS2*)FT_Get_Sfnt_Table(ft, FT_SFNT_OS2)) {
+    if (auto* os2 = (TT_OS2*)Fonts()->getSfntTable(ft, FT_SFNT_OS2)) {
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             ascentUnits = os2->usWinAscent;
             descentUnits = os2->usWinDescent;
@@ -134,7 +131,7 @@ void LoadFace(const FontRequest& request, RealizedFont& font) {
         ppem = 11;  // the 8-point size at 96 dpi
     }
     ppem = std::max(ppem, 1);
-    FT_Set_Pixel_Sizes(ft, 0, (FT_UInt)ppem);
+    Fonts()->setPixelSizes(ft, 0, (FT_UInt)ppem);
 
     font.ascent = CeilDiv(ascentUnits * ppem, upem);
     font.descent = CeilDiv(descentUnits * ppem, upem);
@@ -151,9 +148,9 @@ void RenderGlyph(RealizedFont& font, uint8_t ch, GlyphImage& g) {
     uint32_t code = CodePointOfAnsi(ch);
     FT_Face ft = font.face->ft;
     // control characters take no room and show nothing, as in a DC
-    if (code < 0x20 || (code >= 0x80 && code < 0xA0) || FT_Load_Char(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return;
+    if (code < 0x20 || (code >= 0x80 && code < 0xA0) || Fonts()->loadChar(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return;
     if (ft->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
-        FT_Render_Glyph(ft->glyph, FT_RENDER_MODE_MONO) != 0) {
+        Fonts()->renderGlyph(ft->glyph, FT_RENDER_MODE_MONO) != 0) {
         return;
     }
     const FT_Bitmap& bm = ft->glyph->bitmap;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/running_copies.h"
 
 namespace platform::headless {
 
@@ -70,14 +71,18 @@ public:
     bool grabInput(NativeId window, bool grab) override;
     bool playWave(const uint8_t* image, size_t size) override;
     void stopSound() override;
+    bool joinRunningCopies() override { return copies_.join(); }
+    void leaveRunningCopies() override { copies_.leave(); }
 
 private:
+    RunningCopyFiles copies_;
     void pushButton(EventKind kind, int button, int x, int y, uint32_t at);
     struct Native {
         IntRect bounds;
         bool coversScreen = false;
         std::string title;
         std::vector<uint32_t> pixels;
+        bool blank = true;  // all 0 as made; a resize keeps what was drawn
     };
     struct Scheduled {
         uint32_t at;

@@ -183,6 +183,7 @@ void HeadlessBackend::moveWindow(NativeId window, const IntRect& bounds) {
             std::copy_n(native.pixels.begin() + static_cast<ptrdiff_t>(y) * native.bounds.width, w,
                         resized.begin() + static_cast<ptrdiff_t>(y) * bounds.width);
         native.pixels.swap(resized);
+        native.blank = false;
     }
     native.bounds = bounds;
 }
@@ -207,7 +208,7 @@ PixelBuffer HeadlessBackend::pixels(NativeId window) {
     if (it == windows_.end()) return {};
     Native& native = it->second;
     return PixelBuffer{native.pixels.data(), native.bounds.width, native.bounds.height,
-                       native.bounds.width};
+                       native.bounds.width, native.blank};
 }
 
 void HeadlessBackend::present(NativeId window, const IntRect* rects, int count) {

@@ -124,6 +124,10 @@ public:
 
     bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
     void stopSound() override { audio_.stop(); }
+    // The program that handed the window over decides what runs in it; copies
+    // in other windows (a preview beside the full screen) are none of ours.
+    bool joinRunningCopies() override { return false; }
+    void leaveRunningCopies() override {}
 
     bool windowGone() const override { return gone_; }
     bool sizeChanged() const override { return width_ != madeAtWidth_ || height_ != madeAtHeight_; }

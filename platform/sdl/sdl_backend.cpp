@@ -22,6 +22,10 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // SIGINT and SIGTERM end the program as they end any other; SDL would turn them into events.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL connects to the session bus at start, and we use nothing of it. Where
+    // there is none, libdbus would start one for the display (a dbus-daemon that
+    // outlives us) and make the first frame wait for it.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // The backend reads the keys itself, through an input method of its own
     // (x11_keyboard). SDL's would filter the keys it reads before they reach
     // us; an input method name that no server has keeps SDL from opening one.

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/x11_copy_claim.h"
 #include "platform/sdl/x11_framebuffer.h"
 #include "platform/sdl/x11_keyboard.h"
 #include "platform/sdl/x11_session.h"
@@ -47,6 +48,8 @@ public:
     bool grabInput(NativeId window, bool grab) override;
     bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
     void stopSound() override { audio_.stop(); }
+    bool joinRunningCopies() override;
+    void leaveRunningCopies() override;
 
 private:
     struct Native {
@@ -56,6 +59,8 @@ private:
         std::vector<uint32_t> own;       // used when the surface is not XRGB8888
         IntRect bounds;
         bool coversScreen = false;
+        bool blank = false;      // the shared buffer as attached at creation, the window black
+        bool presented = false;  // anything shown from the buffer since
         int xScreen = 0;  // of a cover: the X screen it lies on
         bool grabAsked = false;
     };
@@ -72,7 +77,7 @@ private:
     void attachSurface(Native& native);
     PixelBuffer bufferOf(Native& native);
     void releaseSurface(Native& native);
-    void presentAll(Native& native);
+    bool presentAll(Native& native);
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
@@ -104,6 +109,7 @@ private:
     int screenWidth_ = 0;
     int screenHeight_ = 0;
     X11Session x11_;
+    X11CopyClaim copies_;
     WavePlayer audio_;
     bool bench_;
     bool firstPresentDone_ = false;

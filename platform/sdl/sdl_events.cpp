@@ -82,7 +82,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             return true;
         case SDL_WINDOWEVENT_EXPOSED:
             // The buffer still holds every pixel: show them all again at once.
-            presentAll(*native);
+            if (!presentAll(*native)) return false;
             out.kind = EventKind::Exposed;
             return true;
         default: return false;

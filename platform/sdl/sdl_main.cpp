@@ -1,15 +1,43 @@
-// The real program: the saver on the SDL backend.
+// The real program: the saver on the SDL backend, under a guardian when it
+// locks the screen.
 #include <cstdio>
 
+#include "platform/kernel.h"
+#include "platform/module.h"
+#include "platform/sdl/guardian.h"
+#include "platform/sdl/guardian_link.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/x11_lost_connection.h"
 #include "platform/startup.h"
+#include "shell/run_mode.h"
+
+namespace {
+
+// Saver mode with password protection on, read as the saver reads it: the
+// profile section (string 1007), key (1000) and file (1001) of the module.
+bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
+    if (ChooseRunMode(commandLine.c_str()) != RunMode::Saver) return false;
+    char section[40], key[22], file[13];
+    LoadString(module, 1007, section, sizeof section);
+    LoadString(module, 1000, key, sizeof key);
+    LoadString(module, 1001, file, sizeof file);
+    return GetPrivateProfileInt(section, key, 0, file) != 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    const std::string commandLine = platform::CommandLineText(argc, argv);
+    const HINSTANCE module = platform::LoadModuleImage(platform::ProgramModule);
+    if (!platform::sdl::AdoptGuardianLink() && LocksTheScreen(module, commandLine)) {
+        if (std::optional<int> code = platform::sdl::RunGuardian(argv)) return *code;
+    }
     std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
     if (!backend) {
         std::fprintf(stderr, "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
         return 1;
     }
+    platform::sdl::EndAtOnceWhenTheDisplayIsLost();
     platform::InstallBackend(std::move(backend));
-    return platform::RunProgram(platform::ProgramModule, platform::CommandLineText(argc, argv), SaverMain);
+    return platform::RunProgram(module, commandLine, SaverMain);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/sdl/guardian_link.h"
 #include "platform/sdl/sdl_backend_state.h"
 
 namespace platform::sdl {
@@ -42,6 +43,7 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
 
 bool SdlBackend::takeGrab(NativeId window, Native& native, bool waitForMap) {
     SDL_RaiseWindow(native.window);
+    TakeInputFromGuardian(native.window);
     // Asked of the server first: SDL says nothing of the result, and it keeps
     // trying for seconds while another client holds the pointer, which would
     // freeze the show. Once we hold both, SDL's own grab is granted at once.

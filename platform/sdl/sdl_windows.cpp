@@ -80,6 +80,7 @@ NativeId SdlBackend::idOfSdlWindow(Uint32 sdlId) const {
 void SdlBackend::attachSurface(Native& native) {
     int width = 0, height = 0;
     SDL_GetWindowSize(native.window, &width, &height);
+    native.blank = false;
     // Another client may have resized a cover for a moment: it is put back to its bounds.
     if (native.coversScreen) {
         width = native.bounds.width;
@@ -107,8 +108,10 @@ void SdlBackend::releaseSurface(Native& native) {
     if (native.shared) native.shared->release();
 }
 
-// Shows every pixel again, as when the server has lost what the window showed.
-void SdlBackend::presentAll(Native& native) {
+// Shows every pixel again, as when the server has lost what the window showed;
+// false when nothing was lost, the window having shown only its black background.
+bool SdlBackend::presentAll(Native& native) {
+    if (native.blank && !native.presented) return false;
     if (sharing(native)) {
         const PixelBuffer b = native.shared->pixels();
         const SDL_Rect whole{0, 0, b.width, b.height};
@@ -116,6 +119,7 @@ void SdlBackend::presentAll(Native& native) {
     } else if (native.surface) {
         SDL_UpdateWindowSurface(native.window);
     }
+    return true;
 }
 
 bool SdlBackend::openNative(Native& native, const char* titleUtf8) {
@@ -143,6 +147,11 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
     native.bounds = spec.coversScreen ? IntRect{0, 0, screenWidth(), screenHeight()} : spec.bounds;
     if (native.bounds.width <= 0 || native.bounds.height <= 0) return 0;
     if (!openNative(native, spec.titleUtf8.c_str())) return 0;
+    if (spec.coversScreen && sharing(native)) {
+        // The server clears the screen: no pixel of it need be written or copied.
+        native.shared->showBlack();
+        native.blank = true;
+    }
     if (spec.coversScreen) coverOtherScreens(native);
     const NativeId id = nextId_++;
     windows_.emplace(id, std::move(native));
@@ -185,7 +194,11 @@ void SdlBackend::raiseWindow(NativeId window) {
 
 PixelBuffer SdlBackend::bufferOf(Native& native) {
     if (!sharing(native) && !native.surface) attachSurface(native);
-    if (sharing(native)) return native.shared->pixels();
+    if (sharing(native)) {
+        PixelBuffer b = native.shared->pixels();
+        b.blank = native.blank;
+        return b;
+    }
     if (native.own.empty() && native.surface) {
         SDL_Surface* s = native.surface;
         return PixelBuffer{static_cast<uint32_t*>(s->pixels), s->w, s->h, s->pitch / 4};
@@ -226,6 +239,7 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     std::vector<SDL_Rect>& shown = shownRects_;
     ClipToBuffer(rects, count, drawn, shown);
     if (shown.empty()) return;
+    native->presented = true;
     if (sharing(*native)) {
         native->shared->present(shown.data(), static_cast<int>(shown.size()));
     } else {

@@ -24,19 +24,30 @@ int SleepLockDescriptor() {
     return fcntl(static_cast<int>(fd), F_GETFD) == -1 ? -1 : static_cast<int>(fd);
 }
 
+// The descriptor, taken once per process; -1 when there is none (any more).
+// What we start later must not be told of a lock that is gone.
+int TakeSleepLock() {
+    if (released) return -1;
+    released = true;
+    const int fd = SleepLockDescriptor();
+    unsetenv("XSS_SLEEP_LOCK_FD");
+    return fd;
+}
+
 }  // namespace
 
 void ReleaseSleepLock(SDL_Window* shown) {
-    if (released) return;
-    released = true;
-    const int fd = SleepLockDescriptor();
-    // What we start later must not be told of a lock that is gone.
-    unsetenv("XSS_SLEEP_LOCK_FD");
+    const int fd = TakeSleepLock();
     if (fd < 0) return;
     Display* display;
     Window xwindow;
     if (X11NativeOf(shown, display, xwindow)) XSync(display, False);
     close(fd);
+}
+
+void DropSleepLock() {
+    const int fd = TakeSleepLock();
+    if (fd >= 0) close(fd);
 }
 
 }  // namespace platform::sdl

@@ -11,5 +11,9 @@ namespace platform::sdl {
 // Waits until the X server has shown what was sent to the window, then closes
 // the descriptor, once per process. Does nothing when there is none.
 void ReleaseSleepLock(SDL_Window* shown);
+// For the guardian, once it has started its first show, which inherits the
+// descriptor and releases it as above: the guardian's own copy must not keep
+// the machine awake, and the shows it starts later must not be told of it.
+void DropSleepLock();
 
 }  // namespace platform::sdl

@@ -100,7 +100,17 @@ bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int hei
     shared->gc = XCreateGC(display, xwindow, 0, nullptr);
     shared->image = image;
     shared_ = std::move(shared);
+    pixels_ = PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
+                          image->bytes_per_line / 4};
     return true;
+}
+
+void X11Framebuffer::showBlack() {
+    if (!shared_) return;
+    // 0 is black in the XRGB visual that attach() insists on.
+    XSetWindowBackground(shared_->display, shared_->window, 0);
+    XClearWindow(shared_->display, shared_->window);
+    XFlush(shared_->display);
 }
 
 void X11Framebuffer::release() {
@@ -114,13 +124,7 @@ void X11Framebuffer::release() {
     XDestroyImage(s.image);
     shmdt(s.segment.shmaddr);
     shared_.reset();
-}
-
-PixelBuffer X11Framebuffer::pixels() const {
-    if (!shared_) return {};
-    const XImage* image = shared_->image;
-    return PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
-                       image->bytes_per_line / 4};
+    pixels_ = PixelBuffer{};
 }
 
 void X11Framebuffer::present(const SDL_Rect* rects, int count) {

@@ -32,13 +32,17 @@ public:
     bool attach(_XDisplay* display, unsigned long xwindow, int width, int height);
     void release();
     bool attached() const { return shared_ != nullptr; }
-    PixelBuffer pixels() const;
+    // Has the server paint the window black, now and wherever it is exposed
+    // later: a buffer just attached (all 0) then shows without being copied.
+    void showBlack();
+    PixelBuffer pixels() const { return pixels_; }
     // Hands the rectangles (window coordinates, inside the buffer) to the server.
     void present(const SDL_Rect* rects, int count);
 
 private:
     struct Shared;  // the X side, kept out of this header
     std::unique_ptr<Shared> shared_;
+    PixelBuffer pixels_;  // asked for on every drawing call: worked out once
 };
 
 }  // namespace platform::sdl

@@ -21,18 +21,24 @@ constexpr size_t kRecent = 4;
 struct NativeDamage {
     NativeId native = 0;
     std::vector<RECT> rects;
+    const uint32_t* drawnOn = nullptr;  // the buffer last drawn on, still blank if another
 };
 // One entry per native window that was ever drawn on; the lists keep their
 // storage from frame to frame.
 std::vector<NativeDamage> damage;
 std::vector<IntRect> presented;
 
-std::vector<RECT>& DamageOf(NativeId native) {
-    if (!damage.empty() && damage.front().native == native) return damage.front().rects;
+NativeDamage* FindDamage(NativeId native) {
+    if (!damage.empty() && damage.front().native == native) return &damage.front();
     for (NativeDamage& d : damage)
-        if (d.native == native) return d.rects;
+        if (d.native == native) return &d;
+    return nullptr;
+}
+
+NativeDamage& DamageOf(NativeId native) {
+    if (NativeDamage* d = FindDamage(native)) return *d;
     damage.push_back(NativeDamage{native, {}});
-    return damage.back().rects;
+    return damage.back();
 }
 
 bool Touch(const RECT& a, const RECT& b) {
@@ -83,7 +89,17 @@ void AddDamage(NativeId native, const RECT& screenRect) {
     RECT r{std::max(screenRect.left, b.left), std::max(screenRect.top, b.top),
            std::min(screenRect.right, b.right), std::min(screenRect.bottom, b.bottom)};
     if (r.left >= r.right || r.top >= r.bottom) return;
-    user::Merge(user::DamageOf(native), r);
+    user::Merge(user::DamageOf(native).rects, r);
+}
+
+void NoteDrawnOn(NativeId native, const PixelBuffer& buffer) {
+    if (buffer.blank) user::DamageOf(native).drawnOn = buffer.pixels;
+}
+
+bool StillBlank(NativeId native, const PixelBuffer& buffer) {
+    if (!buffer.blank) return false;
+    const user::NativeDamage* d = user::FindDamage(native);
+    return !d || d->drawnOn != buffer.pixels;
 }
 
 void PresentDamage() {

@@ -24,6 +24,10 @@ PixelBuffer NativePixels(NativeId native);
 void AddDamage(NativeId native, const RECT& screenRect);
 // Presents every damaged rectangle of every native window.
 void PresentDamage();
+// Whether the core has drawn on a buffer that the backend handed out blank;
+// a blank buffer needs no black written into it.
+void NoteDrawnOn(NativeId native, const PixelBuffer& buffer);
+bool StillBlank(NativeId native, const PixelBuffer& buffer);
 
 bool WindowScreenRect(HWND window, RECT* rect);
 bool ClientScreenRect(HWND window, RECT* rect);

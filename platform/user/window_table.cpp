@@ -1,6 +1,5 @@
 #include "platform/user/window_table.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/trace.h"
@@ -12,7 +11,8 @@ namespace {
 
 std::map<HWND, std::unique_ptr<Window>> windows;
 // Every drawing call looks its window up several times: index by handle.
-std::vector<Window*> byHandle(0x10000, nullptr);
+// Static, so that the pages of handles never used are never touched.
+Window* byHandle[0x10000];
 // Handles are even and not reused soon, so a stale handle rarely names a new window.
 HWND nextHandle = 0x0100;
 
@@ -71,8 +71,8 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void ResetWindowTable() {
+    for (const auto& entry : windows) byHandle[entry.first] = nullptr;
     windows.clear();
-    std::fill(byHandle.begin(), byHandle.end(), nullptr);
     nextHandle = 0x0100;
     LayoutChanged();
 }

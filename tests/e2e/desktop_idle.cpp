@@ -140,10 +140,16 @@ TEST(DesktopIdle, XautolockStartsTheShowAndASecondLockerEndsAtOnce) {
     ASSERT_TRUE(display.mouseMove(400, 300));
     e2e::Process autolock = display.run({"xautolock", "-time", "10", "-locker", kQuorin + " /s"});
     // -locknow asks the running xautolock to start its locker now, as the idle time would.
-    ASSERT_TRUE(e2e::Poll([&] { return display.command({"xautolock", "-locknow"}); }, 10000, 200));
+    // A request that comes while xautolock is still starting is lost, so it is asked again
+    // until the show is up; one that comes while its locker runs is ignored.
     e2e::Image shot;
-    ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000, &shot))
-        << "xautolock's locker shows nothing; stderr: " << display.errors(autolock);
+    const bool shown = e2e::Poll(
+        [&] {
+            return display.command({"xautolock", "-locknow"}) &&
+                   display.waitForScreen(e2e::LooksLikeShow, 1500, &shot);
+        },
+        20000, 100);
+    ASSERT_TRUE(shown) << "xautolock's locker shows nothing; stderr: " << display.errors(autolock);
 
     // A locker started while the show already covers the screen leaves at once, and the show goes on.
     e2e::Process second = display.run({kQuorin, "/s"});

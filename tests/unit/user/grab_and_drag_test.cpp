@@ -52,6 +52,8 @@ public:
     }
     bool playWave(const uint8_t* i, size_t s) override { return inner.playWave(i, s); }
     void stopSound() override { inner.stopSound(); }
+    bool joinRunningCopies() override { return inner.joinRunningCopies(); }
+    void leaveRunningCopies() override { inner.leaveRunningCopies(); }
 };
 
 int keysAtCover = 0;

@@ -1,5 +1,5 @@
-// The runtime start-up: command-line text, and the instance lock that tells
-// a copy whether another copy runs for this user on this display.
+// The runtime start-up: command-line text, and the headless backend's rule
+// that tells a copy whether another copy runs.
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,7 +36,8 @@ class StartupTest : public UserTest {
 protected:
     std::string LockPath() const { return configDir + "/quorin-headless.lock"; }
 
-    pid_t StartLingeringCopy() {
+    // `expected` is what the copy must answer: 'n' alone, 'y' beside another.
+    pid_t StartLingeringCopy(char expected = 'n') {
         int fds[2];
         EXPECT_EQ(pipe(fds), 0);
         pid_t pid = fork();
@@ -50,7 +51,7 @@ protected:
         char answer = 0;
         EXPECT_EQ(read(fds[0], &answer, 1), 1);
         close(fds[0]);
-        EXPECT_EQ(answer, 'n') << "the first copy saw another";
+        EXPECT_EQ(answer, expected);
         return pid;
     }
 };
@@ -93,6 +94,21 @@ TEST_F(StartupTest, ASecondCopyInEitherModeSeesTheFirstAndAKilledFirstLeavesNoLo
     kill(first, SIGKILL);
     int status = 0;
     waitpid(first, &status, 0);
+    platform::RunProgram(kProbeModule, "/s", RecordingMain);
+    EXPECT_EQ(seenPrevious, 0);
+}
+
+TEST_F(StartupTest, EveryCopyCountsNotOnlyTheFirst) {
+    const pid_t first = StartLingeringCopy('n');
+    const pid_t second = StartLingeringCopy('y');
+    int status = 0;
+    kill(first, SIGKILL);
+    waitpid(first, &status, 0);
+    seenPrevious = 0;
+    platform::RunProgram(kProbeModule, "/s", RecordingMain);
+    EXPECT_NE(seenPrevious, 0) << "the second copy no longer counted once the first was gone";
+    kill(second, SIGKILL);
+    waitpid(second, &status, 0);
     platform::RunProgram(kProbeModule, "/s", RecordingMain);
     EXPECT_EQ(seenPrevious, 0);
 }

@@ -1,0 +1,183 @@
+// Attacks a locked screen and watches what follows, as a second X client.
+//   lock_watch paint RRGGBB
+//       paints the root window (the desktop) a colour the show never uses.
+//   lock_watch attack GUARDIAN SHOW HOW DURATION_MS RRGGBB
+//       ends the show process SHOW (HOW: a signal number, "xkill" to have the
+//       X server drop its connection, "hide-cover:SIGNAL" to unmap and move the
+//       guardian's cover first and then send the signal, "destroy-cover:SIGNAL"
+//       to destroy it first, "xkill-cover:SIGNAL" to have the X server drop
+//       the guardian's connection first), then for DURATION_MS takes a
+//       screenshot of the root and tries to grab the keyboard every 10 ms,
+//       and watches the guardian's children for the next show. Prints one line:
+//       "shots=N uncovered=K first_uncovered_ms=T grabs_won=G last_grab_won_ms=L next_show_ms=S"
+//       (-1 where nothing happened).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+long NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
+
+unsigned long Colour(const char* hex) { return std::strtoul(hex, nullptr, 16); }
+
+// The first child of `parent` other than `old`, or 0.
+long ChildOtherThan(long parent, long old) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    long pid = 0;
+    while (in >> pid)
+        if (pid != old) return pid;
+    return 0;
+}
+
+// The top-level window whose _NET_WM_PID is `pid`.
+Window WindowOf(Display* display, long pid) {
+    const Atom wmPid = XInternAtom(display, "_NET_WM_PID", True);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    Window found = 0;
+    if (wmPid == None || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+        return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+        Atom type;
+        int format;
+        unsigned long items, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                               &after, &data) == Success &&
+            data && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid))
+            found = children[i];
+        if (data) XFree(data);
+    }
+    if (children) XFree(children);
+    return found;
+}
+
+enum class CoverAttack { Hide, Destroy, KillClient };
+
+// Does that to every window named "quorin guardian".
+void AttackCovers(Display* display, CoverAttack attack) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count; ++i) {
+        char* name = nullptr;
+        if (XFetchName(display, children[i], &name) && name && std::strcmp(name, "quorin guardian") == 0) {
+            switch (attack) {
+            case CoverAttack::Hide:
+                XUnmapWindow(display, children[i]);
+                XMoveResizeWindow(display, children[i], 300, 200, 10, 10);
+                break;
+            case CoverAttack::Destroy: XDestroyWindow(display, children[i]); break;
+            case CoverAttack::KillClient: XKillClient(display, children[i]); break;
+            }
+        }
+        if (name) XFree(name);
+    }
+    if (children) XFree(children);
+    XSync(display, False);
+}
+
+int Paint(Display* display, const char* hex) {
+    const Window root = DefaultRootWindow(display);
+    XSetWindowBackground(display, root, Colour(hex));
+    XClearWindow(display, root);
+    XSync(display, False);
+    return 0;
+}
+
+int Attack(Display* display, long guardian, long show, const char* how, long durationMs, const char* hex) {
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes size;
+    XGetWindowAttributes(display, root, &size);
+    const unsigned long desktop = Colour(hex);
+    if (std::strcmp(how, "xkill") == 0) {
+        const Window target = WindowOf(display, show);
+        if (!target) {
+            std::printf("no window of %ld\n", show);
+            return 1;
+        }
+        XKillClient(display, target);
+        XSync(display, False);
+    } else {
+        const struct {
+            const char* prefix;
+            CoverAttack attack;
+        } coverAttacks[] = {{"hide-cover:", CoverAttack::Hide},
+                            {"destroy-cover:", CoverAttack::Destroy},
+                            {"xkill-cover:", CoverAttack::KillClient}};
+        for (const auto& c : coverAttacks) {
+            if (std::strncmp(how, c.prefix, std::strlen(c.prefix)) != 0) continue;
+            AttackCovers(display, c.attack);
+            how += std::strlen(c.prefix);
+            // The guardian answers before the show is gone.
+            usleep(50000);
+        }
+        if (kill(static_cast<pid_t>(show), std::atoi(how)) != 0) {
+            std::perror("kill");
+            return 1;
+        }
+    }
+    const long start = NowMs();
+    int shots = 0, uncovered = 0, grabsWon = 0;
+    long firstUncovered = -1, lastGrabWon = -1, nextShow = -1;
+    for (long next = start; NowMs() - start < durationMs; next += 10) {
+        const long at = NowMs() - start;
+        XImage* image = XGetImage(display, root, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
+        if (image) {
+            ++shots;
+            bool desktopSeen = false;
+            for (int y = 0; y < image->height && !desktopSeen; ++y)
+                for (int x = 0; x < image->width && !desktopSeen; ++x)
+                    desktopSeen = (XGetPixel(image, x, y) & 0xFFFFFF) == desktop;
+            XDestroyImage(image);
+            if (desktopSeen && uncovered++ == 0) firstUncovered = at;
+        }
+        if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+            XUngrabKeyboard(display, CurrentTime);
+            XSync(display, False);
+            ++grabsWon;
+            lastGrabWon = at;
+        }
+        if (nextShow < 0 && ChildOtherThan(guardian, show) != 0) nextShow = NowMs() - start;
+        const long wait = next + 10 - NowMs();
+        if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
+    }
+    std::printf("shots=%d uncovered=%d first_uncovered_ms=%ld grabs_won=%d last_grab_won_ms=%ld next_show_ms=%ld\n",
+                shots, uncovered, firstUncovered, grabsWon, lastGrabWon, nextShow);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "lock_watch: cannot open the display\n");
+        return 1;
+    }
+    int result = 2;
+    if (argc == 3 && std::strcmp(argv[1], "paint") == 0)
+        result = Paint(display, argv[2]);
+    else if (argc == 7 && std::strcmp(argv[1], "attack") == 0)
+        result = Attack(display, std::atol(argv[2]), std::atol(argv[3]), argv[4], std::atol(argv[5]), argv[6]);
+    else
+        std::fprintf(stderr, "usage: lock_watch paint RRGGBB | attack GUARDIAN SHOW HOW MS RRGGBB\n");
+    std::fflush(stdout);
+    XCloseDisplay(display);
+    return result;
+}
