@@ -16,7 +16,7 @@ namespace {
 // Saver mode with password protection on, read as the saver reads it: the
 // profile section (string 1007), key (1000) and file (1001) of the module.
 bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
-    if (ChooseRunMode(commandLine.c_str()) != RunMode::Saver) return false;
+    if (ChooseRunMode(commandLine.c_str(), lstrcmpi) != RunMode::Saver) return false;
     char section[40], key[22], file[13];
     LoadString(module, 1007, section, sizeof section);
     LoadString(module, 1000, key, sizeof key);
