@@ -1,8 +1,8 @@
 #include "settings/change_password.h"
 
+#include "resources/shell_state.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
-#include "shell/shell_state.h"
 
 char StoredPassword[21];
 BOOL HelpStarted;

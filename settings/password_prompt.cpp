@@ -1,8 +1,8 @@
 #include "settings/password_prompt.h"
 
+#include "resources/shell_state.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
-#include "shell/shell_state.h"
 
 WORD InvalidBoxShowing;
 WORD InvalidBoxAnswered;

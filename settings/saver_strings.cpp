@@ -1,6 +1,6 @@
 #include "settings/saver_strings.h"
 
-#include "shell/shell_state.h"
+#include "resources/shell_state.h"
 
 SaverStringsRecord SaverStrings = {};
 

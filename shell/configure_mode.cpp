@@ -1,7 +1,7 @@
 #include "shell/configure_mode.h"
 
-#include "shell/exports.h"
-#include "shell/shell_state.h"
+#include "resources/exports.h"
+#include "resources/shell_state.h"
 
 static const WORD ConfigureDialogTemplate = 2003;
 

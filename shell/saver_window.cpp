@@ -1,7 +1,7 @@
 #include "shell/saver_window.h"
 
-#include "shell/exports.h"
-#include "shell/shell_state.h"
+#include "resources/exports.h"
+#include "resources/shell_state.h"
 
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
 {

@@ -11,9 +11,9 @@
 #include "platform/headless/headless.h"
 #include "platform/startup.h"
 #include "platform/windows.h"
+#include "resources/shell_state.h"
 #include "settings/saver_strings.h"
 #include "shell/dismissal.h"
-#include "shell/shell_state.h"
 
 class SaverFixture : public ::testing::Test {
 protected:
