@@ -118,6 +118,21 @@ TEST_F(WindowTest, WindowWordsNameParentOwnerInstanceAndId) {
     EXPECT_NE(GetWindowLong(child, GWL_STYLE) & WS_CHILD, 0);
 }
 
+TEST_F(WindowTest, IsChildFollowsParentsButNotOwners) {
+    HWND owner = Popup(0, 0, 100, 100);
+    HWND popup = Popup(10, 10, 50, 50, 0, owner);
+    HWND child = Child(popup, 0, 0, 10, 10, 1);
+    HWND grandchild = Child(child, 0, 0, 5, 5, 2);
+    struct Case {
+        HWND parent, window;
+        BOOL expected;
+    } cases[] = {{popup, child, TRUE},       {popup, grandchild, TRUE}, {child, grandchild, TRUE},
+                 {grandchild, child, FALSE}, {child, child, FALSE},     {owner, popup, FALSE},
+                 {owner, child, FALSE},      {popup, 0, FALSE},         {0, child, FALSE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsChild(c.parent, c.window), c.expected) << c.parent << " " << c.window;
+}
+
 TEST_F(WindowTest, ClientAreaIsTheWindowLessItsFrame) {
     struct Case {
         const char* what;
