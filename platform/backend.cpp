@@ -9,6 +9,13 @@ namespace {
 std::unique_ptr<Backend> installed;
 }
 
+std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunction>& candidates) {
+    for (CreateBackendFunction create : candidates) {
+        if (std::unique_ptr<Backend> backend = create()) return backend;
+    }
+    return nullptr;
+}
+
 void InstallBackend(std::unique_ptr<Backend> backend) { installed = std::move(backend); }
 
 Backend& CurrentBackend() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -110,6 +111,12 @@ public:
     virtual bool joinRunningCopies() = 0;
     virtual void leaveRunningCopies() = 0;
 };
+
+// A display system's create function: null when it cannot run here.
+using CreateBackendFunction = std::unique_ptr<Backend> (*)();
+// The backend of the first create function in the list that can run here,
+// tried in order; those after it are not tried. Null when none can run.
+std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunction>& candidates);
 
 // The backend that the core runs on; set once at start-up.
 void InstallBackend(std::unique_ptr<Backend> backend);

@@ -2,11 +2,11 @@
 // locks the screen.
 #include <cstdio>
 
+#include "platform/display_backends.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
 #include "platform/sdl/guardian.h"
 #include "platform/sdl/guardian_link.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/x11_lost_connection.h"
 #include "platform/startup.h"
 #include "shell/run_mode.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     if (!platform::sdl::AdoptGuardianLink() && LocksTheScreen(module, commandLine)) {
         if (std::optional<int> code = platform::sdl::RunGuardian(argv)) return *code;
     }
-    std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
+    std::unique_ptr<platform::Backend> backend = platform::CreateDisplayBackend();
     if (!backend) {
         std::fprintf(stderr, "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
         return 1;

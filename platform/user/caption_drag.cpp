@@ -6,10 +6,18 @@
 namespace platform::user {
 
 namespace {
-// Waits in short steps so that the clock and the screen stay alive; gives up
-// when no event comes for this long (a lost button release).
+// Waits in short steps so that the screen stays alive; gives up when no
+// input comes for this long (a lost button release).
 constexpr uint32_t kStepMs = 50;
 constexpr uint32_t kGiveUpMs = 30000;
+
+// Takes the next mouse or keyboard message, waiting at most one step.
+// Posted messages, paints and timers stay queued for after the drag.
+bool NextInputMessage(MSG* msg) {
+    const MessageFilter anyWindow{};
+    if (TakeInput(msg, anyWindow, true)) return true;
+    return WaitForInput(kStepMs) && TakeInput(msg, anyWindow, true);
+}
 }  // namespace
 
 void DragByCaption(HWND window, POINT start) {
@@ -17,34 +25,36 @@ void DragByCaption(HWND window, POINT start) {
     if (!WindowScreenRect(window, &origin)) return;
     int16_t width = (int16_t)(origin.right - origin.left);
     int16_t height = (int16_t)(origin.bottom - origin.top);
-    std::vector<BackendEvent> others;
+    // The pointer's messages come to the window wherever the pointer goes.
+    HWND heldBefore = SetCapture(window);
     uint32_t quiet = 0;
-    for (;;) {
-        if (!IsWindow(window)) break;
+    while (IsWindow(window) && GetCapture() == window) {
         PresentDamage();
-        BackendEvent e;
-        if (!NextRawEvent(e, kStepMs)) {
+        MSG msg;
+        if (!NextInputMessage(&msg)) {
             quiet += kStepMs;
             if (quiet >= kGiveUpMs) break;
             continue;
         }
         quiet = 0;
-        if (e.kind == EventKind::Motion) {
-            MoveWindow(window, (int16_t)(origin.left + e.x - start.x),
-                       (int16_t)(origin.top + e.y - start.y), width, height, TRUE);
+        int16_t left = (int16_t)(origin.left + msg.pt.x - start.x);
+        int16_t top = (int16_t)(origin.top + msg.pt.y - start.y);
+        if (msg.message == WM_MOUSEMOVE && msg.hwnd == window) {
+            MoveWindow(window, left, top, width, height, TRUE);
             UpdateWindow(window);
-        } else if (e.kind == EventKind::ButtonUp && e.button == ButtonLeft) {
-            MoveWindow(window, (int16_t)(origin.left + e.x - start.x),
-                       (int16_t)(origin.top + e.y - start.y), width, height, TRUE);
+        } else if (msg.message == WM_LBUTTONUP && msg.hwnd == window) {
+            MoveWindow(window, left, top, width, height, TRUE);
             break;
-        } else if (e.kind == EventKind::KeyDown && e.vk == VK_ESCAPE) {
+        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
             MoveWindow(window, origin.left, origin.top, width, height, TRUE);
             break;
         } else {
-            others.push_back(e);
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
         }
     }
-    UnreadRawEvents(others);
+    if (GetCapture() == window) ReleaseCapture();
+    if (heldBefore) SetCapture(heldBefore);
 }
 
 }  // namespace platform::user

@@ -241,25 +241,34 @@ void QueueBackendEvent(const BackendEvent& event) {
     raw.push_back(event);
 }
 
-void PollBackend() {
-    // One event at a time, and only when none is waiting here: the backend
-    // may make more input each time it finds none left (a test script).
-    if (!raw.empty() || !HasBackend()) return;
+namespace {
+
+// Set when a wait for the backend has just ended without input: the look
+// that follows need not ask again (which costs system calls).
+bool waitedInVain = false;
+
+// The one caller of the backend's waitEvent; false when it had nothing. Only
+// when no event is waiting here, and one at a time: the backend may make more
+// input each time it finds none left (a test script).
+bool AskBackend(uint32_t timeoutMs) {
+    if (!raw.empty()) return true;
+    if (!HasBackend()) return false;
     BackendEvent event;
-    if (CurrentBackend().waitEvent(event, 0)) QueueBackendEvent(event);
+    if (!CurrentBackend().waitEvent(event, timeoutMs)) return false;
+    QueueBackendEvent(event);
+    return true;
 }
 
-bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs) {
-    if (!raw.empty()) {
-        event = raw.front();
-        raw.pop_front();
-        return true;
-    }
-    return HasBackend() && CurrentBackend().waitEvent(event, timeoutMs);
+}  // namespace
+
+bool WaitForInput(uint32_t timeoutMs) {
+    waitedInVain = !AskBackend(timeoutMs);
+    return !raw.empty();
 }
 
-void UnreadRawEvents(const std::vector<BackendEvent>& events) {
-    raw.insert(raw.begin(), events.begin(), events.end());
+void LookForInput() {
+    if (!waitedInVain) AskBackend(0);
+    waitedInVain = false;
 }
 
 bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
@@ -327,6 +336,7 @@ uint8_t CharOfKeyMessage(const MSG& msg) {
 
 void ResetInput() {
     raw.clear();
+    waitedInVain = false;
     modifiers = 0;
     for (bool& k : keyDown) k = false;
     buttonsHeld = 0;

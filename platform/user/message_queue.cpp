@@ -17,9 +17,6 @@ constexpr uint32_t kForever = 0xFFFFFFFFu;
 std::deque<MSG> posted;
 bool quitPending = false;
 int16_t quitCode = 0;
-// Set when a wait for the backend has just ended without input: the take
-// that follows need not ask the backend again (which costs system calls).
-bool backendJustAsked = false;
 
 bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
     for (auto it = posted.begin(); it != posted.end(); ++it) {
@@ -33,8 +30,7 @@ bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
         if (remove) quitPending = false;
         return true;
     }
-    if (!backendJustAsked) PollBackend();
-    backendJustAsked = false;
+    LookForInput();
     if (TakeInput(msg, filter, remove)) return true;
     if (filter.MatchesNumber(WM_PAINT)) {
         HWND dirty = WindowToPaint(filter.window);
@@ -51,11 +47,7 @@ void Wait() {
     RetryInputGrab();
     if (!HasBackend()) return;
     uint32_t timeout = std::min(MsUntilNextTimer(), MsUntilGrabRetry());
-    BackendEvent event;
-    if (CurrentBackend().waitEvent(event, timeout == UINT32_MAX ? kForever : timeout))
-        QueueBackendEvent(event);
-    else
-        backendJustAsked = true;
+    WaitForInput(timeout == UINT32_MAX ? kForever : timeout);
 }
 
 }  // namespace
@@ -86,7 +78,6 @@ void ResetQueue() {
     posted.clear();
     quitPending = false;
     quitCode = 0;
-    backendJustAsked = false;
 }
 
 }  // namespace platform::user

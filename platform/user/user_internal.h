@@ -97,12 +97,12 @@ void ResetQueue();
 
 // ---- input ----
 void QueueBackendEvent(const BackendEvent& event);
-// Takes an event that the backend has ready when the input queue is empty.
-void PollBackend();
-// The next raw event: what the queue holds first, else from the backend.
-bool NextRawEvent(BackendEvent& event, uint32_t timeoutMs);
-// Puts events back at the head of the input queue, in their order.
-void UnreadRawEvents(const std::vector<BackendEvent>& events);
+// The way to the backend's input, for every loop. Waits up to timeoutMs for
+// an event when the input queue is empty; true when input is waiting.
+bool WaitForInput(uint32_t timeoutMs);
+// Takes an event that the backend has ready when the input queue is empty,
+// unless a wait has just found none.
+void LookForInput();
 // The next input message for the filter; WM_SETCURSOR and click activation
 // happen here when `remove` is set.
 bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove);

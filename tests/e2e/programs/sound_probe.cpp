@@ -1,15 +1,15 @@
 // Plays RIFF WAVE images through the real backend's audio, one per argument:
 // "good" (a 16-bit stereo tone), "truncated" (the same, cut short) or "garbage".
 // Prints whether each started, then waits for the sound to be written out.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
-#include <SDL.h>
-
-#include "platform/sdl/sdl_backend.h"
+#include "platform/display_backends.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ std::vector<uint8_t> Tone() {
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
+    std::unique_ptr<platform::Backend> backend = platform::CreateDisplayBackend();
     if (!backend) {
         std::fprintf(stderr, "sound_probe: cannot open the display\n");
         return 1;
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         kept.push_back(std::move(image));
     }
     // Long enough for the disk driver to write the half-second tone.
-    SDL_Delay(1200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     std::printf("done\n");
     return 0;
 }

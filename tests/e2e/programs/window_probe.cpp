@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/display_backends.h"
 #include "platform/startup.h"
 #include "platform/windows.h"
 
@@ -112,7 +112,7 @@ const platform::ModuleImage kProbeModule = {"Probe", "Window probe", nullptr, 0,
 
 int main(int argc, char** argv) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend();
+    std::unique_ptr<platform::Backend> backend = platform::CreateDisplayBackend();
     if (!backend) {
         std::fprintf(stderr, "window_probe: cannot open the display\n");
         return 1;

@@ -153,6 +153,23 @@ TEST_F(DragTest, DraggingTheCaptionMovesTheWindowAndItsNativeWindow) {
     EXPECT_EQ(Count(w, WM_KEYDOWN), 1);
 }
 
+TEST_F(DragTest, EscapeDuringTheDragPutsTheWindowBack) {
+    HWND w = Popup(100, 100, 200, 120, 0, 0, WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+    int x = 200, y = 100 + 10;
+    ASSERT_EQ(SendMessage(w, WM_NCHITTEST, 0, MAKELPARAM(x, y)), HTCAPTION);
+    screen->buttonDown(1, x, y);
+    screen->moveMouse(x + 40, y + 30);
+    screen->keyDown(VK_ESCAPE, 0);
+    screen->moveMouse(x + 60, y + 50);  // after the drag: moves the pointer only
+    screen->buttonUp(1, x + 60, y + 50);
+    Pump();
+    RECT r;
+    GetWindowRect(w, &r);
+    EXPECT_EQ(r.left, 100);
+    EXPECT_EQ(r.top, 100);
+    EXPECT_EQ(GetCapture(), (HWND)0);
+}
+
 TEST_F(DragTest, CloseRequestOfTheWindowManagerIsTheCloseCommand) {
     HWND w = Popup(0, 0, 100, 100);
     BackendEvent close;

@@ -1,0 +1,14 @@
+// The display systems that the real programs can show on, tried in this
+// order. Another one is a folder of its own and a line here.
+#pragma once
+
+#include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace platform {
+
+inline std::unique_ptr<Backend> CreateDisplayBackend() {
+    return CreateFirstBackend({CreateSdlBackend});
+}
+
+}  // namespace platform
