@@ -257,12 +257,8 @@
 #define BS_DEFPUSHBUTTON 0x01L
 #define BS_CHECKBOX 0x02L
 #define BS_AUTOCHECKBOX 0x03L
-#define BS_RADIOBUTTON 0x04L
-#define BS_3STATE 0x05L
-#define BS_AUTO3STATE 0x06L
 #define BS_GROUPBOX 0x07L
 #define BS_USERBUTTON 0x08L
-#define BS_AUTORADIOBUTTON 0x09L
 #define BS_LEFTTEXT 0x20L
 #define BS_TYPEMASK 0x0FL
 
@@ -310,7 +306,6 @@
 #define DLGC_HASSETSEL 0x0008
 #define DLGC_DEFPUSHBUTTON 0x0010
 #define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
 #define DLGC_WANTCHARS 0x0080
 #define DLGC_STATIC 0x0100
 #define DLGC_BUTTON 0x2000
@@ -371,6 +366,8 @@ LONG GetWindowLong(HWND window, int16_t index);
 LONG SetWindowLong(HWND window, int16_t index, LONG value);
 WORD GetWindowWord(HWND window, int16_t index);
 HWND GetParent(HWND window);
+// TRUE when `window` lies inside `parent`, through any number of parents.
+BOOL IsChild(HWND parent, HWND window);
 HWND SetFocus(HWND window);
 HWND GetFocus();
 HWND GetActiveWindow();

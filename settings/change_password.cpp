@@ -1,9 +1,9 @@
 #include "settings/change_password.h"
 
 #include "resources/resource_ids.h"
+#include "resources/shell_state.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
-#include "shell/shell_state.h"
 
 char StoredPassword[21];
 BOOL HelpStarted;

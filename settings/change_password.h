@@ -2,7 +2,7 @@
 // stored one. A new password is written at once.
 #pragma once
 
-#include "shell/exports.h"
+#include "resources/exports.h"
 
 // The stored (scrambled) password as read when the dialog opened; a password
 // counts as stored when the first byte is not zero.

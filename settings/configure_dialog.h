@@ -2,7 +2,7 @@
 // dialog behind its button.
 #pragma once
 
-#include "shell/exports.h"
+#include "resources/exports.h"
 
 extern HWND SetPasswordButton;  // 119, enabled exactly while protection is on
 extern HWND ConfigOkButton;     // gets the focus after the change-password dialog

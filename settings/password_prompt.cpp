@@ -1,9 +1,9 @@
 #include "settings/password_prompt.h"
 
 #include "resources/resource_ids.h"
+#include "resources/shell_state.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
-#include "shell/shell_state.h"
 
 WORD InvalidBoxShowing;
 WORD InvalidBoxAnswered;

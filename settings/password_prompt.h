@@ -1,7 +1,7 @@
 // The password prompt that stands between input and the end of the show.
 #pragma once
 
-#include "shell/exports.h"
+#include "resources/exports.h"
 
 // Set while the wrong-password dialog is up; steers the prompt's activation.
 extern WORD InvalidBoxShowing;

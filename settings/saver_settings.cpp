@@ -1,7 +1,7 @@
 #include "settings/saver_settings.h"
 
+#include "resources/shell_state.h"
 #include "settings/saver_strings.h"
-#include "shell/shell_state.h"
 
 SaverSettingsRecord SaverSettings = {};
 

@@ -2,4 +2,4 @@
 // the registered help message, posted to the dialog's top-level window.
 #pragma once
 
-#include "shell/exports.h"
+#include "resources/exports.h"

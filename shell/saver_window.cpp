@@ -1,8 +1,8 @@
 #include "shell/saver_window.h"
 
+#include "resources/exports.h"
 #include "resources/resource_ids.h"
-#include "shell/exports.h"
-#include "shell/shell_state.h"
+#include "resources/shell_state.h"
 
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
 {

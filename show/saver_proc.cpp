@@ -1,7 +1,7 @@
 // The saver window's procedure: the picture show's life, then the base
 // behaviour of the saver window for every message.
+#include "resources/exports.h"
 #include "shell/dismissal.h"
-#include "shell/exports.h"
 #include "show/animate_tick.h"
 #include "show/random.h"
 #include "show/show_lifecycle.h"

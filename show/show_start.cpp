@@ -1,7 +1,7 @@
 #include "dib/packed_dib.h"
+#include "resources/shell_state.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
-#include "shell/shell_state.h"
 #include "show/random.h"
 #include "show/show_lifecycle.h"
 #include "show/show_state.h"

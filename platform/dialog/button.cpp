@@ -6,8 +6,8 @@
 #include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/user/look.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
@@ -27,11 +27,7 @@ ButtonState* StateOf(HWND button) { return (ButtonState*)WindowClassData(button)
 
 DWORD TypeOf(HWND button) { return GetWindowLong(button, GWL_STYLE) & BS_TYPEMASK; }
 
-bool IsCheckBox(DWORD type) {
-    return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE ||
-           type == BS_AUTO3STATE;
-}
-bool IsRadio(DWORD type) { return type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON; }
+bool IsCheckBox(DWORD type) { return type == BS_CHECKBOX || type == BS_AUTOCHECKBOX; }
 
 RECT ClientRectOf(HWND window) {
     RECT r;
@@ -150,7 +146,7 @@ void PaintButton(HWND button, HDC dc) {
     DWORD type = TypeOf(button);
     if (type == BS_GROUPBOX)
         PaintGroupBox(button, dc, s);
-    else if (IsCheckBox(type) || IsRadio(type))
+    else if (IsCheckBox(type))
         PaintCheckBox(button, dc, s);
     else
         PaintPushButton(button, dc, s);
@@ -161,12 +157,6 @@ void Click(HWND button) {
     DWORD type = TypeOf(button);
     if (type == BS_AUTOCHECKBOX) {
         s->check = s->check ? 0 : 1;
-        RepaintNow(button, PaintButton);
-    } else if (type == BS_AUTO3STATE) {
-        s->check = (s->check + 1) % 3;
-        RepaintNow(button, PaintButton);
-    } else if (type == BS_AUTORADIOBUTTON && !s->check) {
-        s->check = 1;
         RepaintNow(button, PaintButton);
     }
     HWND parent = GetParent(button);
@@ -206,7 +196,6 @@ LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProc(button, message, wParam, lParam);
     case WM_GETDLGCODE:
         if (type == BS_GROUPBOX) return DLGC_STATIC;
-        if (IsRadio(type)) return DLGC_BUTTON | DLGC_RADIOBUTTON;
         if (type == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
         if (type == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return DLGC_BUTTON;
@@ -267,9 +256,9 @@ LRESULT ButtonWindowProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam
         if (type != BS_GROUPBOX) Click(button);
         return 0;
     case BM_GETCHECK:
-        return (IsCheckBox(type) || IsRadio(type)) ? s->check : 0;
+        return IsCheckBox(type) ? s->check : 0;
     case BM_SETCHECK:
-        if (!(IsCheckBox(type) || IsRadio(type))) return 0;
+        if (!IsCheckBox(type)) return 0;
         if (s->check != (UINT)wParam) {
             s->check = wParam;
             RepaintNow(button, PaintButton);

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/testing.h"
+#include "platform/user/look.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -50,15 +50,6 @@ void RemoveModelessDialog(HWND dialog) {
     Modeless.erase(std::remove(Modeless.begin(), Modeless.end(), dialog), Modeless.end());
 }
 const std::vector<HWND>& ModelessDialogs() { return Modeless; }
-
-char AnsiUpperChar(char c) {
-    unsigned char u = (unsigned char)c;
-    if (u >= 'a' && u <= 'z') return (char)(u - 32);
-    if (u >= 0xE0 && u <= 0xFE && u != 0xF7) return (char)(u - 32);
-    if (u == 0x9A || u == 0x9C || u == 0x9E) return (char)(u - 16);  // š œ ž
-    if (u == 0xFF) return (char)0x9F;                                  // ÿ
-    return c;
-}
 
 char MnemonicOf(const std::string& text) {
     for (size_t i = 0; i + 1 < text.size(); ++i) {

@@ -2,8 +2,8 @@
 // message to the dialog procedure first; what that leaves (FALSE) gets the
 // dialog manager's default handling.
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/user/look.h"
 #include "platform/user/nonclient.h"
 
 namespace platform {

@@ -102,6 +102,8 @@ void SetDialogFocus(HWND dialog, HWND control, bool selectAll);
 // Keeps the heavy frame on the focused push button, else on the default one.
 void UpdateDefaultButton(HWND dialog);
 HWND FirstTabStop(HWND dialog);
+// Visible and enabled: a control that the focus or a mnemonic may reach.
+bool CanTakeFocus(HWND control);
 
 // Dialogs that run without a modal loop of their own (the help window): the
 // modal loops offer them their keyboard messages too.
@@ -109,8 +111,6 @@ void AddModelessDialog(HWND dialog);
 void RemoveModelessDialog(HWND dialog);
 const std::vector<HWND>& ModelessDialogs();
 
-// cp1252 upper case, for mnemonics.
-char AnsiUpperChar(char c);
 // The character after the single '&' of a text, 0 when it has none.
 char MnemonicOf(const std::string& text);
 

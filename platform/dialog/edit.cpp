@@ -7,9 +7,10 @@
 #include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/text/ansi_case.h"
 #include "platform/text/cp1252.h"
+#include "platform/user/look.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -124,7 +125,7 @@ bool DeleteSelection(EditState* s) {
 
 void TypeChar(HWND edit, EditState* s, char c) {
     DWORD style = GetWindowLong(edit, GWL_STYLE);
-    if (style & ES_UPPERCASE) c = AnsiUpperChar(c);
+    if (style & ES_UPPERCASE) c = (char)AnsiUpperChar((uint8_t)c);
     size_t selected = SelEnd(s) - SelStart(s);
     if (s->text.size() - selected + 1 > s->limit) {
         MessageBeep(0);

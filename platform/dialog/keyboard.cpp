@@ -3,6 +3,7 @@
 // control whose text underlines the key. Everything else for the dialog's
 // windows is dispatched as usual.
 #include "platform/dialog/dialog_internal.h"
+#include "platform/text/ansi_case.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -38,10 +39,6 @@ void PressEnter(HWND dialog) {
     SendCommand(dialog, HIWORD(def) == DC_HASDEFID ? LOWORD(def) : (uint16_t)IDOK);
 }
 
-bool Usable(HWND control) {
-    return (GetWindowLong(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
-}
-
 // The control whose mnemonic is `key`, searched from the one after the focus.
 HWND FindMnemonic(HWND dialog, char key) {
     std::vector<HWND> children = ChildrenOf(dialog);
@@ -51,16 +48,16 @@ HWND FindMnemonic(HWND dialog, char key) {
     int start = 0;
     for (int i = 0; i < n; ++i)
         if (children[i] == focus) start = i + 1;
-    char wanted = AnsiUpperChar(key);
+    uint8_t wanted = AnsiUpperChar((uint8_t)key);
     for (int k = 0; k < n; ++k) {
         HWND control = children[(start + k) % n];
-        if (!Usable(control)) continue;
+        if (!CanTakeFocus(control)) continue;
         UINT code = DlgCode(control, nullptr);
         if ((code & DLGC_STATIC) && (GetWindowLong(control, GWL_STYLE) & SS_NOPREFIX) &&
             !(code & DLGC_BUTTON))
             continue;
         char mnemonic = MnemonicOf(TextOf(control));
-        if (mnemonic && AnsiUpperChar(mnemonic) == wanted) return control;
+        if (mnemonic && AnsiUpperChar((uint8_t)mnemonic) == wanted) return control;
     }
     return 0;
 }
@@ -72,7 +69,7 @@ void ActivateMnemonic(HWND dialog, HWND control) {
         std::vector<HWND> children = ChildrenOf(dialog);
         bool after = false;
         for (HWND child : children) {
-            if (after && (GetWindowLong(child, GWL_STYLE) & WS_TABSTOP) && Usable(child)) {
+            if (after && (GetWindowLong(child, GWL_STYLE) & WS_TABSTOP) && CanTakeFocus(child)) {
                 SetDialogFocus(dialog, child, true);
                 return;
             }
@@ -107,10 +104,7 @@ bool HandleKeyDown(HWND dialog, MSG* msg, UINT code) {
             next = GetNextDlgGroupItem(dialog, next, back);
             if (!next || next == from || !(DlgCode(next, nullptr) & DLGC_STATIC)) break;
         }
-        if (next && next != from) {
-            SetDialogFocus(dialog, next, true);
-            if (DlgCode(next, nullptr) & DLGC_RADIOBUTTON) SendMessage(next, BM_CLICK_INTERNAL, 0, 0);
-        }
+        if (next && next != from) SetDialogFocus(dialog, next, true);
         return true;
     }
     case VK_RETURN:

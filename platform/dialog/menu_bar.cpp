@@ -7,10 +7,11 @@
 #include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/text/ansi_case.h"
+#include "platform/user/look.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
@@ -124,7 +125,7 @@ bool OpenMenuByKey(HWND bar, char mnemonic) {
     int column = mnemonic ? -1 : 0;
     for (size_t i = 0; mnemonic && i < s->columns.size(); ++i) {
         char m = MnemonicOf(s->columns[i].title);
-        if (m && AnsiUpperChar(m) == AnsiUpperChar(mnemonic)) column = (int)i;
+        if (m && AnsiUpperChar((uint8_t)m) == AnsiUpperChar((uint8_t)mnemonic)) column = (int)i;
     }
     if (column < 0) return false;
     if (s->open != column) Toggle(bar, s, column, true);

@@ -8,10 +8,11 @@
 #include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/text/ansi_case.h"
+#include "platform/user/look.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 
@@ -189,7 +190,7 @@ void OnChar(HWND drop, DropState* s, char c) {
     if (!items) return;
     for (int i = 0; i < (int)items->size(); ++i) {
         char m = MnemonicOf((*items)[i].text);
-        if (m && AnsiUpperChar(m) == AnsiUpperChar(c)) {
+        if (m && AnsiUpperChar((uint8_t)m) == AnsiUpperChar((uint8_t)c)) {
             Select(drop, s, i);
             Choose(drop, s, i);
             return;

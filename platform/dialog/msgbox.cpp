@@ -6,10 +6,10 @@
 
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/dialog_layout.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/trace.h"
+#include "platform/user/look.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {

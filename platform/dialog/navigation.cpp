@@ -9,10 +9,6 @@ namespace {
 
 bool IsChildWindow(HWND window) { return (GetWindowLong(window, GWL_STYLE) & WS_CHILD) != 0; }
 
-bool CanTakeFocus(HWND control) {
-    return (GetWindowLong(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
-}
-
 bool IsPushButton(HWND control) {
     return control && (SendMessage(control, WM_GETDLGCODE, 0, 0) &
                        (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
@@ -26,13 +22,12 @@ int IndexOf(const std::vector<HWND>& list, HWND window) {
 
 }  // namespace
 
+bool CanTakeFocus(HWND control) {
+    return (GetWindowLong(control, GWL_STYLE) & WS_VISIBLE) && IsWindowEnabled(control);
+}
+
 bool IsDialogDescendant(HWND dialog, HWND window) {
-    while (window) {
-        if (window == dialog) return true;
-        if (!IsChildWindow(window)) return false;
-        window = GetParent(window);
-    }
-    return false;
+    return window && (window == dialog || IsChild(dialog, window));
 }
 
 HWND DialogChildOf(HWND dialog, HWND window) {

@@ -6,8 +6,8 @@
 #include "platform/dialog/control_paint.h"
 #include "platform/dialog/control_state.h"
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
+#include "platform/user/look.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/gdi/target_cache.h"
 #include "platform/user.h"
+#include "platform/user/rect_ops.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -36,16 +37,8 @@ bool OpenTarget(HDC handle, DrawTarget& t) {
 void IntersectTargetClip(DrawTarget& t, int left, int top, int right, int bottom) {
     long l = (long)left + t.originX, tp = (long)top + t.originY;
     long r = (long)right + t.originX, b = (long)bottom + t.originY;
-    std::vector<RECT> kept;
-    for (size_t i = 0; i < t.clipCount; ++i) {
-        const RECT& c = t.clips[i];
-        RECT n;
-        n.left = (int16_t)std::max<long>(c.left, l);
-        n.top = (int16_t)std::max<long>(c.top, tp);
-        n.right = (int16_t)std::min<long>(c.right, r);
-        n.bottom = (int16_t)std::min<long>(c.bottom, b);
-        if (n.left < n.right && n.top < n.bottom) kept.push_back(n);
-    }
+    std::vector<RECT> kept(t.clips, t.clips + t.clipCount);
+    rects::ClipAll(kept, rects::Saturated(l, tp, r, b));
     t.narrowed.swap(kept);
     t.clips = t.narrowed.data();
     t.clipCount = t.narrowed.size();

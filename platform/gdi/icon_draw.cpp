@@ -2,8 +2,8 @@
 
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/draw_target.h"
-#include "platform/kernel/module_internal.h"
 #include "platform/user.h"
+#include "platform/user/icon_image.h"
 
 namespace platform {
 

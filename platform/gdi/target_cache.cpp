@@ -46,16 +46,7 @@ Key KeyOf(const DeviceContext& dc) {
 }
 
 void ClipTo(std::vector<RECT>& clips, long left, long top, long right, long bottom) {
-    size_t kept = 0;
-    for (const RECT& c : clips) {
-        RECT r;
-        r.left = (int16_t)std::max<long>(c.left, left);
-        r.top = (int16_t)std::max<long>(c.top, top);
-        r.right = (int16_t)std::min<long>(c.right, right);
-        r.bottom = (int16_t)std::min<long>(c.bottom, bottom);
-        if (r.left < r.right && r.top < r.bottom) clips[kept++] = r;
-    }
-    clips.resize(kept);
+    rects::ClipAll(clips, rects::Saturated(left, top, right, bottom));
 }
 
 void Resolve(const DeviceContext& dc, ResolvedTarget& t) {

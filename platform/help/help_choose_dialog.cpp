@@ -4,10 +4,11 @@
 
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/dialog_layout.h"
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/text/ansi_case.h"
 #include "platform/user.h"
+#include "platform/user/look.h"
 
 namespace platform {
 
@@ -26,7 +27,7 @@ Running* Current = nullptr;
 
 std::string Folded(const std::string& text) {
     std::string out = text;
-    for (char& c : out) c = AnsiUpperChar(c);
+    for (char& c : out) c = (char)AnsiUpperChar((uint8_t)c);
     return out;
 }
 

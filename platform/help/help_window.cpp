@@ -5,14 +5,15 @@
 
 #include "platform/dialog/dialog_internal.h"
 #include "platform/dialog/dialog_layout.h"
-#include "platform/dialog/look.h"
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/help/help_choose_dialog.h"
 #include "platform/help/help_history.h"
 #include "platform/help/help_topic_pane.h"
+#include "platform/text/ansi_case.h"
 #include "platform/user.h"
+#include "platform/user/look.h"
 #include "platform/user/placement.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/window_internal.h"
@@ -51,7 +52,7 @@ const std::vector<MenuColumn>& HelpMenus() {
 std::string CaptionOf(const std::string& fileName, const HelpFile& file) {
     if (!file.title.empty()) return file.title;
     std::string name = fileName.substr(fileName.rfind('/') + 1);
-    for (char& c : name) c = AnsiUpperChar(c);
+    for (char& c : name) c = (char)AnsiUpperChar((uint8_t)c);
     return "Windows-Hilfe - " + name;
 }
 

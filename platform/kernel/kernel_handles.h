@@ -1,5 +1,5 @@
 // The kernel's 16-bit handles: modules, resource references, global memory
-// blocks and icons share one space, so a handle of one kind never passes for
+// blocks and USER's icons share one space, so a handle of one kind never passes for
 // another. A handle is nonzero and is not given out again while it lives.
 #pragma once
 
@@ -41,11 +41,6 @@ struct GlobalBlockObject : KernelObject {
     UINT allocFlags = 0;
     unsigned lockCount = 0;
     bool isResource = false;
-};
-
-struct IconObject : KernelObject {
-    IconObject() : KernelObject(KernelObjectKind::Icon) {}
-    IconImage image;
 };
 
 // Gives a fresh handle for the object; 0 when all 65535 are taken.

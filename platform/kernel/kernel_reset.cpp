@@ -9,7 +9,6 @@ namespace platform {
 
 void ResetKernelState() {
     ClearResourceReferences();
-    ClearIconCache();
     ClearLocalBlocks();
     ClearResourceIndex();
     ClearModules();

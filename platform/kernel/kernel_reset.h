@@ -4,7 +4,6 @@
 namespace platform {
 
 void ClearResourceReferences();
-void ClearIconCache();
 void ClearLocalBlocks();
 
 }  // namespace platform

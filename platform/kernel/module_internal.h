@@ -18,16 +18,6 @@ std::string ResourceNameAt(const void* address);
 // size. False when the address lies in no resource.
 bool ResourceExtentAt(const void* address, const uint8_t** start, size_t* size);
 
-// An icon loaded by LoadIcon: a 32 x 32 image in 0x00RRGGBB and a mask
-// (true where the icon is transparent). Null for a handle that is no icon.
-struct IconImage {
-    int width = 32;
-    int height = 32;
-    uint32_t pixels[32 * 32];
-    bool transparent[32 * 32];
-};
-const IconImage* IconFromHandle(HICON icon);
-
 // The loaded module image of an instance, null when the instance is none.
 const ModuleImage* ModuleOf(HINSTANCE instance);
 

@@ -17,7 +17,7 @@ namespace {
 // Saver mode with password protection on, read as the saver reads it: the
 // profile section, key and file named by the module's string table.
 bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
-    if (ChooseRunMode(commandLine.c_str()) != RunMode::Saver) return false;
+    if (ChooseRunMode(commandLine.c_str(), lstrcmpi) != RunMode::Saver) return false;
     char section[40], key[22], file[13];
     LoadString(module, IDS_APP_NAME, section, sizeof section);
     LoadString(module, IDS_PWPROTECTED_KEY, key, sizeof key);

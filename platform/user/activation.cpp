@@ -19,16 +19,6 @@ bool CanActivate(HWND window) {
            !(w->style & WS_DISABLED);
 }
 
-bool IsInside(HWND window, HWND ancestor) {
-    for (HWND h = window; h;) {
-        if (h == ancestor) return true;
-        Window* w = Find(h);
-        if (!w || !IsChild(*w)) return false;
-        h = w->parent;
-    }
-    return false;
-}
-
 // Makes `window` active; false when the active window refused to let go.
 bool Activate(HWND window, WORD how, bool oldIsLeaving) {
     HWND old = active;
@@ -77,7 +67,7 @@ void ClickActivate(HWND topLevel) {
 }
 
 void WindowLeaving(HWND window) {
-    if (focus && IsInside(focus, window)) {
+    if (focus && IsSelfOrDescendant(focus, window)) {
         HWND old = focus;
         focus = 0;
         if (Find(old)) Send(old, WM_KILLFOCUS, 0, 0);

@@ -86,9 +86,8 @@ namespace platform {
 void AddDamage(NativeId native, const RECT& screenRect) {
     RECT b;
     if (!user::NativeBounds(native, &b)) return;
-    RECT r{std::max(screenRect.left, b.left), std::max(screenRect.top, b.top),
-           std::min(screenRect.right, b.right), std::min(screenRect.bottom, b.bottom)};
-    if (r.left >= r.right || r.top >= r.bottom) return;
+    RECT r;
+    if (!rects::Intersect(screenRect, b, &r)) return;
     user::Merge(user::DamageOf(native).rects, r);
 }
 

@@ -59,8 +59,8 @@ WPARAM MouseKeys() {
     return keys;
 }
 
-// The message of a key event for `target`; false for none.
-bool KeyMessage(const BackendEvent& e, bool down, MSG* msg) {
+// Fills in the message number, wParam and lParam of a key event.
+void KeyMessage(const BackendEvent& e, bool down, MSG* msg) {
     bool alt = (e.modifiers & ModAlt) || e.vk == VK_MENU;
     bool ctrl = (e.modifiers & ModCtrl) != 0;
     bool sys = e.vk == VK_F10 || (alt && !ctrl);
@@ -76,7 +76,6 @@ bool KeyMessage(const BackendEvent& e, bool down, MSG* msg) {
     msg->message = down ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
     msg->wParam = e.vk;
     msg->lParam = (LPARAM)flags;
-    return true;
 }
 
 HWND KeyboardTarget() {
@@ -86,9 +85,11 @@ HWND KeyboardTarget() {
     return target;
 }
 
-bool IsDoubleClick(HWND window, const BackendEvent& e, uint32_t now) {
+// The press repeats the last one soon and near enough. In the client area
+// only windows whose class asks for double-clicks get them.
+bool IsDoubleClick(HWND window, const BackendEvent& e, uint32_t now, bool client) {
     Window* w = Find(window);
-    if (!w || !w->cls || !(w->cls->style & CS_DBLCLKS)) return false;
+    if (client && (!w || !w->cls || !(w->cls->style & CS_DBLCLKS))) return false;
     return lastPress.window == window && lastPress.button == e.button &&
            now - lastPress.time < kDoubleClickMs &&
            std::abs(e.x - lastPress.x) <= kDoubleClickPixels &&
@@ -121,14 +122,11 @@ bool MouseMessage(const BackendEvent& e, bool remove, MSG* msg) {
         message = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
     } else if (client) {
         message = ClientButtonMessage(e.button, down);
-        dbl = down && IsDoubleClick(target, e, now);
+        dbl = down && IsDoubleClick(target, e, now, true);
         if (dbl) message += 2;  // WM_xBUTTONDOWN + 2 is WM_xBUTTONDBLCLK
     } else if (e.button == ButtonLeft) {
         message = down ? WM_NCLBUTTONDOWN : WM_NCLBUTTONUP;
-        dbl = down && lastPress.window == target && lastPress.button == e.button &&
-              now - lastPress.time < kDoubleClickMs &&
-              std::abs(e.x - lastPress.x) <= kDoubleClickPixels &&
-              std::abs(e.y - lastPress.y) <= kDoubleClickPixels;
+        dbl = down && IsDoubleClick(target, e, now, false);
         if (dbl) message = kNcLButtonDblClk;
     }
     if (message == 0) return false;
@@ -282,7 +280,8 @@ bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
         case EventKind::KeyDown:
         case EventKind::KeyUp:
             m.hwnd = KeyboardTarget();
-            made = m.hwnd != 0 && KeyMessage(e, e.kind == EventKind::KeyDown, &m);
+            made = m.hwnd != 0;
+            if (made) KeyMessage(e, e.kind == EventKind::KeyDown, &m);
             m.time = Now();
             m.pt = CursorNow();
             break;

@@ -18,16 +18,6 @@ std::deque<MSG> posted;
 bool quitPending = false;
 int16_t quitCode = 0;
 
-bool IsInside(HWND window, HWND ancestor) {
-    for (HWND h = window; h;) {
-        if (h == ancestor) return true;
-        Window* w = Find(h);
-        if (!w || !IsChild(*w)) return false;
-        h = w->parent;
-    }
-    return false;
-}
-
 bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
     for (auto it = posted.begin(); it != posted.end(); ++it) {
         if (!filter.Matches(*it)) continue;
@@ -68,7 +58,7 @@ bool MessageFilter::MatchesNumber(UINT message) const {
 
 bool MessageFilter::Matches(const MSG& msg) const {
     if (!MatchesNumber(msg.message)) return false;
-    return window == 0 || IsInside(msg.hwnd, window);
+    return window == 0 || IsSelfOrDescendant(msg.hwnd, window);
 }
 
 uint32_t Now() { return HasBackend() ? CurrentBackend().milliseconds() : 0; }

@@ -10,20 +10,10 @@ namespace platform::user {
 
 namespace {
 
-bool IsInside(HWND window, HWND ancestor) {
-    for (HWND h = window; h; ) {
-        if (h == ancestor) return true;
-        Window* w = Find(h);
-        if (!w || !IsChild(*w)) return false;
-        h = w->parent;
-    }
-    return false;
-}
-
 HWND FirstToPaint(HWND window, HWND filter) {
     Window* w = Find(window);
     if (!w || !(w->style & WS_VISIBLE)) return 0;
-    if (w->invalid && (filter == 0 || IsInside(window, filter))) return window;
+    if (w->invalid && (filter == 0 || IsSelfOrDescendant(window, filter))) return window;
     for (HWND child : w->children) {
         HWND found = FirstToPaint(child, filter);
         if (found) return found;

@@ -1,6 +1,7 @@
 #include "platform/user/rect_ops.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::rects {
 
@@ -35,6 +36,11 @@ RECT Offset(const RECT& r, int dx, int dy) {
 
 bool Contains(const RECT& r, POINT p) {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+RECT Saturated(long left, long top, long right, long bottom) {
+    auto held = [](long v) { return (int16_t)std::clamp<long>(v, INT16_MIN, INT16_MAX); };
+    return RECT{held(left), held(top), held(right), held(bottom)};
 }
 
 void ClipAll(std::vector<RECT>& parts, const RECT& clip) {

@@ -14,6 +14,9 @@ bool Intersect(const RECT& a, const RECT& b, RECT* out);
 RECT Bounding(const RECT& a, const RECT& b);  // an empty side is ignored
 RECT Offset(const RECT& r, int dx, int dy);
 bool Contains(const RECT& r, POINT p);
+// A rectangle from wider coordinates, each side held to the 16-bit range;
+// clipping to it cuts what clipping to the unheld sides would.
+RECT Saturated(long left, long top, long right, long bottom);
 // Keeps in `parts` only what lies inside `clip`.
 void ClipAll(std::vector<RECT>& parts, const RECT& clip);
 // Removes `hole` from every rectangle of `parts`; the result stays disjoint.

@@ -1,5 +1,6 @@
 #include "platform/testing.h"
 #include "platform/user/caret.h"
+#include "platform/user/icon_image.h"
 #include "platform/user/user_internal.h"
 
 namespace platform {
@@ -22,6 +23,7 @@ void ResetUserState() {
     user::ResetCursor();
     user::ResetDesktop();
     ResetCaret();
+    ClearIconCache();
 }
 
 }  // namespace platform

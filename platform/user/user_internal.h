@@ -20,6 +20,10 @@ void ResetDesktop();
 // disabled top-level window is hit.
 HWND WindowAt(POINT screen, HWND* disabledTop);
 
+// ---- relations ----
+// The window is `ancestor` itself or lies inside it, through its parents.
+bool IsSelfOrDescendant(HWND window, HWND ancestor);
+
 // ---- z-order of top-level windows ----
 void InsertTopLevel(HWND window);  // at the top of its band
 void RemoveTopLevel(HWND window);

@@ -74,14 +74,3 @@ BOOL ShowWindow(HWND window, int16_t command) {
     }
     return FALSE;
 }
-
-BOOL IsWindowVisible(HWND window) {
-    if (IsDesktop(window)) return TRUE;
-    Window* w = Find(window);
-    while (w) {
-        if (!(w->style & WS_VISIBLE)) return FALSE;
-        if (!IsChild(*w)) return TRUE;
-        w = Find(w->parent);
-    }
-    return FALSE;
-}

@@ -1,4 +1,4 @@
-// Window longs and words, relations between windows, class data.
+// Window longs and words, visibility and relations between windows, class data.
 #include <cstring>
 
 #include "platform/user/layout_generation.h"
@@ -74,6 +74,31 @@ HWND GetParent(HWND window) {
     if (!w) return 0;
     if (IsChild(*w)) return w->parent;
     return (w->style & WS_POPUP) ? w->owner : 0;
+}
+
+bool platform::user::IsSelfOrDescendant(HWND window, HWND ancestor) {
+    for (HWND h = window; h;) {
+        if (h == ancestor) return true;
+        Window* w = Find(h);
+        if (!w || !IsChild(*w)) return false;
+        h = w->parent;
+    }
+    return false;
+}
+
+BOOL IsWindowVisible(HWND window) {
+    if (IsDesktop(window)) return TRUE;
+    Window* w = Find(window);
+    while (w) {
+        if (!(w->style & WS_VISIBLE)) return FALSE;
+        if (!IsChild(*w)) return TRUE;
+        w = Find(w->parent);
+    }
+    return FALSE;
+}
+
+BOOL IsChild(HWND parent, HWND window) {
+    return window != parent && IsSelfOrDescendant(window, parent);
 }
 
 HWND GetWindow(HWND window, UINT relation) {

@@ -8,17 +8,7 @@
 
 namespace {
 
-const RunSetup kSetups[] = {
-    {640, 480, 0, 400, ""},
-    {1280, 1024, 123456, 400, ""},
-    // An odd size, and a clock whose low 16 bits wrap during the run.
-    {333, 211, 65530, 400, ""},
-};
-
-std::string Name(const ::testing::TestParamInfo<RunSetup>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) + "_at_" +
-           std::to_string(info.param.clock);
-}
+std::string Name(const ::testing::TestParamInfo<RunSetup>& info) { return SetupName(info.param); }
 
 class ShowTrace : public ::testing::TestWithParam<RunSetup> {
 protected:
@@ -109,19 +99,12 @@ TEST_P(ShowTrace, LogoDriftsAndComesBackAtRandomSpeeds) {
     EXPECT_GE(vertical.reentries, 1);
 }
 
-TEST_P(ShowTrace, EveryLineIsWhatTheSeededRulesPredict) {
-    // Stars from the generator seeded at creation and at each tick, the speed
-    // ramp of the first tick (stars 0 to 8 move by 1 to 9), the holes the logo
-    // leaves, the logo, any banner, the sound step's draw.
-    EXPECT_EQ(FirstDifference(run().lines, PredictedTrace(GetParam(), false)), "");
-}
-
 TEST_P(ShowTrace, SoundOffPlaysNothing) {
     for (const TraceTick& tick : run().ticks)
         for (const std::string& line : tick.events)
             EXPECT_NE(line.rfind("sound WAVE", 0), 0u) << "tick at " << tick.clock << ": " << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, ShowTrace, ::testing::ValuesIn(kSetups), Name);
+INSTANTIATE_TEST_SUITE_P(Screens, ShowTrace, ::testing::ValuesIn(ShowSetups()), Name);
 
 }  // namespace

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     std::string defPath;
     std::string rcPath;
     std::string outPath;
-    std::string exportsHeader = "shell/exports.h";
+    std::string exportsHeader = "resources/exports.h";
     std::vector<std::string> includeDirs;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];

@@ -1,6 +1,6 @@
 #include "gdi_fixture.h"
-#include "platform/kernel/module_internal.h"
 #include "platform/trace.h"
+#include "platform/user/icon_image.h"
 #include "platform/user/window_internal.h"
 
 namespace gdi_test {

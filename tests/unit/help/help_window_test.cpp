@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/dialog/dialog_internal.h"
-#include "platform/dialog/look.h"
 #include "platform/dialog/menu.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
+#include "platform/user/look.h"
 #include "tests/unit/help/help_fixture.h"
 
 namespace {

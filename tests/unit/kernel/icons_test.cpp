@@ -1,6 +1,6 @@
 #include "module_fixture.h"
-#include "platform/kernel/module_internal.h"
 #include "platform/user.h"
+#include "platform/user/icon_image.h"
 
 namespace kernel_test {
 namespace {

@@ -1,8 +1,8 @@
 // The F1 hook: which messages it takes, where the help message goes, and
 // what it passes down the chain.
 #include "platform/help/help_window.h"
+#include "resources/exports.h"
 #include "settings/change_password.h"
-#include "shell/exports.h"
 #include "tests/unit/settings/dialog_driver.h"
 
 namespace {

@@ -8,7 +8,21 @@
 namespace usertest {
 namespace {
 
-class WindowTest : public UserTest {};
+class WindowTest : public UserTest {
+protected:
+    // An owned popup with a child and a grandchild: parents and an owner.
+    struct Family {
+        HWND owner, popup, child, grandchild;
+    };
+    Family MakeFamily() {
+        Family f;
+        f.owner = Popup(0, 0, 100, 100);
+        f.popup = Popup(10, 10, 50, 50, 0, f.owner);
+        f.child = Child(f.popup, 0, 0, 10, 10, 107);
+        f.grandchild = Child(f.child, 0, 0, 5, 5, 3);
+        return f;
+    }
+};
 
 TEST_F(WindowTest, CreationSendsNcCreateThenCreateWithTheArguments) {
     static CREATESTRUCT seen;
@@ -94,10 +108,7 @@ TEST_F(WindowTest, ClassNamesIgnoreCaseAndCannotBeTakenTwice) {
 }
 
 TEST_F(WindowTest, WindowWordsNameParentOwnerInstanceAndId) {
-    HWND owner = Popup(0, 0, 100, 100);
-    HWND popup = Popup(10, 10, 50, 50, 0, owner);
-    HWND child = Child(popup, 0, 0, 10, 10, 107);
-    HWND grandchild = Child(child, 0, 0, 5, 5, 3);
+    const auto [owner, popup, child, grandchild] = MakeFamily();
     struct Case {
         HWND window;
         WORD parentWord;
@@ -116,6 +127,18 @@ TEST_F(WindowTest, WindowWordsNameParentOwnerInstanceAndId) {
     EXPECT_EQ(platform::OwnerOf(popup), owner);
     EXPECT_EQ(GetWindow(popup, GW_CHILD), child);
     EXPECT_NE(GetWindowLong(child, GWL_STYLE) & WS_CHILD, 0);
+}
+
+TEST_F(WindowTest, IsChildFollowsParentsButNotOwners) {
+    const auto [owner, popup, child, grandchild] = MakeFamily();
+    struct Case {
+        HWND parent, window;
+        BOOL expected;
+    } cases[] = {{popup, child, TRUE},       {popup, grandchild, TRUE}, {child, grandchild, TRUE},
+                 {grandchild, child, FALSE}, {child, child, FALSE},     {owner, popup, FALSE},
+                 {owner, child, FALSE},      {popup, 0, FALSE},         {0, child, FALSE}};
+    for (const Case& c : cases)
+        EXPECT_EQ(IsChild(c.parent, c.window), c.expected) << c.parent << " " << c.window;
 }
 
 TEST_F(WindowTest, ClientAreaIsTheWindowLessItsFrame) {

@@ -2,7 +2,7 @@
 // a red stop sign, and black or blue marks on round yellow or white fields.
 #include <cstdlib>
 
-#include "platform/kernel/icon_image.h"
+#include "platform/user/icon_image.h"
 
 namespace platform {
 

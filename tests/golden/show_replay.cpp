@@ -1,15 +1,8 @@
-#include "tests/golden/show_model.h"
-
-#include <fstream>
+#include "tests/golden/show_replay.h"
 
 namespace {
 
-int32_t ReadLong(const std::string& path, size_t offset, int32_t fallback) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[4];
-    if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(reinterpret_cast<char*>(b), 4)) return fallback;
-    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
-}
+uint32_t TickClock(uint32_t start, int index) { return start + 50u * static_cast<uint32_t>(index); }
 
 std::string Blt(int x, int y, int s, bool black) {
     return "patblt " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(s) + " " +
@@ -23,20 +16,7 @@ std::string Dib(const std::string& name, int x, int y, int w, int h) {
 
 }  // namespace
 
-ShowSizes SizesFromResourceFiles(const std::string& folder) {
-    // Width and height of a BMP file's bitmap header stand at offsets 18 and 22.
-    ShowSizes sizes;
-    sizes.logoWidth = ReadLong(folder + "/bild1.bmp", 18, -1);
-    sizes.logoHeight = ReadLong(folder + "/bild1.bmp", 22, -1);
-    for (int n = 0; n < 3; ++n) {
-        const std::string file = folder + "/text" + std::to_string(n + 1) + ".bmp";
-        sizes.textWidths[n] = ReadLong(file, 18, -1);
-        sizes.textHeights[n] = ReadLong(file, 22, -1);
-    }
-    return sizes;
-}
-
-ShowModel::ShowModel(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes, bool soundOn)
+ShowReplay::ShowReplay(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes, bool soundOn)
     : width_(static_cast<uint16_t>(screenWidth)),
       height_(static_cast<uint16_t>(screenHeight)),
       centreX_(static_cast<uint16_t>(screenWidth / 2)),
@@ -47,37 +27,37 @@ ShowModel::ShowModel(int screenWidth, int screenHeight, uint32_t createClock, co
     for (int i = 0; i < kStars; ++i) resetStar(i);
 }
 
-uint16_t ShowModel::nextRandom() {
+uint16_t ShowReplay::nextRandom() {
     seed_ = seed_ * 214013u + 2531011u;
     return static_cast<uint16_t>((seed_ >> 16) & 0x7FFF);
 }
 
-void ShowModel::resetStar(int i) {
+void ShowReplay::resetStar(int i) {
     x_[i] = static_cast<int16_t>(static_cast<uint16_t>(nextRandom() % width_ - centreX_));
     y_[i] = static_cast<int16_t>(static_cast<uint16_t>(nextRandom() % height_ - centreY_));
     z_[i] = 100;
 }
 
-void ShowModel::project(int i, int16_t& sx, int16_t& sy) const {
+void ShowReplay::project(int i, int16_t& sx, int16_t& sy) const {
     const int32_t qx = (x_[i] * 100) / z_[i];
     const int32_t qy = (y_[i] * 100) / z_[i];
     sx = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(qx) + centreX_));
     sy = static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint16_t>(qy) + centreY_));
 }
 
-int16_t ShowModel::squareSize(int i) const { return static_cast<int16_t>((100 - z_[i]) / 40 + 1); }
+int16_t ShowReplay::squareSize(int i) const { return static_cast<int16_t>((100 - z_[i]) / 40 + 1); }
 
-bool ShowModel::inLogoErase(int16_t sx, int16_t sy) const {
+bool ShowReplay::inLogoErase(int16_t sx, int16_t sy) const {
     return logoX_ + 2 <= sx && sx <= logoX_ + sizes_.logoWidth - 2 && logoY_ + 2 <= sy &&
            sy <= logoY_ + sizes_.logoHeight - 2;
 }
 
-bool ShowModel::inLogoDraw(int16_t sx, int16_t sy) const {
+bool ShowReplay::inLogoDraw(int16_t sx, int16_t sy) const {
     return logoX_ + 2 <= sx && sx <= logoX_ + sizes_.logoWidth - 2 && logoY_ - 2 <= sy &&
            sy <= logoY_ + sizes_.logoHeight + 2;
 }
 
-void ShowModel::stepStars(std::vector<std::string>& out) {
+void ShowReplay::stepStars(std::vector<std::string>& out) {
     for (int i = 0; i < kStars; ++i) {
         int16_t sx, sy;
         project(i, sx, sy);
@@ -97,7 +77,7 @@ void ShowModel::stepStars(std::vector<std::string>& out) {
     }
 }
 
-void ShowModel::stepLogo(std::vector<std::string>& out) {
+void ShowReplay::stepLogo(std::vector<std::string>& out) {
     const int16_t boundX = static_cast<int16_t>(width_);
     const int16_t boundY = static_cast<int16_t>(height_);
     logoFrame_ = logoFrame_ == 30 ? 1 : logoFrame_ + 1;
@@ -122,7 +102,7 @@ void ShowModel::stepLogo(std::vector<std::string>& out) {
     out.push_back(Dib("BILD" + std::to_string(logoFrame_), logoX_, logoY_, sizes_.logoWidth, sizes_.logoHeight));
 }
 
-void ShowModel::stepBanner(std::vector<std::string>& out) {
+void ShowReplay::stepBanner(std::vector<std::string>& out) {
     if (!bannerActive_) return;
     const int16_t boundY = static_cast<int16_t>(height_);
     bannerY_ = static_cast<int16_t>(bannerY_ + bannerVY_);
@@ -133,12 +113,12 @@ void ShowModel::stepBanner(std::vector<std::string>& out) {
                       width, sizes_.textHeights[bannerIndex_ - 1]));
 }
 
-void ShowModel::stepSound(std::vector<std::string>& out) {
+void ShowReplay::stepSound(std::vector<std::string>& out) {
     if (nextRandom() % 5 != 0 || !soundOn_ || logoFrame_ != 3) return;
     out.push_back("sound WAVE" + std::to_string(nextRandom() % 5 + 1) + " 7");
 }
 
-std::vector<std::string> ShowModel::tick(uint32_t clock) {
+std::vector<std::string> ShowReplay::tick(uint32_t clock) {
     seed_ = clock & 0xFFFF;
     std::vector<std::string> out;
     stepStars(out);
@@ -152,4 +132,29 @@ std::vector<std::string> ShowModel::tick(uint32_t clock) {
     stepBanner(out);
     stepSound(out);
     return out;
+}
+
+std::vector<std::string> PredictedTrace(const RunSetup& setup, bool soundOn) {
+    // The virtual clock moves only while the program waits: creation and the
+    // posted first tick happen at the start, later ticks every 50 ms.
+    ShowReplay model(setup.width, setup.height, setup.clock, ModuleSizes(), soundOn);
+    std::vector<std::string> lines = {"create " + std::to_string(setup.clock)};
+    for (int k = 0; k < setup.ticks; ++k) {
+        const uint32_t clock = TickClock(setup.clock, k);
+        lines.push_back("tick " + std::to_string(clock));
+        for (std::string& line : model.tick(clock)) lines.push_back(std::move(line));
+    }
+    // The key ends the show: destruction stops any sound before freeing it.
+    lines.push_back("sound null 0");
+    lines.push_back("exit 0");
+    return lines;
+}
+
+int PredictedBannerStart(int width, int height, uint32_t clock, int ticks) {
+    ShowReplay model(width, height, clock, ModuleSizes(), false);
+    for (int k = 0; k < ticks; ++k) {
+        model.tick(TickClock(clock, k));
+        if (model.bannerActive()) return k;
+    }
+    return -1;
 }

@@ -1,14 +1,24 @@
-// Icon pictures for LoadIcon: decoding a module's icon image, and the
-// system icons, which we draw ourselves.
+// Icons: what LoadIcon makes of a module's icon image or of a system icon,
+// which we draw ourselves, and what DrawIcon reads back from a handle.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/kernel/module_internal.h"
 #include "platform/types.h"
 
 namespace platform {
+
+// A 32 x 32 image in 0x00RRGGBB and a mask (true where the icon is transparent).
+struct IconImage {
+    int width = 32;
+    int height = 32;
+    uint32_t pixels[32 * 32];
+    bool transparent[32 * 32];
+};
+// Null for a handle that is no icon.
+const IconImage* IconFromHandle(HICON icon);
+void ClearIconCache();
 
 // Decodes an RT_ICON image (header, colour table, XOR pixels, AND mask)
 // onto a 32 x 32 icon; false when the bytes do not hold a whole image.

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "platform/kernel/icon_image.h"
+#include "platform/user/icon_image.h"
 
 namespace platform {
 

@@ -1,5 +1,7 @@
 // State of the shell: written once at start-up (SaverWindow when the saver
-// window is made), read by the rest of the program.
+// window is made), read by the rest of the program. It lives beside the
+// module's catalogue so that the settings and the show read it without
+// depending on the shell, which calls into them.
 #pragma once
 
 #include "platform/windows.h"

@@ -6,18 +6,22 @@
 #include <utility>
 
 #include "platform/kernel.h"
-#include "platform/kernel/icon_image.h"
 #include "platform/kernel/kernel_handles.h"
-#include "platform/kernel/kernel_reset.h"
 #include "platform/kernel/modules.h"
 #include "platform/kernel/resource_formats.h"
 #include "platform/kernel/resources.h"
 #include "platform/text/ansi_case.h"
 #include "platform/user.h"
+#include "platform/user/icon_image.h"
 
 namespace platform {
 
 namespace {
+
+struct IconObject : KernelObject {
+    IconObject() : KernelObject(KernelObjectKind::Icon) {}
+    IconImage image;
+};
 
 std::map<std::pair<HINSTANCE, std::string>, HICON> loadedIcons;
 
@@ -71,7 +75,11 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (!name) return 0;
     auto key = std::make_pair(instance, platform::CacheKey(name));
     auto it = platform::loadedIcons.find(key);
-    if (it != platform::loadedIcons.end()) return it->second;
+    if (it != platform::loadedIcons.end()) {
+        // The kernel's handles may have been reset under the cache.
+        if (platform::IconFromHandle(it->second)) return it->second;
+        platform::loadedIcons.erase(it);
+    }
     auto object = std::make_unique<platform::IconObject>();
     if (!platform::MakeIcon(instance, name, object->image)) return 0;
     HICON icon = platform::AddKernelObject(std::move(object));

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "platform/dialog/look.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/user.h"
+#include "platform/user/look.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {

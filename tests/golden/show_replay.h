@@ -1,26 +1,20 @@
-// The picture show worked out from its rules alone, for checking the trace:
-// the seeded generator, the star field with its speed ramp and logo holes,
-// the logo with its re-entry, the banner and the sound step. It predicts the
-// trace lines of each tick.
+// A second implementation of the picture show, step for step: the seeded
+// generator, the star field with its speed ramp and logo holes, the logo
+// with its re-entry, the banner and the sound step. It restates the
+// program's arithmetic rather than reasoning from the rules, so it catches
+// any change of a trace line, wanted or not; only replay_trace_test.cpp uses
+// it. The other golden tests check what the rules imply on their own.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-struct ShowSizes {
-    int logoWidth = 175;
-    int logoHeight = 160;
-    int textWidths[3] = {418, 352, 463};
-    int textHeights[3] = {47, 42, 41};
-};
+#include "tests/golden/golden_runs.h"
 
-// The sizes of BILD1 and TEXT1..TEXT3 as the module's bitmap files give them.
-ShowSizes SizesFromResourceFiles(const std::string& bitmapFolder);
-
-class ShowModel {
+class ShowReplay {
 public:
-    ShowModel(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes, bool soundOn);
+    ShowReplay(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes, bool soundOn);
 
     // One timer tick handled at `clock`; gives its trace lines, in order.
     std::vector<std::string> tick(uint32_t clock);
@@ -55,3 +49,9 @@ private:
     int bannerIndex_ = 0;
     int16_t bannerY_ = 0, bannerVY_ = 0;
 };
+
+// What the replay says the trace of `setup` reads, line by line.
+std::vector<std::string> PredictedTrace(const RunSetup& setup, bool soundOn);
+
+// The first tick (0-based) at which a banner starts, -1 when none does within `ticks`.
+int PredictedBannerStart(int width, int height, uint32_t clock, int ticks);

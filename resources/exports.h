@@ -1,4 +1,5 @@
-// The module's exported callbacks, which the platform calls by name.
+// The module's exported callbacks, which the platform calls by name, as
+// quorin.def lists them; the parts that define them include this.
 #pragma once
 
 #include "platform/windows.h"

@@ -1,4 +1,4 @@
-#include "platform/dialog/look.h"
+#include "platform/user/look.h"
 
 #include "platform/gdi/dc_internal.h"
 #include "platform/user.h"
