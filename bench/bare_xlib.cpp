@@ -82,8 +82,8 @@ bool Open(Canvas& s, int& w, int& h) {
     s.image = XShmCreateImage(s.display, DefaultVisual(s.display, screen),
                               DefaultDepth(s.display, screen), ZPixmap, nullptr, &s.segment, w, h);
     if (!s.image || s.image->bits_per_pixel != 32) return false;
-    s.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * h,
-                             IPC_CREAT | 0600);
+    s.segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * h, IPC_CREAT | 0600);
     if (s.segment.shmid < 0) return false;
     s.segment.shmaddr = s.image->data = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     s.segment.readOnly = True;
@@ -118,8 +118,9 @@ int main(int argc, char** argv) {
 
     std::vector<Star> stars(100);
     std::vector<XRectangle> drawn(stars.size(), XRectangle{0, 0, 0, 0});
-    for (Star& star : stars) star = {static_cast<int>(NextRandom(seed) % w) - w / 2,
-                                     static_cast<int>(NextRandom(seed) % h) - h / 2, 100};
+    for (Star& star : stars)
+        star = {static_cast<int>(NextRandom(seed) % w) - w / 2,
+                static_cast<int>(NextRandom(seed) % h) - h / 2, 100};
     int logoX = 5, logoY = 5, dx = 3, dy = 2, bannerY = h - kBannerH;
     const int bannerX = (w - kBannerW) / 2;
     const int64_t end = NowMs() + seconds * 1000;
@@ -163,14 +164,16 @@ int main(int argc, char** argv) {
         const int mx = logoX - oldX, my = logoY - oldY;
         s.fill(mx > 0 ? oldX : logoX + kFrameW, oldY, mx > 0 ? mx : -mx, kFrameH, 0);
         s.fill(oldX, my > 0 ? oldY : logoY + kFrameH, kFrameW, my > 0 ? my : -my, 0);
-        const uint8_t* frame = frames.data() + static_cast<size_t>(tick % kFrames) * kFrameStride * kFrameH;
+        const uint8_t* frame =
+            frames.data() + static_cast<size_t>(tick % kFrames) * kFrameStride * kFrameH;
         for (int r = 0; r < kFrameH; ++r) {
             uint32_t* row = s.pixels + static_cast<size_t>(logoY + r) * s.pitch + logoX;
             const uint8_t* source = frame + static_cast<size_t>(kFrameH - 1 - r) * kFrameStride;
             __builtin_prefetch(row + 4 * s.pitch, 1);  // as quorin does: rows ahead
             for (int c = 0; c < kFrameW; ++c) row[c] = table[source[c]];
         }
-        s.changed.push_back({static_cast<short>(logoX), static_cast<short>(logoY), kFrameW, kFrameH});
+        s.changed.push_back(
+            {static_cast<short>(logoX), static_cast<short>(logoY), kFrameW, kFrameH});
 
         if (bannerY < h / 2) {
             s.fill(bannerX, bannerY, kBannerW, kBannerH, 0);
@@ -181,14 +184,16 @@ int main(int argc, char** argv) {
         }
         for (int r = 0; r < kBannerH; ++r) {
             uint32_t* row = s.pixels + static_cast<size_t>(bannerY + r) * s.pitch + bannerX;
-            const uint8_t* source = banner.data() + static_cast<size_t>(kBannerH - 1 - r) * kBannerStride;
+            const uint8_t* source =
+                banner.data() + static_cast<size_t>(kBannerH - 1 - r) * kBannerStride;
             __builtin_prefetch(row + 4 * s.pitch, 1);
             for (int c = 0; c < kBannerW; ++c) {
                 const uint8_t two = source[c / 2];
                 row[c] = table[(c & 1) ? (two & 0x0F) : (two >> 4)];
             }
         }
-        s.changed.push_back({static_cast<short>(bannerX), static_cast<short>(bannerY), kBannerW, kBannerH});
+        s.changed.push_back(
+            {static_cast<short>(bannerX), static_cast<short>(bannerY), kBannerW, kBannerH});
         s.present();
         if (first) {
             first = false;

@@ -55,22 +55,23 @@ int main(int argc, char** argv) {
     SDL_Texture* banner = Sprite(renderer, 600, 60, 0xC0C0C0);
     uint32_t seed = 1;
     std::vector<Star> stars(100);
-    for (Star& s : stars) s = {static_cast<int>(NextRandom(seed) % w) - w / 2,
-                               static_cast<int>(NextRandom(seed) % h) - h / 2, 1000};
+    for (Star& s : stars)
+        s = {static_cast<int>(NextRandom(seed) % w) - w / 2,
+             static_cast<int>(NextRandom(seed) % h) - h / 2, 1000};
     int logoX = 100, logoY = 100, dx = 3, dy = 2, bannerY = h;
     bool first = true;
     const Uint32 end = SDL_GetTicks() + static_cast<Uint32>(seconds) * 1000;
     while (!SDL_TICKS_PASSED(SDL_GetTicks(), end)) {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-        }
+        while (SDL_PollEvent(&e)) {}
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
         for (Star& s : stars) {
             s.z -= 20;
-            if (s.z <= 20) s = {static_cast<int>(NextRandom(seed) % w) - w / 2,
-                                static_cast<int>(NextRandom(seed) % h) - h / 2, 1000};
+            if (s.z <= 20)
+                s = {static_cast<int>(NextRandom(seed) % w) - w / 2,
+                     static_cast<int>(NextRandom(seed) % h) - h / 2, 1000};
             const SDL_Rect r{w / 2 + s.x * 100 / s.z, h / 2 + s.y * 100 / s.z, 2, 2};
             SDL_RenderFillRect(renderer, &r);
         }

@@ -1,8 +1,7 @@
 #include "dib/dib_warning.h"
 #include "dib/packed_dib.h"
 
-BOOL DrawDIB(HDC dc, HGLOBAL dib, HPALETTE palette, int16_t x, int16_t y)
-{
+BOOL DrawDIB(HDC dc, HGLOBAL dib, HPALETTE palette, int16_t x, int16_t y) {
     (void)palette;  // already selected and realised by the show
     if (dib == 0) {
         ShowDIBWarning("DrawDIB: Keine DIB vorhanden!");

@@ -4,31 +4,25 @@
 
 #include "dib/dib_warning.h"
 
-BITMAPINFOHEADER ReadDIBHeader(const void* dib)
-{
+BITMAPINFOHEADER ReadDIBHeader(const void* dib) {
     BITMAPINFOHEADER header;
     std::memcpy(&header, dib, sizeof header);
     return header;
 }
 
-WORD DIBColorCount(const void* dib)
-{
+WORD DIBColorCount(const void* dib) {
     const BITMAPINFOHEADER header = ReadDIBHeader(dib);
-    if (header.biClrUsed != 0)
-        return LOWORD(header.biClrUsed);
+    if (header.biClrUsed != 0) return LOWORD(header.biClrUsed);
     // Deeper bitmaps carry no table either; the module has only 1, 4, 8 and 24 bits.
-    if (header.biBitCount > 8)
-        return 0;
+    if (header.biBitCount > 8) return 0;
     return static_cast<WORD>(1u << header.biBitCount);
 }
 
-const BYTE* DIBPixelArray(const void* dib)
-{
+const BYTE* DIBPixelArray(const void* dib) {
     return static_cast<const BYTE*>(dib) + DIBHeaderSize + 4 * DIBColorCount(dib);
 }
 
-WORD DIBPixelWidth(HGLOBAL dib)
-{
+WORD DIBPixelWidth(HGLOBAL dib) {
     if (dib == 0) {
         ShowDIBWarning("Fehler 1");
         return 0;
@@ -38,8 +32,7 @@ WORD DIBPixelWidth(HGLOBAL dib)
     return width;
 }
 
-WORD DIBPixelHeight(HGLOBAL dib)
-{
+WORD DIBPixelHeight(HGLOBAL dib) {
     if (dib == 0) {
         ShowDIBWarning("Fehler 2 ");
         return 0;

@@ -32,22 +32,22 @@ struct PixelBuffer {
 };
 
 struct NativeWindowSpec {
-    IntRect bounds;            // screen coordinates
-    bool coversScreen = false; // borderless, always on top, full screen
+    IntRect bounds;             // screen coordinates
+    bool coversScreen = false;  // borderless, always on top, full screen
     std::string titleUtf8;
 };
 
 enum class EventKind {
-    KeyDown,      // vk, scanCode, repeat, ch
-    KeyUp,        // vk, scanCode
-    ButtonDown,   // button, x, y
-    ButtonUp,     // button, x, y
-    Motion,       // x, y
-    Wheel,        // wheel, x, y
-    FocusGained,  // window
-    FocusLost,    // window
-    CloseRequest, // window: the window manager asked to close it
-    Exposed,      // window: its pixels must be presented again
+    KeyDown,       // vk, scanCode, repeat, ch
+    KeyUp,         // vk, scanCode
+    ButtonDown,    // button, x, y
+    ButtonUp,      // button, x, y
+    Motion,        // x, y
+    Wheel,         // wheel, x, y
+    FocusGained,   // window
+    FocusLost,     // window
+    CloseRequest,  // window: the window manager asked to close it
+    Exposed,       // window: its pixels must be presented again
 };
 
 enum MouseButton { ButtonLeft = 1, ButtonMiddle = 2, ButtonRight = 3 };
@@ -57,15 +57,15 @@ enum Modifier : uint16_t { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 struct BackendEvent {
     EventKind kind = EventKind::Motion;
     NativeId window = 0;
-    uint16_t vk = 0;        // Windows virtual-key code
-    uint8_t scanCode = 0;   // PC scan code set 1, 0 when unknown
+    uint16_t vk = 0;       // Windows virtual-key code
+    uint8_t scanCode = 0;  // PC scan code set 1, 0 when unknown
     bool repeat = false;
-    bool extended = false;  // cursor block, right Ctrl and Alt, ...
-    uint8_t ch = 0;         // the cp1252 character the key press types, 0 for none
-    uint16_t modifiers = 0; // Modifier bits held at the event
-    int button = 0;         // MouseButton
-    int wheel = 0;          // notches turned, positive away from the user
-    int x = 0;              // pointer, screen coordinates
+    bool extended = false;   // cursor block, right Ctrl and Alt, ...
+    uint8_t ch = 0;          // the cp1252 character the key press types, 0 for none
+    uint16_t modifiers = 0;  // Modifier bits held at the event
+    int button = 0;          // MouseButton
+    int wheel = 0;           // notches turned, positive away from the user
+    int x = 0;               // pointer, screen coordinates
     int y = 0;
 };
 

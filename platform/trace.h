@@ -19,7 +19,10 @@ public:
     virtual void sound(const std::string& resource, UINT flags) = 0;
     virtual void messageBox(UINT style, const std::string& caption, const std::string& text) = 0;
     // When it gives true, MessageBox returns `result` at once and shows nothing.
-    virtual bool answerMessageBox(int16_t& result) { (void)result; return false; }
+    virtual bool answerMessageBox(int16_t& result) {
+        (void)result;
+        return false;
+    }
     // A message about to reach a window procedure (sent or dispatched), so that
     // an observer sees WM_CREATE and WM_TIMER at the clock the procedure reads.
     virtual void message(HWND /*window*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}

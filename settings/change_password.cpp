@@ -20,26 +20,18 @@ static HWND OldLabelWindow;
 static HWND NewLabelWindow;
 static HWND RepeatLabelWindow;
 
-static bool PasswordIsStored()
-{
-    return StoredPassword[0] != 0;
-}
+static bool PasswordIsStored() { return StoredPassword[0] != 0; }
 
-static void EnableNewPasswordFields(BOOL enable)
-{
+static void EnableNewPasswordFields(BOOL enable) {
     EnableWindow(NewEditWindow, enable);
     EnableWindow(NewLabelWindow, enable);
     EnableWindow(RepeatEditWindow, enable);
     EnableWindow(RepeatLabelWindow, enable);
 }
 
-static void SetDefaultButton(HWND dialog, WPARAM id)
-{
-    SendMessage(dialog, DM_SETDEFID, id, 0);
-}
+static void SetDefaultButton(HWND dialog, WPARAM id) { SendMessage(dialog, DM_SETDEFID, id, 0); }
 
-static void InitChangePassword(HWND dialog)
-{
+static void InitChangePassword(HWND dialog) {
     OldEditWindow = GetDlgItem(dialog, IDC_OLD_EDIT);
     NewEditWindow = GetDlgItem(dialog, IDC_NEW_EDIT);
     RepeatEditWindow = GetDlgItem(dialog, IDC_REPEAT_EDIT);
@@ -66,15 +58,13 @@ static void InitChangePassword(HWND dialog)
     }
 }
 
-static void OldPasswordChanged(HWND dialog)
-{
+static void OldPasswordChanged(HWND dialog) {
     char text[PasswordLimit + 1];
     GetDlgItemText(dialog, IDC_OLD_EDIT, text, sizeof text);
     EnableNewPasswordFields(text[0] != 0);
 }
 
-static void NewPasswordChanged(HWND dialog)
-{
+static void NewPasswordChanged(HWND dialog) {
     char text[PasswordLimit + 1];
     GetDlgItemText(dialog, IDC_NEW_EDIT, text, sizeof text);
     if (PasswordIsStored()) {
@@ -88,14 +78,11 @@ static void NewPasswordChanged(HWND dialog)
     }
 }
 
-static void CloseHelpIfStarted(HWND dialog)
-{
-    if (HelpStarted)
-        WinHelp(dialog, SaverStrings.helpFile, HELP_QUIT, 0);
+static void CloseHelpIfStarted(HWND dialog) {
+    if (HelpStarted) WinHelp(dialog, SaverStrings.helpFile, HELP_QUIT, 0);
 }
 
-static BOOL ConfirmChangePassword(HWND dialog)
-{
+static BOOL ConfirmChangePassword(HWND dialog) {
     char oldPassword[PasswordLimit + 1];
     char newPassword[PasswordLimit + 1];
     char repeated[PasswordLimit + 1];
@@ -105,7 +92,8 @@ static BOOL ConfirmChangePassword(HWND dialog)
     GetDlgItemText(dialog, IDC_REPEAT_EDIT, repeated, sizeof repeated);
 
     if (PasswordIsStored() && lstrcmpi(oldPassword, StoredPassword) != 0) {
-        MessageBox(dialog, SaverStrings.msgOldWrong, SaverStrings.captionChange, MB_OK | MB_ICONSTOP);
+        MessageBox(dialog, SaverStrings.msgOldWrong, SaverStrings.captionChange,
+                   MB_OK | MB_ICONSTOP);
         SetDlgItemText(dialog, IDC_NEW_EDIT, "");
         SetDlgItemText(dialog, IDC_REPEAT_EDIT, "");
         SetDlgItemText(dialog, IDC_OLD_EDIT, "");
@@ -113,7 +101,8 @@ static BOOL ConfirmChangePassword(HWND dialog)
         return FALSE;
     }
     if (lstrcmpi(newPassword, repeated) != 0) {
-        MessageBox(dialog, SaverStrings.msgMismatch, SaverStrings.captionChange, MB_OK | MB_ICONSTOP);
+        MessageBox(dialog, SaverStrings.msgMismatch, SaverStrings.captionChange,
+                   MB_OK | MB_ICONSTOP);
         SetDlgItemText(dialog, IDC_NEW_EDIT, "");
         SetDlgItemText(dialog, IDC_REPEAT_EDIT, "");
         SetFocus(NewEditWindow);
@@ -133,16 +122,13 @@ static BOOL ConfirmChangePassword(HWND dialog)
     return TRUE;
 }
 
-static BOOL RequestHelp(HWND dialog)
-{
+static BOOL RequestHelp(HWND dialog) {
     HelpStarted = WinHelp(dialog, SaverStrings.helpFile, HELP_CONTEXT, PasswordHelpContext);
-    if (!HelpStarted)
-        MessageBox(dialog, SaverStrings.msgNoHelpMemory, CompanyCaption, MB_OK);
+    if (!HelpStarted) MessageBox(dialog, SaverStrings.msgNoHelpMemory, CompanyCaption, MB_OK);
     return FALSE;
 }
 
-static BOOL ChangePasswordCommand(HWND dialog, WPARAM id)
-{
+static BOOL ChangePasswordCommand(HWND dialog, WPARAM id) {
     switch (id) {
     case IDC_OLD_EDIT:
         OldPasswordChanged(dialog);
@@ -163,10 +149,8 @@ static BOOL ChangePasswordCommand(HWND dialog, WPARAM id)
     }
 }
 
-BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    if (HelpMessageId != 0 && message == HelpMessageId)
-        return RequestHelp(dialog);
+BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (HelpMessageId != 0 && message == HelpMessageId) return RequestHelp(dialog);
     switch (message) {
     case WM_INITDIALOG:
         InitChangePassword(dialog);

@@ -13,8 +13,7 @@ static const char NotSavedCaption[] = "Quorin GmbH";
 static const COLORREF DialogGrey = RGB(192, 192, 192);
 static const COLORREF FieldWhite = RGB(255, 255, 255);
 
-void CentreDialog(HWND window)
-{
+void CentreDialog(HWND window) {
     RECT rect;
     GetWindowRect(window, &rect);
     int16_t width = (int16_t)(rect.right - rect.left);
@@ -23,15 +22,15 @@ void CentreDialog(HWND window)
     HWND desktop = GetDesktopWindow();
     RECT desk;
     GetClientRect(desktop, &desk);
-    POINT centre = {(int16_t)((desk.right - desk.left) / 2), (int16_t)((desk.bottom - desk.top) / 2)};
+    POINT centre = {(int16_t)((desk.right - desk.left) / 2),
+                    (int16_t)((desk.bottom - desk.top) / 2)};
     ClientToScreen(desktop, &centre);
 
-    MoveWindow(window, (int16_t)(centre.x - width / 2), (int16_t)(centre.y - height / 2), width, height,
-               FALSE);
+    MoveWindow(window, (int16_t)(centre.x - width / 2), (int16_t)(centre.y - height / 2), width,
+               height, FALSE);
 }
 
-static void InitConfigure(HWND dialog)
-{
+static void InitConfigure(HWND dialog) {
     CentreDialog(dialog);
     LoadSaverStrings();
     ReadSaverSettings();
@@ -42,8 +41,7 @@ static void InitConfigure(HWND dialog)
     ConfigOkButton = GetDlgItem(dialog, IDOK);
 }
 
-static BOOL ControlColour(HDC dc, WORD type)
-{
+static BOOL ControlColour(HDC dc, WORD type) {
     switch (type) {
     case CTLCOLOR_EDIT:
         SetBkColor(dc, FieldWhite);
@@ -63,8 +61,7 @@ static BOOL ControlColour(HDC dc, WORD type)
     }
 }
 
-static void ToggleProtection(HWND dialog)
-{
+static void ToggleProtection(HWND dialog) {
     // A hand-edited flag such as 2 counts as on; turning it off must give 0,
     // or the box could never be unchecked.
     SaverSettings.pwProtected = SaverSettings.pwProtected ? 0 : 1;
@@ -72,18 +69,15 @@ static void ToggleProtection(HWND dialog)
     EnableWindow(SetPasswordButton, SaverSettings.pwProtected != 0);
 }
 
-static void RunChangePassword(HWND dialog)
-{
+static void RunChangePassword(HWND dialog) {
     FARPROC procedure = MakeProcInstance((FARPROC)DLGCHANGEPASSWORD, SaverInstance);
-    if (procedure == nullptr)
-        return;
+    if (procedure == nullptr) return;
     DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), dialog, (DLGPROC)procedure);
     FreeProcInstance(procedure);
     SendMessage(dialog, WM_NEXTDLGCTL, ConfigOkButton, 1);
 }
 
-static BOOL ConfirmConfigure(HWND dialog)
-{
+static BOOL ConfirmConfigure(HWND dialog) {
     // A box opened with a hand-edited value such as 7 may report it back;
     // the file only ever gets 0 or 1.
     SaverSettings.soundOn = IsDlgButtonChecked(dialog, IDC_SOUND_CHECKBOX) ? 1 : 0;
@@ -99,8 +93,7 @@ static BOOL ConfirmConfigure(HWND dialog)
     return TRUE;
 }
 
-BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
+BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG:
         InitConfigure(dialog);

@@ -11,32 +11,30 @@ WORD InvalidBoxAnswered;
 static const int16_t PasswordLimit = 20;
 static const char PromptCaption[] = "Quorin GmbH";
 
-WORD VerifyPassword(HWND saverWindow)
-{
+WORD VerifyPassword(HWND saverWindow) {
     HINSTANCE instance = (HINSTANCE)GetWindowWord(saverWindow, GWW_HINSTANCE);
-    if (GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile) == 0)
+    if (GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile) ==
+        0)
         return 1;
 
     FARPROC procedure = MakeProcInstance((FARPROC)DLGGETPASSWORD, instance);
-    if (procedure == nullptr)
-        return 0;
-    int16_t result = DialogBox(instance, MAKEINTRESOURCE(IDD_GETPASSWORD), saverWindow,
-                               (DLGPROC)procedure);
+    if (procedure == nullptr) return 0;
+    int16_t result =
+        DialogBox(instance, MAKEINTRESOURCE(IDD_GETPASSWORD), saverWindow, (DLGPROC)procedure);
     FreeProcInstance(procedure);
     return result == 1 ? 1 : 0;
 }
 
-static void CentreOnScreen(HWND dialog)
-{
+static void CentreOnScreen(HWND dialog) {
     RECT rect;
     GetWindowRect(dialog, &rect);
     int16_t x = (int16_t)(GetSystemMetrics(SM_CXSCREEN) / 2 + (rect.left - rect.right) / 2);
     int16_t y = (int16_t)(GetSystemMetrics(SM_CYSCREEN) / 2 + (rect.top - rect.bottom) / 2);
-    MoveWindow(dialog, x, y, (int16_t)(rect.right - rect.left), (int16_t)(rect.bottom - rect.top), FALSE);
+    MoveWindow(dialog, x, y, (int16_t)(rect.right - rect.left), (int16_t)(rect.bottom - rect.top),
+               FALSE);
 }
 
-static void InitGetPassword(HWND dialog)
-{
+static void InitGetPassword(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
     SetWindowText(dialog, PromptCaption);
     CentreOnScreen(dialog);
@@ -45,15 +43,13 @@ static void InitGetPassword(HWND dialog)
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
 }
 
-static BOOL CancelGetPassword(HWND dialog)
-{
+static BOOL CancelGetPassword(HWND dialog) {
     GetSystemMenu(dialog, TRUE);
     EndDialog(dialog, 0);
     return FALSE;
 }
 
-static void ShowInvalidPassword(HWND dialog)
-{
+static void ShowInvalidPassword(HWND dialog) {
     InvalidBoxShowing = 1;
     FARPROC procedure = MakeProcInstance((FARPROC)DLGINVALIDPASSWORD, SaverInstance);
     if (procedure != nullptr) {
@@ -63,8 +59,7 @@ static void ShowInvalidPassword(HWND dialog)
     InvalidBoxShowing = 0;
 }
 
-static BOOL ConfirmGetPassword(HWND dialog)
-{
+static BOOL ConfirmGetPassword(HWND dialog) {
     char typed[PasswordLimit + 1];
     char stored[PasswordLimit + 1];
     GetDlgItemText(dialog, IDC_PASSWORD_EDIT, typed, sizeof typed);
@@ -79,8 +74,7 @@ static BOOL ConfirmGetPassword(HWND dialog)
     return CancelGetPassword(dialog);
 }
 
-static BOOL GetPasswordSysCommand(WPARAM command)
-{
+static BOOL GetPasswordSysCommand(WPARAM command) {
     switch (command) {
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW:
@@ -94,17 +88,14 @@ static BOOL GetPasswordSysCommand(WPARAM command)
     }
 }
 
-BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
+BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         InitGetPassword(dialog);
         return TRUE;
     case WM_COMMAND:
-        if (wParam == IDOK)
-            return ConfirmGetPassword(dialog);
-        if (wParam == IDCANCEL)
-            return CancelGetPassword(dialog);
+        if (wParam == IDOK) return ConfirmGetPassword(dialog);
+        if (wParam == IDCANCEL) return CancelGetPassword(dialog);
         return FALSE;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
@@ -118,8 +109,7 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
     }
 }
 
-BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
+BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
         InvalidBoxAnswered = 0;

@@ -5,16 +5,14 @@
 
 SaverSettingsRecord SaverSettings = {};
 
-void ReadSaverSettings()
-{
+void ReadSaverSettings() {
     SaverSettings.soundOn =
         GetPrivateProfileInt(SaverAppName, "Tonausgabe", 0, SaverStrings.iniFile);
     SaverSettings.pwProtected =
         GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile);
 }
 
-BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value)
-{
+BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value) {
     char text[50];
     wsprintf(text, "%u", value);
     return WritePrivateProfileString(section, key, text, SaverStrings.iniFile);

@@ -9,26 +9,21 @@ static const BYTE PasswordEdgeMix = 0x6B;
 
 // Bytes a step may produce: printable, and none of the characters that would
 // confuse a profile file ("=", "[", "]").
-static bool IsAcceptedByte(BYTE value)
-{
-    if (value >= 0x21 && value <= 0x7E)
-        return value != 0x3D && value != 0x5B && value != 0x5D;
-    if (value == 0x91 || value == 0x92)
-        return true;
+static bool IsAcceptedByte(BYTE value) {
+    if (value >= 0x21 && value <= 0x7E) return value != 0x3D && value != 0x5B && value != 0x5D;
+    if (value == 0x91 || value == 0x92) return true;
     return value >= 0xA0;
 }
 
-WORD ScrambleStep(BYTE* byte, WORD mix)
-{
+WORD ScrambleStep(BYTE* byte, WORD mix) {
     BYTE mixed = (BYTE)(*byte ^ (mix & 0xFF));
-    if (!IsAcceptedByte(mixed))
-        return 0;
+    if (!IsAcceptedByte(mixed)) return 0;
     *byte = mixed;
     return 1;
 }
 
-static void ScramblePosition(LPSTR text, size_t length, size_t position, bool first, size_t neighbour)
-{
+static void ScramblePosition(LPSTR text, size_t length, size_t position, bool first,
+                             size_t neighbour) {
     BYTE work = (BYTE)text[position];
     ScrambleStep(&work, (WORD)length);
     if (first) {
@@ -40,23 +35,17 @@ static void ScramblePosition(LPSTR text, size_t length, size_t position, bool fi
     text[position] = (char)work;
 }
 
-void ScrambleInPlace(LPSTR text)
-{
+void ScrambleInPlace(LPSTR text) {
     size_t length = std::strlen(text);
-    if (length == 0)
-        return;
+    if (length == 0) return;
 
-    for (size_t j = 0; j < length; j++)
-        ScramblePosition(text, length, j, j == 0, j - 1);
+    for (size_t j = 0; j < length; j++) ScramblePosition(text, length, j, j == 0, j - 1);
 
-    if (length < 2)
-        return;
-    for (size_t j = length; j-- > 0;)
-        ScramblePosition(text, length, j, j == length - 1, j + 1);
+    if (length < 2) return;
+    for (size_t j = length; j-- > 0;) ScramblePosition(text, length, j, j == length - 1, j + 1);
 }
 
-void ScramblePassword(LPSTR text)
-{
+void ScramblePassword(LPSTR text) {
     AnsiUpper(text);
     ScrambleInPlace(text);
 }

@@ -4,17 +4,11 @@
 #include "resources/resource_ids.h"
 #include "resources/shell_state.h"
 
+BOOL BeforeConfigureDialog(HINSTANCE) { return 1; }
 
-BOOL BeforeConfigureDialog(HINSTANCE)
-{
-    return 1;
-}
-
-int16_t RunConfigureDialog(HINSTANCE instance, WORD ownerFlag)
-{
+int16_t RunConfigureDialog(HINSTANCE instance, WORD ownerFlag) {
     FARPROC procedure = MakeProcInstance((FARPROC)SCREENSAVERCONFIGUREDIALOG, instance);
-    if (procedure == nullptr)
-        return 0;
+    if (procedure == nullptr) return 0;
 
     HWND owner = ownerFlag ? GetActiveWindow() : 0;
     if (BeforeConfigureDialog(instance)) {

@@ -8,28 +8,25 @@ POINT CursorOrigin = {0, 0};
 BOOL DismissInProgress = FALSE;
 
 SaverReaction ClassifySaverMessage(UINT message, WPARAM wParam, BOOL originKnown,
-                                   BOOL dismissInProgress)
-{
+                                   BOOL dismissInProgress) {
     switch (message) {
     case WM_DESTROY:
         return SaverReaction::PostQuit;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
-        if (wParam != 0)
-            return SaverReaction::PassOn;
+        if (wParam != 0) return SaverReaction::PassOn;
         return originKnown ? SaverReaction::MovementTest : SaverReaction::RecordOrigin;
     case WM_SETCURSOR:
         return SaverReaction::HideCursor;
     case WM_NCACTIVATE:
         // Stay active, unless the password dialog must be let in.
-        return (wParam == 0 && !dismissInProgress) ? SaverReaction::Refuse
-                                                   : SaverReaction::PassOn;
+        return (wParam == 0 && !dismissInProgress) ? SaverReaction::Refuse : SaverReaction::PassOn;
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         return SaverReaction::Attempt;
     case WM_SYSCOMMAND:
         return (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) ? SaverReaction::Refuse
-                                                                : SaverReaction::PassOn;
+                                                               : SaverReaction::PassOn;
     case WM_MOUSEMOVE:
         return originKnown ? SaverReaction::MovementTest : SaverReaction::RecordOrigin;
     case WM_LBUTTONDOWN:
@@ -41,34 +38,26 @@ SaverReaction ClassifySaverMessage(UINT message, WPARAM wParam, BOOL originKnown
     }
 }
 
-bool MovedFarEnough(POINT origin, POINT now)
-{
+bool MovedFarEnough(POINT origin, POINT now) {
     int16_t dx = static_cast<int16_t>(now.x - origin.x);
     int16_t dy = static_cast<int16_t>(now.y - origin.y);
-    if (dx < 0)
-        dx = static_cast<int16_t>(-dx);
-    if (dy < 0)
-        dy = static_cast<int16_t>(-dy);
+    if (dx < 0) dx = static_cast<int16_t>(-dx);
+    if (dy < 0) dy = static_cast<int16_t>(-dy);
     return static_cast<int16_t>(dx + dy) > 3;
 }
 
-POINT NudgeTarget(POINT before, POINT after)
-{
+POINT NudgeTarget(POINT before, POINT after) {
     const POINT aim = {static_cast<int16_t>(before.x + 1), static_cast<int16_t>(before.y + 1)};
     const bool heldBack = after.x != aim.x && after.y != aim.y;
     return POINT{static_cast<int16_t>(heldBack ? before.x - 1 : before.x + 1),
                  static_cast<int16_t>(before.y - 1)};
 }
 
-bool RefusalForgetsOrigin(UINT message)
-{
-    return message == WM_MOUSEMOVE;
-}
+bool RefusalForgetsOrigin(UINT message) { return message == WM_MOUSEMOVE; }
 
 namespace {
 
-void NudgeCursor()
-{
+void NudgeCursor() {
     POINT before;
     GetCursorPos(&before);
     SetCursorPos(static_cast<int16_t>(before.x + 1), static_cast<int16_t>(before.y + 1));
@@ -78,27 +67,23 @@ void NudgeCursor()
     SetCursorPos(target.x, target.y);
 }
 
-LRESULT DismissalAttempt(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT DismissalAttempt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The password dialog's own loop brings input back here; one prompt at a time.
-    if (DismissInProgress)
-        return 0;
+    if (DismissInProgress) return 0;
     DismissInProgress = TRUE;
     if (VerifyPassword(SaverWindow)) {
         PostMessage(window, WM_CLOSE, 0, 0);
     } else {
         DismissInProgress = FALSE;
         SetFocus(window);
-        if (RefusalForgetsOrigin(message))
-            CursorOriginKnown = FALSE;
+        if (RefusalForgetsOrigin(message)) CursorOriginKnown = FALSE;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 }  // namespace
 
-LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SaverDefaultProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (ClassifySaverMessage(message, wParam, CursorOriginKnown, DismissInProgress)) {
     case SaverReaction::PassOn:
         break;

@@ -7,8 +7,8 @@
 
 // Module-level dismissal state, all clear at start.
 extern BOOL CursorOriginKnown;
-extern POINT CursorOrigin;     // where the cursor was first seen
-extern BOOL DismissInProgress; // an attempt runs, or the close is decided
+extern POINT CursorOrigin;      // where the cursor was first seen
+extern BOOL DismissInProgress;  // an attempt runs, or the close is decided
 
 enum class SaverReaction {
     PassOn,            // DefWindowProc only

@@ -4,24 +4,18 @@
 
 // The dialog box itself, not the control that has the focus: climb while
 // the window is a child and has a parent.
-static HWND HelpTarget(HWND window)
-{
+static HWND HelpTarget(HWND window) {
     for (;;) {
-        if ((GetWindowLong(window, GWL_STYLE) & WS_CHILD) == 0)
-            return window;
+        if ((GetWindowLong(window, GWL_STYLE) & WS_CHILD) == 0) return window;
         HWND parent = (HWND)GetWindowWord(window, GWW_HWNDPARENT);
-        if (parent == 0)
-            return window;
+        if (parent == 0) return window;
         window = parent;
     }
 }
 
-LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int16_t code, WPARAM wParam, LPARAM lParam)
-{
-    if (code < 0)
-        return DefHookProc(code, wParam, lParam, &PreviousMsgFilterHook);
-    if (code > 0)
-        return 0;
+LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int16_t code, WPARAM wParam, LPARAM lParam) {
+    if (code < 0) return DefHookProc(code, wParam, lParam, &PreviousMsgFilterHook);
+    if (code > 0) return 0;
 
     const MSG* msg = (const MSG*)lParam;
     // A key-down names its window; one that names none has no dialog to

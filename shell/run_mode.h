@@ -5,9 +5,9 @@
 #include <cstdint>
 
 enum class RunMode {
-    Saver,              // "/s", "-s", "s"
-    ConfigureOwned,     // "/c", "-c", "c": owned by the active window
-    ConfigureUnowned,   // anything else, the empty text included
+    Saver,             // "/s", "-s", "s"
+    ConfigureOwned,    // "/c", "-c", "c": owned by the active window
+    ConfigureUnowned,  // anything else, the empty text included
 };
 
 // Gives 0 when the texts are equal but for the case of letters (lstrcmpi's contract).

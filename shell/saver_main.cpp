@@ -14,10 +14,8 @@ namespace {
 typedef void (*PenRegistration)(WORD flags, BOOL doRegister);
 const WORD RPA_DEFAULT = 1;
 
-int16_t RunSaverLoop(HINSTANCE instance, HINSTANCE previousInstance)
-{
-    if (!CreateSaverWindow(instance, previousInstance))
-        return 0;
+int16_t RunSaverLoop(HINSTANCE instance, HINSTANCE previousInstance) {
+    if (!CreateSaverWindow(instance, previousInstance)) return 0;
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);
@@ -29,8 +27,7 @@ int16_t RunSaverLoop(HINSTANCE instance, HINSTANCE previousInstance)
 }  // namespace
 
 int16_t SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
-                  int16_t showFlag)
-{
+                  int16_t showFlag) {
     (void)showFlag;  // the saver window is always created visible
     SaverInstance = instance;
 
@@ -38,8 +35,7 @@ int16_t SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
     const HINSTANCE penModule = static_cast<HINSTANCE>(GetSystemMetrics(SM_PENWINDOWS));
     const PenRegistration registerPenApp =
         reinterpret_cast<PenRegistration>(GetProcAddress(penModule, "RegisterPenApp"));
-    if (registerPenApp)
-        registerPenApp(RPA_DEFAULT, 1);
+    if (registerPenApp) registerPenApp(RPA_DEFAULT, 1);
 
     LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
     HelpMessageId = RegisterWindowMessage(SaverAppName);
@@ -63,8 +59,7 @@ int16_t SaverMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandL
         break;
     }
 
-    if (registerPenApp)
-        registerPenApp(RPA_DEFAULT, 0);
+    if (registerPenApp) registerPenApp(RPA_DEFAULT, 0);
     if (HelpMessageId != 0) {
         UnhookWindowsHook(WH_MSGFILTER, reinterpret_cast<HOOKPROC>(HookProcInstance));
         FreeProcInstance(HookProcInstance);

@@ -4,10 +4,8 @@
 #include "resources/resource_ids.h"
 #include "resources/shell_state.h"
 
-BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
-{
-    if (previousInstance != 0)
-        return 0;
+BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance) {
+    if (previousInstance != 0) return 0;
 
     WNDCLASS saverClass = {};
     saverClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS | CS_SAVEBITS;
@@ -20,8 +18,7 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance)
     saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     saverClass.lpszMenuName = nullptr;
     saverClass.lpszClassName = "WindowsScreenSaverClass";
-    if (!RegisterClass(&saverClass))
-        return 0;
+    if (!RegisterClass(&saverClass)) return 0;
 
     SaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "",
                                  WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),

@@ -6,12 +6,10 @@
 #include "show/sound_step.h"
 #include "show/starfield.h"
 
-void AnimateTick()
-{
+void AnimateTick() {
     // The stars go first: they test against where the logo stood last tick.
     StepStars();
-    if (!ShowState.firstTickDone)
-        StartLogo();
+    if (!ShowState.firstTickDone) StartLogo();
     ShowState.firstTickDone = TRUE;
     StepLogo();
     StepBanner();

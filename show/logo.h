@@ -4,11 +4,11 @@
 
 #include "platform/windows.h"
 
-extern WORD logoFrame;          // 1..30, the frame drawn this tick
-extern int16_t logoVX;          // pixels per tick, positive to the right
-extern int16_t logoVY;          // pixels per tick, positive downwards
-extern int16_t maxLogoSpeed;    // 5
-extern int16_t boundX;          // screen size, read at every tick
+extern WORD logoFrame;        // 1..30, the frame drawn this tick
+extern int16_t logoVX;        // pixels per tick, positive to the right
+extern int16_t logoVY;        // pixels per tick, positive downwards
+extern int16_t maxLogoSpeed;  // 5
+extern int16_t boundX;        // screen size, read at every tick
 extern int16_t boundY;
 
 // For tests: the logo's motion as the process starts with it.

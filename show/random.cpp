@@ -4,18 +4,11 @@ static const DWORD StartSeed = 1;
 
 DWORD RandomSeed = StartSeed;
 
-void ResetRandom()
-{
-    RandomSeed = StartSeed;
-}
+void ResetRandom() { RandomSeed = StartSeed; }
 
-void SeedRandom(WORD seed)
-{
-    RandomSeed = seed;
-}
+void SeedRandom(WORD seed) { RandomSeed = seed; }
 
-WORD NextRandom()
-{
+WORD NextRandom() {
     RandomSeed = RandomSeed * 214013u + 2531011u;
     return static_cast<WORD>((RandomSeed >> 16) & 0x7FFF);
 }

@@ -6,8 +6,7 @@
 #include "show/random.h"
 #include "show/show_lifecycle.h"
 
-LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The random numbers of a tick depend on the millisecond it is handled at.
     SeedRandom(LOWORD(GetTickCount()));
     switch (message) {

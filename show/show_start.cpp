@@ -20,13 +20,11 @@ const char* const LowMemoryCaption = "Vidarion - Warnung";
 
 // Finds, loads and locks bitmap prefix+number. A bitmap that is absent is
 // skipped; one that is there but cannot be had in memory is low memory.
-bool LoadLockedBitmap(const char* prefix, WORD number, HGLOBAL& handle, bool& lowMemory)
-{
+bool LoadLockedBitmap(const char* prefix, WORD number, HGLOBAL& handle, bool& lowMemory) {
     char name[16];
     wsprintf(name, "%s%u", prefix, number);
     const HRSRC found = FindResource(SaverInstance, name, RT_BITMAP);
-    if (found == 0)
-        return false;
+    if (found == 0) return false;
     handle = LoadResource(SaverInstance, found);
     if (handle == 0) {
         lowMemory = true;
@@ -40,22 +38,20 @@ bool LoadLockedBitmap(const char* prefix, WORD number, HGLOBAL& handle, bool& lo
 }
 
 // A sound that cannot be had is left out silently.
-void LoadLockedSound(WORD number)
-{
+void LoadLockedSound(WORD number) {
     char name[16];
     wsprintf(name, "WAVE%u", number);
     const HRSRC found = FindResource(SaverInstance, name, "WAVE");
-    if (found == 0)
-        return;
+    if (found == 0) return;
     ShowState.waveHandles[number] = LoadResource(SaverInstance, found);
     if (ShowState.waveHandles[number] != 0)
-        ShowState.waveData[number] = static_cast<LPCSTR>(LockResource(ShowState.waveHandles[number]));
+        ShowState.waveData[number] =
+            static_cast<LPCSTR>(LockResource(ShowState.waveHandles[number]));
 }
 
 }  // namespace
 
-void StartShow(HWND window)
-{
+void StartShow(HWND window) {
     LoadSaverStrings();
     ReadSaverSettings();
     SeedRandom(LOWORD(GetCurrentTime()));
@@ -65,8 +61,7 @@ void StartShow(HWND window)
     ShowState.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     ShowState.centreY = ShowState.screenHeight / 2;
 
-    for (WORD i = 0; i < starCount; ++i)
-        ResetStar(i);
+    for (WORD i = 0; i < starCount; ++i) ResetStar(i);
     targetStarSpeed = static_cast<WORD>((starSpeedLevel + 1) * 10);
 
     ShowState.showDC = GetDC(window);
@@ -77,8 +72,7 @@ void StartShow(HWND window)
     for (WORD n = 1; n <= 3; ++n)
         if (LoadLockedBitmap("TEXT", n, ShowState.textHandles[n], lowMemory))
             ShowState.textWidths[n] = static_cast<int16_t>(DIBPixelWidth(ShowState.textHandles[n]));
-    for (WORD n = 1; n <= 5; ++n)
-        LoadLockedSound(n);
+    for (WORD n = 1; n <= 5; ++n) LoadLockedSound(n);
 
     if (lowMemory) {
         // SaverWindow is still 0 here, so the box has no owner.
@@ -92,7 +86,8 @@ void StartShow(HWND window)
     ShowState.logoWidth = static_cast<int16_t>(DIBPixelWidth(ShowState.frameHandles[1]));
     ShowState.previousPalette = SelectPalette(ShowState.showDC, ShowState.showPalette, FALSE);
     RealizePalette(ShowState.showDC);
-    ShowState.timerId = static_cast<WORD>(SetTimer(window, ShowTimerId, ShowTimerInterval, nullptr));
+    ShowState.timerId =
+        static_cast<WORD>(SetTimer(window, ShowTimerId, ShowTimerInterval, nullptr));
     // The first tick runs as soon as the loop turns, not one interval later.
     PostMessage(window, WM_TIMER, 0, 0);
 }

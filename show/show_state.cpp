@@ -10,8 +10,7 @@ ShowStateRecord ShowState = {
     .logoY = LogoOffScreen,
 };
 
-void ResetShowState()
-{
+void ResetShowState() {
     ShowState = ShowStateRecord{};
     ShowState.logoX = LogoOffScreen;
     ShowState.logoY = LogoOffScreen;

@@ -17,8 +17,8 @@ struct ShowStateRecord {
     HGLOBAL frameHandles[31];  // BILD1..BILD30
     HGLOBAL textHandles[4];    // TEXT1..TEXT3
     int16_t textWidths[4];
-    HGLOBAL waveHandles[6];    // WAVE1..WAVE5
-    LPCSTR waveData[6];        // locked sound images, null where absent
+    HGLOBAL waveHandles[6];  // WAVE1..WAVE5
+    LPCSTR waveData[6];      // locked sound images, null where absent
     int16_t logoWidth;
     int16_t logoHeight;
     int16_t logoX;  // off the screen until the first tick places the logo

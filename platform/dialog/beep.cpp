@@ -27,7 +27,8 @@ uint32_t beepStartedAt = 0;
 
 const std::vector<uint8_t>& BeepImage() {
     static const std::vector<uint8_t> image = [] {
-        constexpr uint32_t rate = 11025, samples = rate * kBeepMilliseconds / 1000, period = rate / 880;
+        constexpr uint32_t rate = 11025, samples = rate * kBeepMilliseconds / 1000,
+                           period = rate / 880;
         std::vector<uint8_t> out;
         PutTag(out, "RIFF");
         Put32(out, 36 + samples);
@@ -42,7 +43,8 @@ const std::vector<uint8_t>& BeepImage() {
         Put16(out, 8);
         PutTag(out, "data");
         Put32(out, samples);
-        for (uint32_t i = 0; i < samples; ++i) out.push_back((i % period) < period / 2 ? 0xA0 : 0x60);
+        for (uint32_t i = 0; i < samples; ++i)
+            out.push_back((i % period) < period / 2 ? 0xA0 : 0x60);
         return out;
     }();
     return image;

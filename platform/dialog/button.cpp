@@ -112,8 +112,7 @@ void PaintCheckBox(HWND button, HDC dc, ButtonState* s) {
     POINT size = SingleLineExtent(dc, s->text, true);
     RECT textRect{textArea.left, (int16_t)((r.bottom - size.y) / 2),
                   (int16_t)(textArea.left + size.x), (int16_t)((r.bottom - size.y) / 2 + size.y)};
-    DrawLabel(dc, s->text, textRect, DT_LEFT | DT_SINGLELINE | DT_NOCLIP,
-              IsWindowEnabled(button));
+    DrawLabel(dc, s->text, textRect, DT_LEFT | DT_SINGLELINE | DT_NOCLIP, IsWindowEnabled(button));
     if (s->focused && !s->text.empty()) {
         RECT f{(int16_t)(textRect.left - 1), textRect.top, (int16_t)(textRect.right + 1),
                textRect.bottom};

@@ -28,8 +28,8 @@ std::string CreationText(LPARAM createStruct) {
     return cs->lpszName;
 }
 
-LRESULT ControlTextMessage(HWND control, ControlText& state, void (*paint)(HWND, HDC),
-                           UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT ControlTextMessage(HWND control, ControlText& state, void (*paint)(HWND, HDC), UINT message,
+                           WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_SETTEXT:
         state.text = lParam ? (const char*)lParam : "";

@@ -18,8 +18,8 @@ struct ControlText {
 std::string CreationText(LPARAM createStruct);
 // WM_SETTEXT, WM_GETTEXT, WM_GETTEXTLENGTH, WM_SETFONT, WM_GETFONT and
 // WM_ENABLE; a change is painted at once with `paint`.
-LRESULT ControlTextMessage(HWND control, ControlText& state, void (*paint)(HWND, HDC),
-                           UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ControlTextMessage(HWND control, ControlText& state, void (*paint)(HWND, HDC), UINT message,
+                           WPARAM wParam, LPARAM lParam);
 // The control's font, or the dialog font when none was set.
 HFONT ControlFont(HFONT font);
 // The text's size in the DC's font: a single line, '&' prefixes not counted.

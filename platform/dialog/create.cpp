@@ -32,9 +32,9 @@ HWND CreateDialogWindow(HINSTANCE instance, DWORD style, DWORD exStyle, LPCSTR c
     int y = clientRect.top - frame.top;
     int w = clientRect.right - clientRect.left + frame.left + frame.right;
     int h = clientRect.bottom - clientRect.top + frame.top + frame.bottom;
-    HWND dialog = CreateWindowEx(exStyle, DialogClassName, caption ? caption : "", createStyle,
-                                 (int16_t)x, (int16_t)y, (int16_t)w, (int16_t)h, owner, 0,
-                                 instance, nullptr);
+    HWND dialog =
+        CreateWindowEx(exStyle, DialogClassName, caption ? caption : "", createStyle, (int16_t)x,
+                       (int16_t)y, (int16_t)w, (int16_t)h, owner, 0, instance, nullptr);
     if (!dialog) return 0;
     auto state = std::make_unique<DialogState>();
     state->proc = proc;
@@ -91,8 +91,8 @@ HWND CreateDialogFromTemplate(HINSTANCE instance, const DialogTemplate& tpl, HWN
     client.top = (int16_t)(origin.y + tpl.y * by / 8);
     client.right = (int16_t)(client.left + tpl.cx * bx / 4);
     client.bottom = (int16_t)(client.top + tpl.cy * by / 8);
-    HWND dialog = CreateDialogWindow(instance, tpl.style, 0, tpl.caption.c_str(), client, owner,
-                                     proc, font);
+    HWND dialog =
+        CreateDialogWindow(instance, tpl.style, 0, tpl.caption.c_str(), client, owner, proc, font);
     if (!dialog) return 0;
     DialogState* state = DialogStateOf(dialog);
     for (const DialogItemTemplate& item : tpl.items) {

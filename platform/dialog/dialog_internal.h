@@ -66,9 +66,9 @@ struct DialogState {
     int16_t baseY = 13;
     bool ended = false;
     int16_t result = 0;
-    uint16_t defaultId = 0;     // 0: none
-    HWND focusControl = 0;      // the control that had the focus last
-    HWND heavyFramed = 0;       // the push button drawn as default now
+    uint16_t defaultId = 0;  // 0: none
+    HWND focusControl = 0;   // the control that had the focus last
+    HWND heavyFramed = 0;    // the push button drawn as default now
     bool modal = false;
     bool initialised = false;
 };

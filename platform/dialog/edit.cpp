@@ -98,8 +98,7 @@ int CaretHeight(HWND edit, const EditState* s) {
 
 void Notify(HWND edit, WORD code) {
     HWND parent = GetParent(edit);
-    if (parent)
-        SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(edit), MAKELPARAM(edit, code));
+    if (parent) SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(edit), MAKELPARAM(edit, code));
 }
 
 void Changed(HWND edit) {
@@ -264,11 +263,11 @@ LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
         SetFocus(edit);
         SetCapture(edit);
-        MoveCaret(edit, s, CharAt(edit, s, (int16_t)LOWORD(lParam)),
-                  (wParam & MK_SHIFT) != 0);
+        MoveCaret(edit, s, CharAt(edit, s, (int16_t)LOWORD(lParam)), (wParam & MK_SHIFT) != 0);
         return 0;
     case WM_MOUSEMOVE:
-        if (GetCapture() == edit) MoveCaret(edit, s, CharAt(edit, s, (int16_t)LOWORD(lParam)), true);
+        if (GetCapture() == edit)
+            MoveCaret(edit, s, CharAt(edit, s, (int16_t)LOWORD(lParam)), true);
         return 0;
     case WM_LBUTTONUP:
         if (GetCapture() == edit) ReleaseCapture();

@@ -3,7 +3,6 @@
 #include "platform/dialog/dialog_internal.h"
 #include "platform/user/window_internal.h"
 
-
 HWND GetDlgItem(HWND dialog, int16_t id) {
     if (!dialog || !IsWindow(dialog)) return 0;
     for (HWND child : platform::ChildrenOf(dialog)) {

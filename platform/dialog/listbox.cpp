@@ -69,8 +69,7 @@ void PaintList(HWND list, HDC dc) {
 void Notify(HWND list, WORD code) {
     if (!(GetWindowLong(list, GWL_STYLE) & LBS_NOTIFY)) return;
     HWND parent = GetParent(list);
-    if (parent)
-        SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(list), MAKELPARAM(list, code));
+    if (parent) SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(list), MAKELPARAM(list, code));
 }
 
 void Select(HWND list, ListState* s, int index, bool notify) {
@@ -91,13 +90,26 @@ bool OnKey(HWND list, ListState* s, WPARAM vk) {
     int rows = RowsShown(list, s);
     int at = s->selected;
     switch (vk) {
-    case VK_UP: Select(list, s, std::max(0, at - 1), true); return true;
-    case VK_DOWN: Select(list, s, at + 1, true); return true;
-    case VK_PRIOR: Select(list, s, std::max(0, at - rows + 1), true); return true;
-    case VK_NEXT: Select(list, s, std::max(0, at) + rows - 1, true); return true;
-    case VK_HOME: Select(list, s, 0, true); return true;
-    case VK_END: Select(list, s, (int)s->items.size() - 1, true); return true;
-    default: return false;
+    case VK_UP:
+        Select(list, s, std::max(0, at - 1), true);
+        return true;
+    case VK_DOWN:
+        Select(list, s, at + 1, true);
+        return true;
+    case VK_PRIOR:
+        Select(list, s, std::max(0, at - rows + 1), true);
+        return true;
+    case VK_NEXT:
+        Select(list, s, std::max(0, at) + rows - 1, true);
+        return true;
+    case VK_HOME:
+        Select(list, s, 0, true);
+        return true;
+    case VK_END:
+        Select(list, s, (int)s->items.size() - 1, true);
+        return true;
+    default:
+        return false;
     }
 }
 

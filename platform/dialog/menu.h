@@ -11,8 +11,8 @@
 namespace platform {
 
 struct MenuItem {
-    std::string text;       // '&' marks the mnemonic; a tab sets off a key name
-    uint16_t command = 0;   // 0 with an empty text: a separator
+    std::string text;      // '&' marks the mnemonic; a tab sets off a key name
+    uint16_t command = 0;  // 0 with an empty text: a separator
     bool grayed = false;
 };
 

@@ -46,7 +46,8 @@ void Measure(HWND bar, BarState* s) {
     for (const MenuColumn& column : s->columns) {
         POINT size = SingleLineExtent(dc, column.title, true);
         int width = size.x + 2 * ScaleForDpi(TitlePadding);
-        s->titles.push_back(RECT{(int16_t)x, 0, (int16_t)(x + width), (int16_t)(client.bottom - 1)});
+        s->titles.push_back(
+            RECT{(int16_t)x, 0, (int16_t)(x + width), (int16_t)(client.bottom - 1)});
         x += width;
     }
     ReleaseDC(bar, dc);

@@ -85,13 +85,16 @@ void PaintDrop(HWND drop, HDC dc) {
         }
         bool selected = i == s->selected;
         if (selected) FillSolid(dc, r, ColourSelection);
-        SetTextColor(dc, item.grayed ? ColourGrayText : selected ? ColourHighlight : ColourWindowText);
+        SetTextColor(dc, item.grayed ? ColourGrayText
+                         : selected  ? ColourHighlight
+                                     : ColourWindowText);
         RECT text = r;
         text.left += ItemPadding();
         text.right -= ItemPadding() / 2;
         size_t tab = item.text.find('\t');
         std::string label = item.text.substr(0, tab);
-        DrawText(dc, label.c_str(), (int16_t)label.size(), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawText(dc, label.c_str(), (int16_t)label.size(), &text,
+                 DT_LEFT | DT_VCENTER | DT_SINGLELINE);
         if (tab != std::string::npos) {
             std::string key = item.text.substr(tab + 1);
             DrawText(dc, key.c_str(), (int16_t)key.size(), &text,
@@ -173,15 +176,28 @@ bool OnKey(HWND drop, DropState* s, WPARAM vk) {
     const std::vector<MenuItem>* items = ItemsOf(s);
     if (!items) return false;
     switch (vk) {
-    case VK_UP: Select(drop, s, NextItem(*items, s->selected, -1)); return true;
-    case VK_DOWN: Select(drop, s, NextItem(*items, s->selected, 1)); return true;
-    case VK_LEFT: SwitchColumn(drop, s, -1); return true;
-    case VK_RIGHT: SwitchColumn(drop, s, 1); return true;
-    case VK_RETURN: Choose(drop, s, s->selected); return true;
+    case VK_UP:
+        Select(drop, s, NextItem(*items, s->selected, -1));
+        return true;
+    case VK_DOWN:
+        Select(drop, s, NextItem(*items, s->selected, 1));
+        return true;
+    case VK_LEFT:
+        SwitchColumn(drop, s, -1);
+        return true;
+    case VK_RIGHT:
+        SwitchColumn(drop, s, 1);
+        return true;
+    case VK_RETURN:
+        Choose(drop, s, s->selected);
+        return true;
     case VK_ESCAPE:
     case VK_MENU:
-    case VK_F10: Close(drop, s); return true;
-    default: return false;
+    case VK_F10:
+        Close(drop, s);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -220,8 +236,8 @@ void OnMouse(HWND drop, DropState* s, UINT message, LPARAM lParam) {
         } else {
             RECT whole;
             GetClientRect(drop, &whole);
-            bool inside = client.x >= 0 && client.y >= 0 && client.x < whole.right &&
-                          client.y < whole.bottom;
+            bool inside =
+                client.x >= 0 && client.y >= 0 && client.x < whole.right && client.y < whole.bottom;
             if (!inside) Close(drop, s);
         }
         return;

@@ -26,11 +26,16 @@ struct BoxInfo {
 
 HICON IconFor(UINT style) {
     switch (style & MB_ICONMASK) {
-    case MB_ICONHAND: return LoadIcon(0, IDI_HAND);
-    case MB_ICONEXCLAMATION: return LoadIcon(0, IDI_EXCLAMATION);
-    case MB_ICONQUESTION: return LoadIcon(0, IDI_QUESTION);
-    case MB_ICONASTERISK: return LoadIcon(0, IDI_ASTERISK);
-    default: return 0;
+    case MB_ICONHAND:
+        return LoadIcon(0, IDI_HAND);
+    case MB_ICONEXCLAMATION:
+        return LoadIcon(0, IDI_EXCLAMATION);
+    case MB_ICONQUESTION:
+        return LoadIcon(0, IDI_QUESTION);
+    case MB_ICONASTERISK:
+        return LoadIcon(0, IDI_ASTERISK);
+    default:
+        return 0;
     }
 }
 
@@ -126,8 +131,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
         if (iconControl) SendMessage(iconControl, STM_SETICON, icon, 0);
     }
     int textTop = margin + (contentH - textH) / 2;
-    AddDialogControl(box, StaticClassName, body.c_str(), SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP,
-                     TextControlId,
+    AddDialogControl(box, StaticClassName, body.c_str(),
+                     SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP, TextControlId,
                      RectOfSize(textLeft, textTop, clientW - textLeft - margin / 2, textH));
     int buttonX = (clientW - rowW) / 2, buttonY = margin + contentH + margin;
     AddDialogControl(box, ButtonClassName, "OK",
@@ -135,8 +140,7 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
                      RectOfSize(buttonX, buttonY, buttonW, buttonH));
     if (HasCancel(style))
         AddDialogControl(box, ButtonClassName, "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-                         IDCANCEL,
-                         RectOfSize(buttonX + buttonW + gap, buttonY, buttonW, buttonH));
+                         IDCANCEL, RectOfSize(buttonX + buttonW + gap, buttonY, buttonW, buttonH));
 
     BoxInfo info{style, owner};
     StartDialog(box, (LPARAM)&info, false);

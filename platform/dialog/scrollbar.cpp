@@ -25,17 +25,17 @@ enum class Part { None, UpArrow, PageUp, Thumb, PageDown, DownArrow };
 struct ScrollState : ControlText {
     int16_t min = 0, max = 0, pos = 0;
     Part pressed = Part::None;
-    int dragOffset = 0;   // pointer to thumb top while the thumb is dragged
-    int16_t trackPos = 0; // where the dragged thumb stands
+    int dragOffset = 0;    // pointer to thumb top while the thumb is dragged
+    int16_t trackPos = 0;  // where the dragged thumb stands
 };
 
 ScrollState* StateOf(HWND bar) { return (ScrollState*)WindowClassData(bar); }
 
 struct Geometry {
     int width = 0, height = 0;
-    int arrow = 0;       // side of an arrow box
+    int arrow = 0;  // side of an arrow box
     int trackTop = 0, trackBottom = 0;
-    int thumbTop = 0;    // valid when hasThumb
+    int thumbTop = 0;  // valid when hasThumb
     bool hasThumb = false;
 };
 
@@ -127,11 +127,20 @@ void Tell(HWND bar, WPARAM code, int16_t pos) {
 void Step(HWND bar, Part part) {
     ScrollState* s = StateOf(bar);
     switch (part) {
-    case Part::UpArrow: Tell(bar, SB_LINEUP, s->pos); break;
-    case Part::DownArrow: Tell(bar, SB_LINEDOWN, s->pos); break;
-    case Part::PageUp: Tell(bar, SB_PAGEUP, s->pos); break;
-    case Part::PageDown: Tell(bar, SB_PAGEDOWN, s->pos); break;
-    default: break;
+    case Part::UpArrow:
+        Tell(bar, SB_LINEUP, s->pos);
+        break;
+    case Part::DownArrow:
+        Tell(bar, SB_LINEDOWN, s->pos);
+        break;
+    case Part::PageUp:
+        Tell(bar, SB_PAGEUP, s->pos);
+        break;
+    case Part::PageDown:
+        Tell(bar, SB_PAGEDOWN, s->pos);
+        break;
+    default:
+        break;
     }
 }
 
@@ -227,13 +236,26 @@ LRESULT ScrollBarWindowProc(HWND bar, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_KEYDOWN:
         switch (wParam) {
-        case VK_UP: Tell(bar, SB_LINEUP, s->pos); return 0;
-        case VK_DOWN: Tell(bar, SB_LINEDOWN, s->pos); return 0;
-        case VK_PRIOR: Tell(bar, SB_PAGEUP, s->pos); return 0;
-        case VK_NEXT: Tell(bar, SB_PAGEDOWN, s->pos); return 0;
-        case VK_HOME: Tell(bar, SB_TOP, s->pos); return 0;
-        case VK_END: Tell(bar, SB_BOTTOM, s->pos); return 0;
-        default: break;
+        case VK_UP:
+            Tell(bar, SB_LINEUP, s->pos);
+            return 0;
+        case VK_DOWN:
+            Tell(bar, SB_LINEDOWN, s->pos);
+            return 0;
+        case VK_PRIOR:
+            Tell(bar, SB_PAGEUP, s->pos);
+            return 0;
+        case VK_NEXT:
+            Tell(bar, SB_PAGEDOWN, s->pos);
+            return 0;
+        case VK_HOME:
+            Tell(bar, SB_TOP, s->pos);
+            return 0;
+        case VK_END:
+            Tell(bar, SB_BOTTOM, s->pos);
+            return 0;
+        default:
+            break;
         }
         break;
     case SBM_SETRANGE_INTERNAL:
@@ -273,7 +295,8 @@ int16_t GetScrollPos(HWND window, int16_t bar) {
 }
 
 void SetScrollRange(HWND window, int16_t bar, int16_t minPos, int16_t maxPos, BOOL redraw) {
-    if (bar == SB_CTL) SendMessage(window, SBM_SETRANGE_INTERNAL, redraw, MAKELPARAM(minPos, maxPos));
+    if (bar == SB_CTL)
+        SendMessage(window, SBM_SETRANGE_INTERNAL, redraw, MAKELPARAM(minPos, maxPos));
 }
 
 void GetScrollRange(HWND window, int16_t bar, int16_t* minPos, int16_t* maxPos) {

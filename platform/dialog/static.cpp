@@ -28,8 +28,7 @@ void FitToIcon(HWND control) {
     GetWindowRect(control, &r);
     POINT at{r.left, r.top};
     if (HWND parent = GetParent(control)) ScreenToClient(parent, &at);
-    MoveWindow(control, at.x, at.y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
-               TRUE);
+    MoveWindow(control, at.x, at.y, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), TRUE);
 }
 
 void PaintStatic(HWND control, HDC dc) {

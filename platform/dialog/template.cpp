@@ -62,13 +62,20 @@ private:
 
 std::string PredefinedClass(uint8_t code) {
     switch (code) {
-    case ItemButton: return "BUTTON";
-    case ItemEdit: return "EDIT";
-    case ItemStatic: return "STATIC";
-    case ItemListBox: return "LISTBOX";
-    case ItemScrollBar: return "SCROLLBAR";
-    case ItemComboBox: return "COMBOBOX";
-    default: return "";
+    case ItemButton:
+        return "BUTTON";
+    case ItemEdit:
+        return "EDIT";
+    case ItemStatic:
+        return "STATIC";
+    case ItemListBox:
+        return "LISTBOX";
+    case ItemScrollBar:
+        return "SCROLLBAR";
+    case ItemComboBox:
+        return "COMBOBOX";
+    default:
+        return "";
     }
 }
 

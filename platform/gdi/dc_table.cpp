@@ -112,10 +112,17 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object) {
     if (!dc || !o) return 0;
     HGDIOBJ* slot = nullptr;
     switch (o->kind) {
-    case GdiKind::Brush: slot = &dc->brush; break;
-    case GdiKind::Pen: slot = &dc->pen; break;
-    case GdiKind::Font: slot = &dc->font; break;
-    default: return 0;  // palettes go through SelectPalette
+    case GdiKind::Brush:
+        slot = &dc->brush;
+        break;
+    case GdiKind::Pen:
+        slot = &dc->pen;
+        break;
+    case GdiKind::Font:
+        slot = &dc->font;
+        break;
+    default:
+        return 0;  // palettes go through SelectPalette
     }
     HGDIOBJ previous = *slot;
     *slot = object;

@@ -119,8 +119,10 @@ constexpr int kRowsAhead = 4;
 
 void PrefetchAt(const void* p, ptrdiff_t bytes, bool forWriting) {
     const void* ahead = reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(p) + bytes);
-    if (forWriting) __builtin_prefetch(ahead, 1);
-    else __builtin_prefetch(ahead, 0);
+    if (forWriting)
+        __builtin_prefetch(ahead, 1);
+    else
+        __builtin_prefetch(ahead, 0);
 }
 
 }  // namespace
@@ -163,7 +165,8 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
     const bool topDown = s.topDown;
     const int bitCount = s.bitCount;
     const size_t stride = s.stride;
-    const ptrdiff_t destAhead = (ptrdiff_t)kRowsAhead * t.buffer.pitch * (ptrdiff_t)sizeof(uint32_t);
+    const ptrdiff_t destAhead =
+        (ptrdiff_t)kRowsAhead * t.buffer.pitch * (ptrdiff_t)sizeof(uint32_t);
     const ptrdiff_t sourceAhead = (topDown ? 1 : -1) * (ptrdiff_t)kRowsAhead * (ptrdiff_t)stride;
     ForEachVisibleSpan(t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
                        [&](uint32_t* row, int count, int x, int y) {

@@ -12,7 +12,7 @@ using namespace platform;
 namespace {
 
 struct Layout {
-    std::string text;               // what is shown: the mnemonic marks taken out
+    std::string text;  // what is shown: the mnemonic marks taken out
     std::vector<uint8_t> underlined;
     struct Line {
         int start;
@@ -68,7 +68,8 @@ void BreakWords(RealizedFont& font, Layout& layout, int start, int end, int limi
         }
         int shownEnd = lineEnd;
         while (shownEnd > pos && IsBlank(s[shownEnd - 1])) --shownEnd;
-        layout.lines.push_back({pos, shownEnd - pos, WidthOf(font, layout, pos, shownEnd - pos, tabWidth)});
+        layout.lines.push_back(
+            {pos, shownEnd - pos, WidthOf(font, layout, pos, shownEnd - pos, tabWidth)});
         pos = lineEnd;
         while (pos < end && IsBlank(s[pos])) ++pos;
     } while (pos < end);
@@ -87,7 +88,8 @@ void BreakLines(RealizedFont& font, Layout& layout, UINT format, int limit, int 
         if (format & DT_WORDBREAK) {
             BreakWords(font, layout, pos, end, limit, tabWidth);
         } else {
-            layout.lines.push_back({pos, end - pos, WidthOf(font, layout, pos, end - pos, tabWidth)});
+            layout.lines.push_back(
+                {pos, end - pos, WidthOf(font, layout, pos, end - pos, tabWidth)});
         }
         if (end < n && layout.text[end] == '\r') ++end;
         if (end < n && layout.text[end] == '\n') ++end;
@@ -113,8 +115,10 @@ int16_t DrawText(HDC dc, LPCSTR text, int16_t length, LPRECT rect, UINT format) 
     int textHeight = (int)layout.lines.size() * lineHeight;
     int top = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) top = rect->bottom - lineHeight;
+        if (format & DT_VCENTER)
+            top = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            top = rect->bottom - lineHeight;
     }
     int result = top - rect->top + textHeight;
 
@@ -128,12 +132,15 @@ int16_t DrawText(HDC dc, LPCSTR text, int16_t length, LPRECT rect, UINT format) 
 
     DrawTarget t;
     if (!OpenTarget(dc, t)) return (int16_t)result;
-    if (!(format & DT_NOCLIP)) IntersectTargetClip(t, rect->left, rect->top, rect->right, rect->bottom);
+    if (!(format & DT_NOCLIP))
+        IntersectTargetClip(t, rect->left, rect->top, rect->right, rect->bottom);
     int y = top;
     for (const Layout::Line& line : layout.lines) {
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - line.width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - line.width;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - line.width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - line.width;
         TextLine shown;
         shown.text = layout.text.data() + line.start;
         shown.length = line.length;

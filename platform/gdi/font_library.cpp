@@ -17,8 +17,7 @@ bool Open(FontLibrary& f) {
     void* ft = dlopen("libfreetype.so.6", RTLD_NOW | RTLD_LOCAL);
     void* fc = dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
     return Take(ft, "FT_Init_FreeType", f.initFreeType) && Take(ft, "FT_New_Face", f.newFace) &&
-           Take(ft, "FT_Done_Face", f.doneFace) &&
-           Take(ft, "FT_Get_Sfnt_Table", f.getSfntTable) &&
+           Take(ft, "FT_Done_Face", f.doneFace) && Take(ft, "FT_Get_Sfnt_Table", f.getSfntTable) &&
            Take(ft, "FT_Set_Pixel_Sizes", f.setPixelSizes) &&
            Take(ft, "FT_Load_Char", f.loadChar) && Take(ft, "FT_Render_Glyph", f.renderGlyph) &&
            Take(fc, "FcInit", f.init) && Take(fc, "FcPatternCreate", f.patternCreate) &&

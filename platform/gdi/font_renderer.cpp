@@ -148,7 +148,9 @@ void RenderGlyph(RealizedFont& font, uint8_t ch, GlyphImage& g) {
     uint32_t code = CodePointOfAnsi(ch);
     FT_Face ft = font.face->ft;
     // control characters take no room and show nothing, as in a DC
-    if (code < 0x20 || (code >= 0x80 && code < 0xA0) || Fonts()->loadChar(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0) return;
+    if (code < 0x20 || (code >= 0x80 && code < 0xA0) ||
+        Fonts()->loadChar(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
+        return;
     if (ft->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
         Fonts()->renderGlyph(ft->glyph, FT_RENDER_MODE_MONO) != 0) {
         return;
@@ -190,8 +192,8 @@ const GlyphImage& RealizedFont::glyph(uint8_t ch) {
 RealizedFont& RealizeFont(const FontRequest& request) {
     using Key = std::tuple<std::string, int, int, bool, bool, bool>;
     static std::map<Key, std::unique_ptr<RealizedFont>> cache;
-    Key key{FamilyFor(request.face), request.height, request.weight >= 600 ? 700 : 400,
-            request.italic, request.underline, request.strikeOut};
+    Key key{FamilyFor(request.face), request.height,    request.weight >= 600 ? 700 : 400,
+            request.italic,          request.underline, request.strikeOut};
     auto it = cache.find(key);
     if (it != cache.end()) return *it->second;
     auto font = std::make_unique<RealizedFont>();

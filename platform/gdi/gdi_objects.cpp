@@ -139,9 +139,18 @@ using platform::LookupObject;
 
 HGDIOBJ GetStockObject(int16_t object) {
     switch (object) {
-    case WHITE_BRUSH: case LTGRAY_BRUSH: case GRAY_BRUSH: case DKGRAY_BRUSH: case BLACK_BRUSH:
-    case NULL_BRUSH: case WHITE_PEN: case BLACK_PEN: case NULL_PEN: case ANSI_VAR_FONT:
-    case SYSTEM_FONT: case DEFAULT_PALETTE:
+    case WHITE_BRUSH:
+    case LTGRAY_BRUSH:
+    case GRAY_BRUSH:
+    case DKGRAY_BRUSH:
+    case BLACK_BRUSH:
+    case NULL_BRUSH:
+    case WHITE_PEN:
+    case BLACK_PEN:
+    case NULL_PEN:
+    case ANSI_VAR_FONT:
+    case SYSTEM_FONT:
+    case DEFAULT_PALETTE:
         LookupObject(0);  // makes the stock objects on first use
         return (HGDIOBJ)(platform::kFirstHandle + object);
     default:

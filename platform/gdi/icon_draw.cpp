@@ -24,4 +24,6 @@ BOOL DrawIconOnDC(HDC dc, int16_t x, int16_t y, HICON icon) {
 
 }  // namespace platform
 
-BOOL DrawIcon(HDC dc, int16_t x, int16_t y, HICON icon) { return platform::DrawIconOnDC(dc, x, y, icon); }
+BOOL DrawIcon(HDC dc, int16_t x, int16_t y, HICON icon) {
+    return platform::DrawIconOnDC(dc, x, y, icon);
+}

@@ -39,19 +39,25 @@ void DrawLine(DrawTarget& t, const PenInk& ink, int x0, int y0, int x1, int y1) 
         int l = std::min(x0, x1), r = std::max(x0, x1), tp = std::min(y0, y1), b = std::max(y0, y1);
         // a straight run: leave out the end point only
         if (dy == 0) {
-            if (sx > 0) FillSolid(t, l, y0, r, y0 + 1, ink.pixel);
-            else FillSolid(t, l + 1, y0, r + 1, y0 + 1, ink.pixel);
+            if (sx > 0)
+                FillSolid(t, l, y0, r, y0 + 1, ink.pixel);
+            else
+                FillSolid(t, l + 1, y0, r + 1, y0 + 1, ink.pixel);
         } else {
-            if (sy > 0) FillSolid(t, x0, tp, x0 + 1, b, ink.pixel);
-            else FillSolid(t, x0, tp + 1, x0 + 1, b + 1, ink.pixel);
+            if (sy > 0)
+                FillSolid(t, x0, tp, x0 + 1, b, ink.pixel);
+            else
+                FillSolid(t, x0, tp + 1, x0 + 1, b + 1, ink.pixel);
         }
         return;
     }
     int err = dx - dy, x = x0, y = y0;
     for (int i = 0; i < steps; ++i) {
         bool on = !ink.dotted || (i & 1) == 0;
-        if (on) PutPixel(t, x, y, ink.pixel);
-        else if (ink.fillGaps) PutPixel(t, x, y, ink.gapPixel);
+        if (on)
+            PutPixel(t, x, y, ink.pixel);
+        else if (ink.fillGaps)
+            PutPixel(t, x, y, ink.gapPixel);
         int e2 = 2 * err;
         if (e2 > -dy) {
             err -= dy;

@@ -72,18 +72,30 @@ BOOL PatBlt(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD r
     Normalise(x, width, &l, &r);
     Normalise(y, height, &tp, &b);
     switch (code) {
-    case 0x00: FillSolid(t, l, tp, r, b, 0x000000); return TRUE;  // BLACKNESS
-    case 0xFF: FillSolid(t, l, tp, r, b, 0xFFFFFF); return TRUE;  // WHITENESS
-    case 0x55: FillXor(t, l, tp, r, b, 0xFFFFFF); return TRUE;    // DSTINVERT
-    case 0xAA: return TRUE;                                      // the destination itself
-    default: break;
+    case 0x00:
+        FillSolid(t, l, tp, r, b, 0x000000);
+        return TRUE;  // BLACKNESS
+    case 0xFF:
+        FillSolid(t, l, tp, r, b, 0xFFFFFF);
+        return TRUE;  // WHITENESS
+    case 0x55:
+        FillXor(t, l, tp, r, b, 0xFFFFFF);
+        return TRUE;  // DSTINVERT
+    case 0xAA:
+        return TRUE;  // the destination itself
+    default:
+        break;
     }
     GdiObject* brush = LookupObject(state->brush, GdiKind::Brush);
     if (brush && brush->hollow) return TRUE;  // a hollow brush puts no pattern down
     uint32_t p = brush ? PixelForDC(dc, brush->colour) : 0xFFFFFF;
     switch (code) {
-    case 0xF0: FillSolid(t, l, tp, r, b, p); break;  // PATCOPY
-    case 0x5A: FillXor(t, l, tp, r, b, p); break;    // PATINVERT
+    case 0xF0:
+        FillSolid(t, l, tp, r, b, p);
+        break;  // PATCOPY
+    case 0x5A:
+        FillXor(t, l, tp, r, b, p);
+        break;  // PATINVERT
     default:
         ForEachVisibleSpan(t, l, tp, r, b, [code, p](uint32_t* row, int count, int, int) {
             for (int i = 0; i < count; ++i) row[i] = ApplyPatternRop(code, p, row[i]);

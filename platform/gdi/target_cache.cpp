@@ -31,8 +31,7 @@ struct Entry {
 std::vector<Entry> entries;
 
 bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
-    return a.pixels == b.pixels && a.width == b.width && a.height == b.height &&
-           a.pitch == b.pitch;
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
 }
 
 Key KeyOf(const DeviceContext& dc) {
@@ -103,8 +102,9 @@ void CheckAgainstFresh(const DeviceContext& dc, const ResolvedTarget& kept) {
     for (size_t i = 0; same && i < fresh.clips.size(); ++i)
         same = rects::Equal(fresh.clips[i], kept.clips[i]);
     if (same) return;
-    std::fprintf(stderr, "quorin: the drawing target of window %04x was reused after its layout "
-                         "changed; a change of windows did not call LayoutChanged\n",
+    std::fprintf(stderr,
+                 "quorin: the drawing target of window %04x was reused after its layout "
+                 "changed; a change of windows did not call LayoutChanged\n",
                  (unsigned)dc.window);
     std::abort();
 }

@@ -44,7 +44,7 @@ public:
     bool writePng(const std::string& path) const;
     std::vector<std::vector<uint8_t>> played;  // every wave image handed to playWave
     int stops = 0;
-    int presents = 0;  // rectangles handed to present
+    int presents = 0;             // rectangles handed to present
     int64_t presentedPixels = 0;  // their total area
     bool grabbed = false;
     bool cursorVisible = true;

@@ -65,10 +65,14 @@ BOOL ChooseProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         return (BOOL)GetStockObject(LTGRAY_BRUSH);
     case WM_COMMAND:
-        if (wParam == IDOK) Finish(dialog);
-        else if (wParam == IDCANCEL) EndDialog(dialog, 0);
-        else if (wParam == FieldId && HIWORD(lParam) == EN_CHANGE) Refill(dialog);
-        else if (wParam == ListId && HIWORD(lParam) == LBN_DBLCLK) Finish(dialog);
+        if (wParam == IDOK)
+            Finish(dialog);
+        else if (wParam == IDCANCEL)
+            EndDialog(dialog, 0);
+        else if (wParam == FieldId && HIWORD(lParam) == EN_CHANGE)
+            Refill(dialog);
+        else if (wParam == ListId && HIWORD(lParam) == LBN_DBLCLK)
+            Finish(dialog);
         return TRUE;
     default:
         return FALSE;
@@ -129,7 +133,8 @@ uint32_t ChooseHelpTopic(HWND owner, const std::string& caption,
                      BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, IDOK,
                      RectOfSize(buttonX, listTop, buttonW, buttonH));
     AddDialogControl(dialog, ButtonClassName, "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-                     IDCANCEL, RectOfSize(buttonX, listTop + buttonH + margin / 2, buttonW, buttonH));
+                     IDCANCEL,
+                     RectOfSize(buttonX, listTop + buttonH + margin / 2, buttonW, buttonH));
     Running running;
     running.choices = &choices;
     Current = &running;
@@ -138,7 +143,8 @@ uint32_t ChooseHelpTopic(HWND owner, const std::string& caption,
     } done;
     StartDialog(dialog, 0, false);
     int16_t result = RunModalDialog(dialog, {owner});
-    if (result > 0 && result <= (int16_t)running.shown.size()) return running.shown[result - 1].context;
+    if (result > 0 && result <= (int16_t)running.shown.size())
+        return running.shown[result - 1].context;
     return 0;
 }
 

@@ -59,7 +59,8 @@ std::string ExecutableFolder() {
 std::string SourceHelpFolder() {
     std::string here = __FILE__;
     const std::string tail = "platform/help/help_file.cpp";
-    if (here.size() < tail.size() || here.compare(here.size() - tail.size(), tail.size(), tail) != 0)
+    if (here.size() < tail.size() ||
+        here.compare(here.size() - tail.size(), tail.size(), tail) != 0)
         return "";
     return here.substr(0, here.size() - tail.size()) + "resources/help";
 }
@@ -149,8 +150,8 @@ std::vector<std::vector<HelpRun>> HelpParagraphs(const std::string& text) {
                     if (!number.empty() && *numberEnd == 0 && target != 0) {
                         if (!plain.empty()) runs.push_back(HelpRun{plain, 0});
                         plain.clear();
-                        runs.push_back(HelpRun{paragraph.substr(i + 1, bar - i - 1),
-                                               (uint32_t)target});
+                        runs.push_back(
+                            HelpRun{paragraph.substr(i + 1, bar - i - 1), (uint32_t)target});
                         i = close;
                         continue;
                     }

@@ -32,9 +32,7 @@ HelpFile ParseHelpFile(const std::string& fileText);
 struct HelpRun {
     std::string text;
     uint32_t jump = 0;  // 0: plain text
-    bool operator==(const HelpRun& other) const {
-        return text == other.text && jump == other.jump;
-    }
+    bool operator==(const HelpRun& other) const { return text == other.text && jump == other.jump; }
 };
 // The paragraphs of a topic's text, each as its runs. A '{' without a
 // well-formed "|number}" after it stays plain text.

@@ -22,11 +22,11 @@ struct HelpMeasure {
 struct HelpPiece {
     int x = 0;
     int y = 0;
-    int width = 0;   // without the trailing blank
+    int width = 0;  // without the trailing blank
     int height = 0;
     std::string text;
     bool title = false;
-    int jump = -1;   // index into HelpLayout::jumps, -1 for plain text
+    int jump = -1;  // index into HelpLayout::jumps, -1 for plain text
 };
 
 struct HelpLayout {

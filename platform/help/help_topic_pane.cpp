@@ -148,15 +148,30 @@ void ScrollTo(HWND pane, PaneState* s, int scroll) {
 void OnScrollCode(HWND pane, PaneState* s, WORD code, int16_t pos) {
     int page = std::max(s->lineHeight, ClientHeight(pane) - s->lineHeight);
     switch (code) {
-    case SB_LINEUP: ScrollTo(pane, s, s->scroll - s->lineHeight); break;
-    case SB_LINEDOWN: ScrollTo(pane, s, s->scroll + s->lineHeight); break;
-    case SB_PAGEUP: ScrollTo(pane, s, s->scroll - page); break;
-    case SB_PAGEDOWN: ScrollTo(pane, s, s->scroll + page); break;
+    case SB_LINEUP:
+        ScrollTo(pane, s, s->scroll - s->lineHeight);
+        break;
+    case SB_LINEDOWN:
+        ScrollTo(pane, s, s->scroll + s->lineHeight);
+        break;
+    case SB_PAGEUP:
+        ScrollTo(pane, s, s->scroll - page);
+        break;
+    case SB_PAGEDOWN:
+        ScrollTo(pane, s, s->scroll + page);
+        break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollTo(pane, s, pos * BarUnit(pane, s)); break;
-    case SB_TOP: ScrollTo(pane, s, 0); break;
-    case SB_BOTTOM: ScrollTo(pane, s, MaxScroll(pane, s)); break;
-    default: break;
+    case SB_THUMBPOSITION:
+        ScrollTo(pane, s, pos * BarUnit(pane, s));
+        break;
+    case SB_TOP:
+        ScrollTo(pane, s, 0);
+        break;
+    case SB_BOTTOM:
+        ScrollTo(pane, s, MaxScroll(pane, s));
+        break;
+    default:
+        break;
     }
 }
 
@@ -179,7 +194,8 @@ void SelectJump(HWND pane, PaneState* s, int jump) {
     int top = HelpJumpTop(s->layout, jump);
     if (top >= 0) {
         int height = ClientHeight(pane);
-        if (top < s->scroll) ScrollTo(pane, s, top - s->lineHeight / 2);
+        if (top < s->scroll)
+            ScrollTo(pane, s, top - s->lineHeight / 2);
         else if (top + s->lineHeight > s->scroll + height)
             ScrollTo(pane, s, top + 2 * s->lineHeight - height);
     }
@@ -190,18 +206,31 @@ void Follow(HWND pane, PaneState* s, int jump) {
     s->target = s->layout.jumps[jump];
     HWND parent = GetParent(pane);
     if (parent)
-        SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(pane), MAKELPARAM(pane, HelpPaneJumped));
+        SendMessage(parent, WM_COMMAND, (WPARAM)GetDlgCtrlID(pane),
+                    MAKELPARAM(pane, HelpPaneJumped));
 }
 
 bool OnKey(HWND pane, PaneState* s, WPARAM vk) {
     int jumps = (int)s->layout.jumps.size();
     switch (vk) {
-    case VK_UP: OnScrollCode(pane, s, SB_LINEUP, 0); return true;
-    case VK_DOWN: OnScrollCode(pane, s, SB_LINEDOWN, 0); return true;
-    case VK_PRIOR: OnScrollCode(pane, s, SB_PAGEUP, 0); return true;
-    case VK_NEXT: OnScrollCode(pane, s, SB_PAGEDOWN, 0); return true;
-    case VK_HOME: OnScrollCode(pane, s, SB_TOP, 0); return true;
-    case VK_END: OnScrollCode(pane, s, SB_BOTTOM, 0); return true;
+    case VK_UP:
+        OnScrollCode(pane, s, SB_LINEUP, 0);
+        return true;
+    case VK_DOWN:
+        OnScrollCode(pane, s, SB_LINEDOWN, 0);
+        return true;
+    case VK_PRIOR:
+        OnScrollCode(pane, s, SB_PAGEUP, 0);
+        return true;
+    case VK_NEXT:
+        OnScrollCode(pane, s, SB_PAGEDOWN, 0);
+        return true;
+    case VK_HOME:
+        OnScrollCode(pane, s, SB_TOP, 0);
+        return true;
+    case VK_END:
+        OnScrollCode(pane, s, SB_BOTTOM, 0);
+        return true;
     case VK_TAB:
         if (jumps == 0) return true;
         if (GetKeyState(VK_SHIFT) < 0)
@@ -222,10 +251,10 @@ LRESULT PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         // 10 points for the text, 12 bold for the title.
-        s->body = CreateFont((int16_t)-FontPixels(10, ScreenDpi()), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                             DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-        s->title = CreateFont((int16_t)-FontPixels(12, ScreenDpi()), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                              DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        s->body = CreateFont((int16_t)-FontPixels(10, ScreenDpi()), 0, 0, 0, FW_NORMAL, 0, 0, 0,
+                             ANSI_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        s->title = CreateFont((int16_t)-FontPixels(12, ScreenDpi()), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                              ANSI_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
         return 0;
     case WM_NCDESTROY:
         DeleteObject(s->body);
@@ -282,11 +311,10 @@ HWND CreateHelpPane(HWND parent, uint16_t id, const RECT& rect, HWND scrollBar) 
     wc.lpfnWndProc = PaneProc;
     wc.lpszClassName = HelpTopicClassName;
     RegisterSystemClass(&wc);  // fails harmlessly when it is there already
-    HWND pane = CreateWindowEx(0, HelpTopicClassName, "",
-                               WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, rect.left,
-                               rect.top, (int16_t)(rect.right - rect.left),
-                               (int16_t)(rect.bottom - rect.top), parent, (HMENU)id,
-                               (HINSTANCE)GetWindowWord(parent, GWW_HINSTANCE), nullptr);
+    HWND pane = CreateWindowEx(
+        0, HelpTopicClassName, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, rect.left,
+        rect.top, (int16_t)(rect.right - rect.left), (int16_t)(rect.bottom - rect.top), parent,
+        (HMENU)id, (HINSTANCE)GetWindowWord(parent, GWW_HINSTANCE), nullptr);
     if (PaneState* s = pane ? StateOf(pane) : nullptr) s->bar = scrollBar;
     return pane;
 }

@@ -34,7 +34,9 @@ constexpr int ButtonGap = 4;
 const std::vector<MenuColumn>& HelpMenus() {
     static const std::vector<MenuColumn> menus = {
         {"&Datei",
-         {{"\xD6&" "ffnen...", HelpCommandOpen, true},
+         {{"\xD6&"
+           "ffnen...",
+           HelpCommandOpen, true},
           {"&Drucken", HelpCommandPrint, true},
           {"", 0, false},
           {"&Beenden", HelpCommandExit, false}}},
@@ -196,7 +198,9 @@ const struct {
 } Buttons[] = {
     {HelpContentsButton, "&Inhalt"},
     {HelpSearchButton, "&Suchen"},
-    {HelpBackButton, "&Zur\xFC" "ck"},
+    {HelpBackButton,
+     "&Zur\xFC"
+     "ck"},
     {HelpHistoryButton, "Bis&her"},
 };
 
@@ -224,7 +228,8 @@ void LayOutParts(HWND window, int width, int height) {
     HWND scroll = GetDlgItem(window, HelpScrollBar);
     HWND pane = GetDlgItem(window, HelpPane);
     bool withBar = (GetWindowLong(scroll, GWL_STYLE) & WS_VISIBLE) != 0;
-    MoveWindow(scroll, (int16_t)(width - barW), (int16_t)paneTop, (int16_t)barW, (int16_t)paneH, TRUE);
+    MoveWindow(scroll, (int16_t)(width - barW), (int16_t)paneTop, (int16_t)barW, (int16_t)paneH,
+               TRUE);
     MoveWindow(pane, 0, (int16_t)paneTop, (int16_t)(width - (withBar ? barW : 0)), (int16_t)paneH,
                TRUE);
     RefitHelpPane(pane);
@@ -259,11 +264,12 @@ HWND MakeWindow(HWND caller, const std::string& caption) {
     HWND bar = CreateMenuBar(window, HelpMenuBar, HelpMenus());
     for (const auto& b : Buttons)
         // Not tab stops: Tab walks the jumps of the topic, as in Windows help.
-        AddDialogControl(window, ButtonClassName, b.text, BS_PUSHBUTTON | WS_VISIBLE | WS_CLIPSIBLINGS,
-                         b.id, RectOfSize(0, 0, 1, 1));
-    HWND scroll = AddDialogControl(window, ScrollBarClassName, "",
-                                   SBS_VERT | WS_VISIBLE | WS_CLIPSIBLINGS, HelpScrollBar,
-                                   RectOfSize(0, 0, 1, 1));
+        AddDialogControl(window, ButtonClassName, b.text,
+                         BS_PUSHBUTTON | WS_VISIBLE | WS_CLIPSIBLINGS, b.id,
+                         RectOfSize(0, 0, 1, 1));
+    HWND scroll =
+        AddDialogControl(window, ScrollBarClassName, "", SBS_VERT | WS_VISIBLE | WS_CLIPSIBLINGS,
+                         HelpScrollBar, RectOfSize(0, 0, 1, 1));
     HWND pane = CreateHelpPane(window, HelpPane, RectOfSize(0, 0, 1, 1), scroll);
     if (!bar || !scroll || !pane) {
         DestroyWindow(window);

@@ -30,7 +30,8 @@ std::vector<uint8_t> FilteredRows(int width, int height, int channels,
         const uint8_t* row = pixels.data() + static_cast<size_t>(y) * rowBytes;
         raw.push_back(1);
         for (size_t i = 0; i < rowBytes; ++i)
-            raw.push_back(static_cast<uint8_t>(row[i] - (i >= static_cast<size_t>(channels) ? row[i - channels] : 0)));
+            raw.push_back(static_cast<uint8_t>(
+                row[i] - (i >= static_cast<size_t>(channels) ? row[i - channels] : 0)));
     }
     return raw;
 }
@@ -38,7 +39,7 @@ std::vector<uint8_t> FilteredRows(int width, int height, int channels,
 }  // namespace
 
 std::vector<uint8_t> Encode(int width, int height, int channels,
-                               const std::vector<uint8_t>& pixels) {
+                            const std::vector<uint8_t>& pixels) {
     if (width <= 0 || height <= 0 || (channels != 3 && channels != 4) ||
         pixels.size() < static_cast<size_t>(width) * height * channels)
         return {};

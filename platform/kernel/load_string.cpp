@@ -8,8 +8,8 @@ namespace {
 
 // The string's bytes within its block, or false when the block lacks it.
 bool FindString(HINSTANCE instance, UINT id, const uint8_t** text, size_t* length) {
-    const platform::ModuleResource* block =
-        platform::ResourceOf(instance, FindResource(instance, MAKEINTRESOURCE(id / 16 + 1), RT_STRING));
+    const platform::ModuleResource* block = platform::ResourceOf(
+        instance, FindResource(instance, MAKEINTRESOURCE(id / 16 + 1), RT_STRING));
     if (!block || !block->bytes) return false;
     size_t at = 0;
     for (UINT slot = 0; slot < 16 && at < block->size; ++slot) {

@@ -44,7 +44,9 @@ void IndexModuleResources(const ModuleImage& image) {
     });
     // The same image loaded twice adds the same ranges again.
     ranges.erase(std::unique(ranges.begin(), ranges.end(),
-                             [](const Range& a, const Range& b) { return a.start == b.start && a.end == b.end; }),
+                             [](const Range& a, const Range& b) {
+                                 return a.start == b.start && a.end == b.end;
+                             }),
                  ranges.end());
 }
 

@@ -23,7 +23,8 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b) {
     b = TrimBlanks(b);
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (AnsiUpperChar(static_cast<uint8_t>(a[i])) != AnsiUpperChar(static_cast<uint8_t>(b[i]))) return false;
+        if (AnsiUpperChar(static_cast<uint8_t>(a[i])) != AnsiUpperChar(static_cast<uint8_t>(b[i])))
+            return false;
     return true;
 }
 
@@ -49,7 +50,8 @@ ProfileDocument::Line ProfileDocument::parse(std::string text, std::string end) 
     std::string_view body = TrimBlanks(line.text);
     if (body.empty() || body.front() == ';') return line;
     if (body.front() == '[') {
-        // A header without its closing bracket still opens a section, named by the rest of the line.
+        // A header without its closing bracket still opens a section, named by the rest of the
+        // line.
         body.remove_prefix(1);
         size_t close = body.find(']');
         line.kind = Kind::Section;
@@ -74,12 +76,15 @@ std::vector<size_t> ProfileDocument::owners() const {
     return result;
 }
 
-bool ProfileDocument::find(std::string_view section, std::string_view key, std::string& value) const {
+bool ProfileDocument::find(std::string_view section, std::string_view key,
+                           std::string& value) const {
     std::vector<size_t> owner = owners();
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         if (line.kind != Kind::Entry || owner[i] == npos) continue;
-        if (!ProfileNamesEqual(lines_[owner[i]].name, section) || !ProfileNamesEqual(line.name, key)) continue;
+        if (!ProfileNamesEqual(lines_[owner[i]].name, section) ||
+            !ProfileNamesEqual(line.name, key))
+            continue;
         std::string_view raw = std::string_view(line.text).substr(line.valueAt);
         // A NUL byte ends the value as it would end a C text.
         raw = raw.substr(0, raw.find('\0'));
@@ -94,7 +99,8 @@ std::vector<std::string> ProfileDocument::keys(std::string_view section) const {
     std::vector<std::string> result;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        if (line.kind != Kind::Entry || owner[i] == npos || !ProfileNamesEqual(lines_[owner[i]].name, section))
+        if (line.kind != Kind::Entry || owner[i] == npos ||
+            !ProfileNamesEqual(lines_[owner[i]].name, section))
             continue;
         bool seen = false;
         for (const std::string& k : result) seen = seen || ProfileNamesEqual(k, line.name);
@@ -119,24 +125,29 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
     std::vector<size_t> duplicates;
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
-        if (line.kind == Kind::Section && firstHeader == npos && ProfileNamesEqual(line.name, section)) {
+        if (line.kind == Kind::Section && firstHeader == npos &&
+            ProfileNamesEqual(line.name, section)) {
             firstHeader = i;
             lastLineOfFirstSection = i;
         }
         if (owner[i] == npos || !ProfileNamesEqual(lines_[owner[i]].name, section)) continue;
         if (owner[i] == firstHeader && line.kind == Kind::Entry) lastLineOfFirstSection = i;
         if (line.kind == Kind::Entry && ProfileNamesEqual(line.name, key)) {
-            if (replaced == npos) replaced = i;
-            else duplicates.push_back(i);
+            if (replaced == npos)
+                replaced = i;
+            else
+                duplicates.push_back(i);
         }
     }
 
     if (replaced != npos) {
         Line& line = lines_[replaced];
         size_t keep = line.valueAt;
-        while (keep < line.text.size() && (line.text[keep] == ' ' || line.text[keep] == '\t')) ++keep;
+        while (keep < line.text.size() && (line.text[keep] == ' ' || line.text[keep] == '\t'))
+            ++keep;
         line.text = line.text.substr(0, keep) + std::string(value);
-        // Later duplicates would only be shadowed; keeping them would let a later delete uncover an old value.
+        // Later duplicates would only be shadowed; keeping them would let a later delete uncover an
+        // old value.
         for (auto it = duplicates.rbegin(); it != duplicates.rend(); ++it)
             lines_.erase(lines_.begin() + static_cast<long>(*it));
         return;
@@ -146,7 +157,8 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
     std::string entryText = std::string(TrimBlanks(key)) + "=" + std::string(value);
     if (firstHeader == npos) {
         if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
-        if (!lines_.empty() && !TrimBlanks(lines_.back().text).empty()) lines_.push_back(parse("", end));
+        if (!lines_.empty() && !TrimBlanks(lines_.back().text).empty())
+            lines_.push_back(parse("", end));
         lines_.push_back(parse("[" + std::string(TrimBlanks(section)) + "]", end));
         lines_.push_back(parse(entryText, end));
         return;
@@ -156,7 +168,8 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
     Line& before = lines_[lastLineOfFirstSection];
     std::string newEnd = before.end;
     if (before.end.empty()) before.end = end;
-    lines_.insert(lines_.begin() + static_cast<long>(lastLineOfFirstSection) + 1, parse(entryText, newEnd));
+    lines_.insert(lines_.begin() + static_cast<long>(lastLineOfFirstSection) + 1,
+                  parse(entryText, newEnd));
 }
 
 void ProfileDocument::removeKey(std::string_view section, std::string_view key) {
@@ -165,7 +178,8 @@ void ProfileDocument::removeKey(std::string_view section, std::string_view key) 
     for (size_t i = 0; i < lines_.size(); ++i) {
         const Line& line = lines_[i];
         bool drop = line.kind == Kind::Entry && owner[i] != npos &&
-                    ProfileNamesEqual(lines_[owner[i]].name, section) && ProfileNamesEqual(line.name, key);
+                    ProfileNamesEqual(lines_[owner[i]].name, section) &&
+                    ProfileNamesEqual(line.name, key);
         if (!drop) kept.push_back(line);
     }
     lines_ = std::move(kept);
@@ -175,7 +189,8 @@ void ProfileDocument::removeSection(std::string_view section) {
     std::vector<size_t> owner = owners();
     std::vector<Line> kept;
     for (size_t i = 0; i < lines_.size(); ++i)
-        if (owner[i] == npos || !ProfileNamesEqual(lines_[owner[i]].name, section)) kept.push_back(lines_[i]);
+        if (owner[i] == npos || !ProfileNamesEqual(lines_[owner[i]].name, section))
+            kept.push_back(lines_[i]);
     lines_ = std::move(kept);
 }
 

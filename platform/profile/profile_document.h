@@ -31,7 +31,7 @@ private:
         std::string text;  // without its line end
         std::string end;   // "\r\n", "\n" or "" for a last line without one
         Kind kind = Kind::Other;
-        std::string name;  // section name, or entry key, trimmed
+        std::string name;    // section name, or entry key, trimmed
         size_t valueAt = 0;  // entries: where the value starts in text
     };
 

@@ -98,7 +98,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     }
     if (!file.valid()) return false;
     // The file holds the password: private to the user whatever the umask or the old file's mode.
-    bool written = fchmod(file.get(), 0600) == 0 && WriteAll(file.get(), bytes) && fsync(file.get()) == 0;
+    bool written =
+        fchmod(file.get(), 0600) == 0 && WriteAll(file.get(), bytes) && fsync(file.get()) == 0;
     file.reset();
     if (!written || rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
@@ -112,7 +113,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
 // missing is not a mystery.
 void ReportUnusable(const std::string& path, const char* why) {
     static std::set<std::string> reported;
-    if (reported.insert(path).second) std::fprintf(stderr, "quorin: %s: %s; not used\n", path.c_str(), why);
+    if (reported.insert(path).second)
+        std::fprintf(stderr, "quorin: %s: %s; not used\n", path.c_str(), why);
 }
 
 bool IsUsable(const std::string& path, const struct stat& info) {
@@ -186,7 +188,8 @@ bool EditProfileFile(const std::string& path, const std::function<bool(std::stri
     if (!edit(edited)) return false;
     bool exists = stat(path.c_str(), &info) == 0;
     // Nothing to change: the file stays as it is, but still only for the user's eyes.
-    if (exists && edited == bytes) return (info.st_mode & 077) == 0 || chmod(path.c_str(), 0600) == 0;
+    if (exists && edited == bytes)
+        return (info.st_mode & 077) == 0 || chmod(path.c_str(), 0600) == 0;
     return ReplaceFile(path, edited);
 }
 

@@ -11,11 +11,13 @@ namespace {
 
 platform::ProfileDocument ReadDocument(LPCSTR file) {
     std::string path = platform::ResolveProfilePath(file);
-    return platform::ProfileDocument(path.empty() ? std::string() : platform::ReadProfileBytes(path));
+    return platform::ProfileDocument(path.empty() ? std::string()
+                                                  : platform::ReadProfileBytes(path));
 }
 
 int16_t CopyCut(const std::string& text, LPSTR buffer, int16_t size) {
-    size_t copied = text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
+    size_t copied =
+        text.size() < static_cast<size_t>(size - 1) ? text.size() : static_cast<size_t>(size - 1);
     std::memcpy(buffer, text.data(), copied);
     buffer[copied] = '\0';
     return static_cast<int16_t>(copied);
@@ -56,6 +58,7 @@ int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
     if (!buffer || size <= 0) return 0;
     if (section && !key) return CopyKeyList(ReadDocument(file).keys(section), buffer, size);
     std::string value;
-    if (!section || !ReadDocument(file).find(section, key, value)) value = defaultValue ? defaultValue : "";
+    if (!section || !ReadDocument(file).find(section, key, value))
+        value = defaultValue ? defaultValue : "";
     return CopyCut(value, buffer, size);
 }

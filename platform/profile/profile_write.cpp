@@ -14,10 +14,12 @@ bool HasLineBreak(LPCSTR text) { return text && std::strpbrk(text, "\r\n"); }
 // Names and values that would change the file's structure when written
 // (a line break, a bracket closing the section, an '=' inside a key) are refused.
 bool CanBeWritten(LPCSTR section, LPCSTR key, LPCSTR value) {
-    if (!section || platform::TrimBlanks(section).empty() || HasLineBreak(section) || std::strchr(section, ']'))
+    if (!section || platform::TrimBlanks(section).empty() || HasLineBreak(section) ||
+        std::strchr(section, ']'))
         return false;
-    if (key && (platform::TrimBlanks(key).empty() || HasLineBreak(key) || std::strchr(key, '=') ||
-                platform::TrimBlanks(key).front() == '[' || platform::TrimBlanks(key).front() == ';'))
+    if (key &&
+        (platform::TrimBlanks(key).empty() || HasLineBreak(key) || std::strchr(key, '=') ||
+         platform::TrimBlanks(key).front() == '[' || platform::TrimBlanks(key).front() == ';'))
         return false;
     return !HasLineBreak(value);
 }
@@ -29,9 +31,12 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     std::string path = platform::ResolveProfilePath(file);
     bool done = platform::EditProfileFile(path, [&](std::string& bytes) {
         platform::ProfileDocument document(bytes);
-        if (!key) document.removeSection(section);
-        else if (!value) document.removeKey(section, key);
-        else document.set(section, key, value);
+        if (!key)
+            document.removeSection(section);
+        else if (!value)
+            document.removeKey(section, key);
+        else
+            document.set(section, key, value);
         bytes = document.bytes();
         return true;
     });

@@ -34,7 +34,8 @@ void MakeFolders(const std::string& path) {
 std::string WindowsDirectory() {
     const char* configHome = std::getenv("XDG_CONFIG_HOME");
     // A relative XDG_CONFIG_HOME is to be ignored.
-    std::string base = configHome && configHome[0] == '/' ? configHome : HomeDirectory() + "/.config";
+    std::string base =
+        configHome && configHome[0] == '/' ? configHome : HomeDirectory() + "/.config";
     while (base.size() > 1 && base.back() == '/') base.pop_back();
     std::string folder = base + "/quorin";
     MakeFolders(folder);

@@ -76,7 +76,8 @@ CoverHarm RepairCover(Display* display, Window window, Window root, const IntRec
         XMapRaised(display, window);
         break;
     case ReparentNotify:
-        if (event.xreparent.window != window || event.xreparent.parent == root) return CoverHarm::Unharmed;
+        if (event.xreparent.window != window || event.xreparent.parent == root)
+            return CoverHarm::Unharmed;
         if (!PutUnderRoot(display, window, root, bounds)) return CoverHarm::Unharmed;
         XMapRaised(display, window);
         break;
@@ -143,8 +144,7 @@ Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
     XFreePixmap(display, blank);
     const Window window = XCreateWindow(
         display, root, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
-        static_cast<unsigned>(bounds.height), 0,
-        CopyFromParent, InputOutput, CopyFromParent,
+        static_cast<unsigned>(bounds.height), 0, CopyFromParent, InputOutput, CopyFromParent,
         CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
     XFreeCursor(display, attributes.cursor);
     // As SDL marks its windows: tools find the covers by the process.

@@ -32,8 +32,13 @@ int NoteWindowError(Display*, XErrorEvent* error) {
 
 class XlibForeignWindow final : public ForeignWindowBackend {
 public:
-    XlibForeignWindow(Display* display, Window window, int width, int height, Atom closeRequest = None)
-        : display_(display), window_(window), width_(width), height_(height), closeRequest_(closeRequest) {}
+    XlibForeignWindow(Display* display, Window window, int width, int height,
+                      Atom closeRequest = None)
+        : display_(display),
+          window_(window),
+          width_(width),
+          height_(height),
+          closeRequest_(closeRequest) {}
 
     ~XlibForeignWindow() override {
         audio_.close();
@@ -84,8 +89,8 @@ public:
             return;
         }
         for (const SDL_Rect& r : shown_)
-            XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
-                      static_cast<unsigned>(r.h));
+            XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y,
+                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
         XFlush(display_);
     }
 
@@ -189,7 +194,8 @@ private:
                               static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
                               width_ * 4);
         if (!image_) return false;
-        image_->byte_order = LSBFirst;  // the order our pixels lie in memory; Xlib swaps for the server
+        image_->byte_order =
+            LSBFirst;  // the order our pixels lie in memory; Xlib swaps for the server
         gc_ = XCreateGC(display_, window_, 0, nullptr);
         return true;
     }
@@ -251,9 +257,9 @@ std::unique_ptr<ForeignWindowBackend> CreateOwnWindowBackend(int width, int heig
     Display* display = OpenDisplay();
     if (!display) return nullptr;
     const int screen = DefaultScreen(display);
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
-                                              static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                              0, 0, BlackPixel(display, screen));
+    const Window window = XCreateSimpleWindow(
+        display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+        static_cast<unsigned>(height), 0, 0, BlackPixel(display, screen));
     XStoreName(display, window, "Quorin");
     Atom closeRequest = XInternAtom(display, "WM_DELETE_WINDOW", False);
     XSetWMProtocols(display, window, &closeRequest, 1);
@@ -276,7 +282,8 @@ std::unique_ptr<ForeignWindowBackend> CreateForeignWindowBackend(unsigned long w
     }
     XSelectInput(display, target, kWatched);
     XSync(display, False);
-    return std::make_unique<XlibForeignWindow>(display, target, attributes.width, attributes.height);
+    return std::make_unique<XlibForeignWindow>(display, target, attributes.width,
+                                               attributes.height);
 }
 
 }  // namespace platform::sdl

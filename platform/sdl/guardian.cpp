@@ -151,8 +151,9 @@ void Guardian::showEnded(int status) {
     cover_->grab();
     char how[96];
     DescribeEnd(status, how, sizeof how);
-    std::fprintf(stderr,
-                 "quorin: the show ended with %s; the screen stays locked and the show starts again\n", how);
+    std::fprintf(
+        stderr,
+        "quorin: the show ended with %s; the screen stays locked and the show starts again\n", how);
     std::fflush(stderr);
     show_ = -1;
     if (link_ >= 0) close(link_);
@@ -210,7 +211,8 @@ void Guardian::endWithSession() {
 
 int Guardian::pollTimeout() const {
     int timeout = -1;
-    if (show_ < 0 && nextStartAt_ >= 0) timeout = static_cast<int>(std::max(0L, nextStartAt_ - NowMs()));
+    if (show_ < 0 && nextStartAt_ >= 0)
+        timeout = static_cast<int>(std::max(0L, nextStartAt_ - NowMs()));
     if (releaseBy_ >= 0) {
         const int release = static_cast<int>(std::max(0L, releaseBy_ - NowMs()));
         timeout = timeout < 0 ? release : std::min(timeout, release);
@@ -227,11 +229,11 @@ int Guardian::run() {
     cover_->grab();
     startShow();
     for (;;) {
-        pollfd watched[3] = {{wakeUp[0], POLLIN, 0}, {cover_->connection(), POLLIN, 0}, {link_, POLLIN, 0}};
+        pollfd watched[3] = {
+            {wakeUp[0], POLLIN, 0}, {cover_->connection(), POLLIN, 0}, {link_, POLLIN, 0}};
         poll(watched, link_ >= 0 ? 3 : 2, pollTimeout());
         char drained[64];
-        while (read(wakeUp[0], drained, sizeof drained) > 0) {
-        }
+        while (read(wakeUp[0], drained, sizeof drained) > 0) {}
         if (endSignal) endWithSession();
         int status = 0;
         if (show_ > 0 && waitpid(show_, &status, WNOHANG) == show_) {
@@ -243,7 +245,8 @@ int Guardian::run() {
         cover_->handleEvents();
         if (cover_->lost()) {
             if (!reconnecting_)
-                std::fputs("quorin: the guardian's X connection was dropped; it connects again\n", stderr);
+                std::fputs("quorin: the guardian's X connection was dropped; it connects again\n",
+                           stderr);
             reconnecting_ = !reconnect();
             if (reconnecting_) usleep(kGrabRetryMs * 1000);
         }

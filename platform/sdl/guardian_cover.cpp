@@ -70,10 +70,9 @@ void GuardianCover::make(Cover& cover) {
     attributes.override_redirect = True;
     attributes.cursor = blankCursor_;
     attributes.event_mask = kCoverEvents;
-    cover.window = XCreateWindow(display, cover.root, 0, 0, cover.width, cover.height, 0, CopyFromParent,
-                                 InputOutput, CopyFromParent,
-                                 CWBackPixel | CWOverrideRedirect | CWCursor | CWEventMask,
-                                 &attributes);
+    cover.window = XCreateWindow(
+        display, cover.root, 0, 0, cover.width, cover.height, 0, CopyFromParent, InputOutput,
+        CopyFromParent, CWBackPixel | CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
     XStoreName(display, cover.window, "quorin guardian");
     // A cover made anew under a running show goes below it: mapping puts a
     // window on top, so it is lowered first.
@@ -149,7 +148,8 @@ void GuardianCover::handleEvents() {
             break;
         case VisibilityNotify:
             if (onTop_ && event.xvisibility.state != VisibilityUnobscured)
-                if (Cover* cover = coverOf(event.xvisibility.window)) XRaiseWindow(display, cover->window);
+                if (Cover* cover = coverOf(event.xvisibility.window))
+                    XRaiseWindow(display, cover->window);
             break;
         default:
             break;
@@ -167,7 +167,8 @@ unsigned long GuardianCover::grabWindow() const {
 bool GuardianCover::grab() {
     Display* display = Dpy(display_);
     const Window window = grabWindow();
-    const int keyboard = XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int keyboard =
+        XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     const int pointer = XGrabPointer(display, window, False, ButtonPressMask | ButtonReleaseMask,
                                      GrabModeAsync, GrabModeAsync, None, blankCursor_, CurrentTime);
     // Half a grab is kept: what we hold, no other client can take meanwhile.

@@ -41,7 +41,7 @@ private:
         int screen = 0;
         unsigned long window = 0;  // Window
         unsigned long root = 0;
-        int width = 0;   // the root's size, followed as it changes
+        int width = 0;  // the root's size, followed as it changes
         int height = 0;
     };
     void make(Cover& cover);

@@ -20,8 +20,9 @@ constexpr int kUsageError = 2;
 constexpr int kOwnWidth = 640, kOwnHeight = 480;
 
 int Usage() {
-    std::fprintf(stderr, "usage: quorin-hack [-root | -window-id ID]\n"
-                         "  (without either, the window in XSCREENSAVER_WINDOW or one of its own)\n");
+    std::fprintf(stderr,
+                 "usage: quorin-hack [-root | -window-id ID]\n"
+                 "  (without either, the window in XSCREENSAVER_WINDOW or one of its own)\n");
     return kUsageError;
 }
 

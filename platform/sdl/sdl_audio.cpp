@@ -55,8 +55,9 @@ bool WavePlayer::open() {
     want.format = AUDIO_S16SYS;
     want.channels = 2;
     want.samples = 2048;
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &deviceSpec_,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &deviceSpec_,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
         reportSilence();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -86,14 +87,16 @@ bool WavePlayer::play(const uint8_t* image, size_t size) {
         return false;
     }
     std::vector<Uint8> converted;
-    SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq,
-                                                 deviceSpec_.format, deviceSpec_.channels,
-                                                 deviceSpec_.freq);
-    bool ok = stream != nullptr && SDL_AudioStreamPut(stream, samples, static_cast<int>(length)) == 0 &&
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, deviceSpec_.format,
+                           deviceSpec_.channels, deviceSpec_.freq);
+    bool ok = stream != nullptr &&
+              SDL_AudioStreamPut(stream, samples, static_cast<int>(length)) == 0 &&
               SDL_AudioStreamFlush(stream) == 0;
     if (ok) {
         converted.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
-        const int got = SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
+        const int got =
+            SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
         ok = got >= 0;
         if (ok) converted.resize(static_cast<size_t>(got));
     }

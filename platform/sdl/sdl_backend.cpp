@@ -33,8 +33,10 @@ std::unique_ptr<Backend> CreateSdlBackend() {
     const std::string userModifiers = modifiers ? modifiers : "";
     setenv("XMODIFIERS", "@im=quorin-reads-its-own-keys", 1);
     const bool started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
-    if (modifiers) setenv("XMODIFIERS", userModifiers.c_str(), 1);
-    else unsetenv("XMODIFIERS");
+    if (modifiers)
+        setenv("XMODIFIERS", userModifiers.c_str(), 1);
+    else
+        unsetenv("XMODIFIERS");
     if (!started) return nullptr;
     sdl::X11Session::dropHarmlessErrors();
     SDL_StopTextInput();
@@ -42,7 +44,8 @@ std::unique_ptr<Backend> CreateSdlBackend() {
         SDL_EventState(type, SDL_IGNORE);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     if (std::getenv("QUORIN_BENCH"))
-        std::fprintf(stderr, "quorin-bench: display open %.1f ms after start\n", sdl::MillisecondsSinceStart());
+        std::fprintf(stderr, "quorin-bench: display open %.1f ms after start\n",
+                     sdl::MillisecondsSinceStart());
     return std::make_unique<sdl::SdlBackend>();
 }
 

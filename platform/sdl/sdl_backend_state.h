@@ -61,7 +61,7 @@ private:
         bool coversScreen = false;
         bool blank = false;      // the shared buffer as attached at creation, the window black
         bool presented = false;  // anything shown from the buffer since
-        int xScreen = 0;  // of a cover: the X screen it lies on
+        int xScreen = 0;         // of a cover: the X screen it lies on
         bool grabAsked = false;
     };
     // A black window over a screen that the show does not run on.
@@ -125,8 +125,8 @@ private:
     int rootPointerX_ = 0;
     int rootPointerY_ = 0;
     NativeId grabbing_ = 0;
-    NativeId grabWanted_ = 0;     // asked for, held or not
-    bool waitingForGrab_ = false; // told on stderr once while another client holds it
+    NativeId grabWanted_ = 0;      // asked for, held or not
+    bool waitingForGrab_ = false;  // told on stderr once while another client holds it
     std::vector<ScreenCover> screenCovers_;
     X11Keyboard keyboard_;
     NativeId watchedUpTo_ = 0;  // nextId_ and the number of windows when the

@@ -114,10 +114,16 @@ void SdlBackend::repairCover(NativeId id, Native& native, const XEvent& event) {
     Display* display;
     Window xwindow;
     if (!X11NativeOf(native.window, display, xwindow)) return;
-    switch (RepairCover(display, xwindow, RootWindow(display, native.xScreen), native.bounds, event)) {
-    case CoverHarm::Unharmed: return;
-    case CoverHarm::PutBack: retakeInput(id, native); return;
-    case CoverHarm::Destroyed: replaceCover(id, native); return;
+    switch (
+        RepairCover(display, xwindow, RootWindow(display, native.xScreen), native.bounds, event)) {
+    case CoverHarm::Unharmed:
+        return;
+    case CoverHarm::PutBack:
+        retakeInput(id, native);
+        return;
+    case CoverHarm::Destroyed:
+        replaceCover(id, native);
+        return;
     }
 }
 
@@ -223,8 +229,8 @@ void SdlBackend::answerScreenCoverEvent(Display* display, ScreenCover& cover, co
         return;
     }
     // Nothing of ours takes input there: put back is enough.
-    if (RepairCover(display, cover.window, RootWindow(display, cover.screen), cover.bounds, event) !=
-        CoverHarm::Destroyed)
+    if (RepairCover(display, cover.window, RootWindow(display, cover.screen), cover.bounds,
+                    event) != CoverHarm::Destroyed)
         return;
     TakeCoverLoss(cover.window);
     cover.window = OpenScreenCover(display, cover.screen, cover.bounds);

@@ -38,10 +38,14 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        if (in.button.button == SDL_BUTTON_LEFT) out.button = ButtonLeft;
-        else if (in.button.button == SDL_BUTTON_MIDDLE) out.button = ButtonMiddle;
-        else if (in.button.button == SDL_BUTTON_RIGHT) out.button = ButtonRight;
-        else return false;
+        if (in.button.button == SDL_BUTTON_LEFT)
+            out.button = ButtonLeft;
+        else if (in.button.button == SDL_BUTTON_MIDDLE)
+            out.button = ButtonMiddle;
+        else if (in.button.button == SDL_BUTTON_RIGHT)
+            out.button = ButtonRight;
+        else
+            return false;
         out.kind = in.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
         screenPoint(in.button.windowID, in.button.x, in.button.y, out);
         out.modifiers = keyboard_.modifiers();
@@ -60,7 +64,9 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         Native* native = find(out.window);
         if (!native) return false;
         switch (in.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: out.kind = EventKind::FocusGained; return true;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            out.kind = EventKind::FocusGained;
+            return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // SDL lets go of the X grab when the focus moves, as it does when
             // another program opens a window: the screen's owner takes both back.
@@ -70,7 +76,9 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             }
             out.kind = EventKind::FocusLost;
             return true;
-        case SDL_WINDOWEVENT_CLOSE: out.kind = EventKind::CloseRequest; return true;
+        case SDL_WINDOWEVENT_CLOSE:
+            out.kind = EventKind::CloseRequest;
+            return true;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
             // A cover keeps its pixels through another client's resize, which is undone.
             if (native->coversScreen && sharing(*native)) {
@@ -85,7 +93,8 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             if (!presentAll(*native)) return false;
             out.kind = EventKind::Exposed;
             return true;
-        default: return false;
+        default:
+            return false;
         }
     }
     case SDL_SYSWMEVENT:
@@ -126,7 +135,9 @@ void SdlBackend::watchKeys() {
 }
 
 // What SDL has read comes first, then the keys read meanwhile.
-bool SdlBackend::takeReady(BackendEvent& event) { return takeQueued(event) || keyboard_.next(event); }
+bool SdlBackend::takeReady(BackendEvent& event) {
+    return takeQueued(event) || keyboard_.next(event);
+}
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     audio_.idle();

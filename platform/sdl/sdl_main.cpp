@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<platform::Backend> backend = platform::CreateDisplayBackend();
     if (!backend) {
-        std::fprintf(stderr, "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
+        std::fprintf(stderr,
+                     "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
         return 1;
     }
     platform::sdl::EndAtOnceWhenTheDisplayIsLost();

@@ -18,7 +18,8 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 }  // namespace
 
 double MillisecondsSinceStart() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart)
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                     kProcessStart)
         .count();
 }
 
@@ -172,7 +173,8 @@ void SdlBackend::destroyWindow(NativeId window) {
 void SdlBackend::moveWindow(NativeId window, const IntRect& bounds) {
     Native* native = find(window);
     if (!native || native->coversScreen || bounds.width <= 0 || bounds.height <= 0) return;
-    const bool resized = bounds.width != native->bounds.width || bounds.height != native->bounds.height;
+    const bool resized =
+        bounds.width != native->bounds.width || bounds.height != native->bounds.height;
     native->bounds = bounds;
     SDL_SetWindowPosition(native->window, bounds.x, bounds.y);
     if (resized) {
@@ -223,9 +225,10 @@ void SdlBackend::presentSurface(Native& native, const std::vector<SDL_Rect>& sho
             if (!SDL_IntersectRect(&r, &whole, &part)) continue;
             auto* target = static_cast<uint8_t*>(s->pixels) + part.y * s->pitch +
                            part.x * s->format->BytesPerPixel;
-            SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888,
-                              native.own.data() + static_cast<size_t>(part.y) * native.bounds.width + part.x,
-                              native.bounds.width * 4, s->format->format, target, s->pitch);
+            SDL_ConvertPixels(
+                part.w, part.h, SDL_PIXELFORMAT_RGB888,
+                native.own.data() + static_cast<size_t>(part.y) * native.bounds.width + part.x,
+                native.bounds.width * 4, s->format->format, target, s->pitch);
         }
     }
     SDL_UpdateWindowSurfaceRects(native.window, shown.data(), static_cast<int>(shown.size()));

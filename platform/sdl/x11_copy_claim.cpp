@@ -26,7 +26,8 @@ bool X11CopyClaim::join() {
                                        CopyFromParent, InputOnly, CopyFromParent, 0, nullptr);
     std::vector<std::string> names;
     std::vector<char*> pointers;
-    for (int slot = 0; slot < kSlots; ++slot) names.push_back("_QUORIN_COPY_" + std::to_string(slot));
+    for (int slot = 0; slot < kSlots; ++slot)
+        names.push_back("_QUORIN_COPY_" + std::to_string(slot));
     for (std::string& name : names) pointers.push_back(name.data());
     Atom slots[kSlots];
     XInternAtoms(display, pointers.data(), kSlots, False, slots);

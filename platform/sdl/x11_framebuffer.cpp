@@ -64,8 +64,8 @@ bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int hei
         XDestroyImage(image);
         return false;
     }
-    segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
-                           IPC_CREAT | 0600);
+    segment.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
     if (segment.shmid < 0) {
         XDestroyImage(image);
         return false;

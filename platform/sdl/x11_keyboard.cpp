@@ -32,7 +32,9 @@ X11Keyboard* reading = nullptr;
 
 constexpr uint16_t kOemKey = 0xDF;  // VK_OEM_8, for miscellaneous characters
 
-bool IsAltGr(unsigned long keysym) { return keysym == XK_ISO_Level3_Shift || keysym == XK_Mode_switch; }
+bool IsAltGr(unsigned long keysym) {
+    return keysym == XK_ISO_Level3_Shift || keysym == XK_Mode_switch;
+}
 
 unsigned long LevelOneKeysym(Display* display, const XKeyEvent& key) {
     const unsigned group = (key.state >> 13) & 3;  // XKB keeps the layout group here
@@ -44,8 +46,10 @@ unsigned long LevelOneKeysym(Display* display, const XKeyEvent& key) {
 
 // The code point of a keysym, for a connection without an input method.
 uint32_t CodePointOfKeysym(KeySym keysym) {
-    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) return static_cast<uint32_t>(keysym);
-    if (keysym >= 0x1000000 && keysym <= 0x110FFFF) return static_cast<uint32_t>(keysym - 0x1000000);
+    if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+        return static_cast<uint32_t>(keysym);
+    if (keysym >= 0x1000000 && keysym <= 0x110FFFF)
+        return static_cast<uint32_t>(keysym - 0x1000000);
     if (keysym == XK_EuroSign) return 0x20AC;
     return 0;
 }
@@ -74,15 +78,17 @@ void X11Keyboard::open(Display* display) {
 void X11Keyboard::openInputMethod() {
     const char* current = std::setlocale(LC_CTYPE, nullptr);
     const std::string before = current ? current : "C";
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8") || !XSupportsLocale()) std::setlocale(LC_CTYPE, before.c_str());
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8") || !XSupportsLocale())
+        std::setlocale(LC_CTYPE, before.c_str());
     const char* modifiersBefore = XSetLocaleModifiers(nullptr);
     const std::string keptModifiers = modifiersBefore ? modifiersBefore : "";
-    if (XSetLocaleModifiers("@im=none")) inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
+    if (XSetLocaleModifiers("@im=none"))
+        inputMethod_ = XOpenIM(display_, nullptr, nullptr, nullptr);
     XSetLocaleModifiers(keptModifiers.c_str());
     std::setlocale(LC_CTYPE, before.c_str());
     if (!inputMethod_) return;
-    focusWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, 0, InputOnly,
-                                 CopyFromParent, 0, nullptr);
+    focusWindow_ = XCreateWindow(display_, DefaultRootWindow(display_), -1, -1, 1, 1, 0, 0,
+                                 InputOnly, CopyFromParent, 0, nullptr);
     inputContext_ = XCreateIC(inputMethod_, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                               XNClientWindow, focusWindow_, XNFocusWindow, focusWindow_, nullptr);
     if (!inputContext_) {
@@ -125,7 +131,8 @@ void X11Keyboard::learnModifierBits() {
             if (code == 0) continue;
             const KeySym keysym = XkbKeycodeToKeysym(display_, code, 0, 0);
             const unsigned bit = 1u << modifier;
-            if (keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L || keysym == XK_Meta_R)
+            if (keysym == XK_Alt_L || keysym == XK_Alt_R || keysym == XK_Meta_L ||
+                keysym == XK_Meta_R)
                 altMask_ |= bit;
             else if (IsAltGr(keysym))
                 altGrMask_ |= bit;
@@ -156,12 +163,14 @@ void X11Keyboard::keepWaiting(const XEvent& event) {
     if (waitingCount_ == waiting_.size()) {
         waitingFirst_ = (waitingFirst_ + 1) % waiting_.size();
         --waitingCount_;
-        if (dropped_++ == 0) std::fprintf(stderr, "quorin: a flood of keys; the oldest waiting are left out\n");
+        if (dropped_++ == 0)
+            std::fprintf(stderr, "quorin: a flood of keys; the oldest waiting are left out\n");
     }
     const XKeyEvent& key = event.xkey;
     waiting_[(waitingFirst_ + waitingCount_) % waiting_.size()] =
         WaitingKey{static_cast<uint32_t>(key.window), static_cast<uint32_t>(key.time),
-                   static_cast<uint16_t>(key.state), static_cast<uint8_t>(key.keycode), event.type == KeyPress};
+                   static_cast<uint16_t>(key.state), static_cast<uint8_t>(key.keycode),
+                   event.type == KeyPress};
     ++waitingCount_;
 }
 
@@ -211,7 +220,9 @@ uint16_t X11Keyboard::modifiersAfter(const XEvent& event, unsigned long levelOne
     const bool press = event.type == KeyPress;
     if (levelOne == XK_Shift_L || levelOne == XK_Shift_R) shift = press;
     if (levelOne == XK_Control_L || levelOne == XK_Control_R) ctrl = press;
-    if (levelOne == XK_Alt_L || levelOne == XK_Alt_R || levelOne == XK_Meta_L || levelOne == XK_Meta_R) alt = press;
+    if (levelOne == XK_Alt_L || levelOne == XK_Alt_R || levelOne == XK_Meta_L ||
+        levelOne == XK_Meta_R)
+        alt = press;
     if (IsAltGr(levelOne)) altGr = press;
     uint16_t result = 0;
     if (shift) result |= ModShift;
@@ -226,7 +237,8 @@ uint8_t X11Keyboard::typedCharacter(XEvent& event) {
     uint8_t ch = 0;
     if (inputContext_) {
         Status status = 0;
-        const int length = Xutf8LookupString(inputContext_, &event.xkey, text, sizeof text, &keysym, &status);
+        const int length =
+            Xutf8LookupString(inputContext_, &event.xkey, text, sizeof text, &keysym, &status);
         if (status == XBufferOverflow) return kUnmappableAnsi;
         if (status == XLookupChars || status == XLookupBoth)
             ch = TypedAnsiFromUtf8(std::string_view(text, static_cast<size_t>(length)));

@@ -81,8 +81,8 @@ private:
     unsigned altGrMask_ = 0;
     unsigned numLockMask_ = 0;
     uint16_t modifiers_ = 0;
-    std::bitset<256> down_;  // key codes held, to tell a repeat
-    BackendEvent composing_;  // the key whose press the input method held back
+    std::bitset<256> down_;             // key codes held, to tell a repeat
+    BackendEvent composing_;            // the key whose press the input method held back
     std::deque<BackendEvent> pending_;  // translated, not yet taken
     std::vector<WaitingKey> waiting_;   // read, not yet translated: a ring
     size_t waitingFirst_ = 0;

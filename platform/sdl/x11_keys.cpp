@@ -15,6 +15,8 @@ struct PlaceEntry {
 
 // Keys by their place; the letter and digit rows get their vk from the layout
 // below. Below 0x59 a key's input code is its set-1 scan code.
+// The rows of the table follow the rows of the keyboard.
+// clang-format off
 constexpr PlaceEntry kPlaces[] = {
     {1, 0x1B, 0x01, false},
     {2, '1', 0x02, false}, {3, '2', 0x03, false}, {4, '3', 0x04, false},
@@ -54,6 +56,7 @@ constexpr PlaceEntry kPlaces[] = {
     {109, 0x22, 0x51, true}, {110, 0x2D, 0x52, true}, {111, 0x2E, 0x53, true},
     {119, 0x13, 0x45, false},
 };
+// clang-format on
 
 constexpr uint16_t kKeypadDigitFirst = 71, kKeypadDigitLast = 83;
 constexpr uint16_t kKeypadMinus = 74, kKeypadPlus = 78;
@@ -71,14 +74,13 @@ struct SymbolEntry {
     uint16_t vk;
 };
 constexpr SymbolEntry kSymbols[] = {
-    {0xFC, 0xBA},  // ü
-    {0xF6, 0xC0},  // ö
-    {0xE4, 0xDE},  // ä
-    {0xDF, 0xDB},  // ß
+    {0xFC, 0xBA},    // ü
+    {0xF6, 0xC0},    // ö
+    {0xE4, 0xDE},    // ä
+    {0xDF, 0xDB},    // ß
     {0xFE52, 0xDC},  // dead circumflex
     {0xFE51, 0xDD},  // dead acute
-    {'#', 0xBF}, {'+', 0xBB}, {'<', 0xE2}, {'^', 0xDC}, {'-', 0xBD},
-    {',', 0xBC}, {'.', 0xBE},
+    {'#', 0xBF},    {'+', 0xBB}, {'<', 0xE2}, {'^', 0xDC}, {'-', 0xBD}, {',', 0xBC}, {'.', 0xBE},
 };
 
 // Without Num Lock: by kernel input code.
@@ -124,11 +126,16 @@ WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock) 
 
 uint8_t ControlCharacter(const WindowsKey& key, uint16_t modifiers) {
     switch (key.vk) {
-    case 0x0D: return '\r';
-    case 0x08: return '\b';
-    case 0x09: return '\t';
-    case 0x1B: return 0x1B;
-    default: break;
+    case 0x0D:
+        return '\r';
+    case 0x08:
+        return '\b';
+    case 0x09:
+        return '\t';
+    case 0x1B:
+        return 0x1B;
+    default:
+        break;
     }
     if ((modifiers & ModCtrl) && !(modifiers & ModAlt) && key.vk >= 'A' && key.vk <= 'Z')
         return static_cast<uint8_t>(key.vk - 'A' + 1);

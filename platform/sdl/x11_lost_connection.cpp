@@ -3,7 +3,6 @@
 #include <X11/Xlib.h>
 #include <unistd.h>
 
-
 namespace platform::sdl {
 
 namespace {

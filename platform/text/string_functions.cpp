@@ -7,9 +7,7 @@
 
 namespace {
 
-const uint8_t* Bytes(LPCSTR text) {
-    return reinterpret_cast<const uint8_t*>(text ? text : "");
-}
+const uint8_t* Bytes(LPCSTR text) { return reinterpret_cast<const uint8_t*>(text ? text : ""); }
 
 template <typename Fold>
 int16_t Compare(LPCSTR a, LPCSTR b, Fold fold) {
@@ -32,13 +30,9 @@ int16_t lstrcmp(LPCSTR a, LPCSTR b) {
     return Compare(a, b, [](uint8_t c) { return c; });
 }
 
-int16_t lstrcmpi(LPCSTR a, LPCSTR b) {
-    return Compare(a, b, platform::AnsiUpperChar);
-}
+int16_t lstrcmpi(LPCSTR a, LPCSTR b) { return Compare(a, b, platform::AnsiUpperChar); }
 
-int16_t lstrlen(LPCSTR text) {
-    return text ? static_cast<int16_t>(std::strlen(text)) : 0;
-}
+int16_t lstrlen(LPCSTR text) { return text ? static_cast<int16_t>(std::strlen(text)) : 0; }
 
 LPSTR lstrcpy(LPSTR to, LPCSTR from) {
     if (!to) return nullptr;
@@ -57,7 +51,8 @@ LPSTR AnsiUpper(LPSTR text) {
         auto ch = static_cast<uint8_t>(reinterpret_cast<uintptr_t>(text));
         return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(platform::AnsiUpperChar(ch)));
     }
-    for (char* p = text; *p; ++p) *p = static_cast<char>(platform::AnsiUpperChar(static_cast<uint8_t>(*p)));
+    for (char* p = text; *p; ++p)
+        *p = static_cast<char>(platform::AnsiUpperChar(static_cast<uint8_t>(*p)));
     return text;
 }
 
@@ -66,6 +61,7 @@ LPSTR AnsiLower(LPSTR text) {
         auto ch = static_cast<uint8_t>(reinterpret_cast<uintptr_t>(text));
         return reinterpret_cast<LPSTR>(static_cast<uintptr_t>(platform::AnsiLowerChar(ch)));
     }
-    for (char* p = text; *p; ++p) *p = static_cast<char>(platform::AnsiLowerChar(static_cast<uint8_t>(*p)));
+    for (char* p = text; *p; ++p)
+        *p = static_cast<char>(platform::AnsiLowerChar(static_cast<uint8_t>(*p)));
     return text;
 }

@@ -56,27 +56,37 @@ std::string Format(LPCSTR format, va_list args) {
         const char* start = p++;
         Conversion conversion;
         for (;; ++p) {
-            if (*p == '-') conversion.leftAlign = true;
-            else if (*p == '0') conversion.zeroPad = true;
-            else if (*p == '#' || *p == '+' || *p == ' ') continue;
-            else break;
+            if (*p == '-')
+                conversion.leftAlign = true;
+            else if (*p == '0')
+                conversion.zeroPad = true;
+            else if (*p == '#' || *p == '+' || *p == ' ')
+                continue;
+            else
+                break;
         }
         while (*p >= '0' && *p <= '9') conversion.width = conversion.width * 10 + (*p++ - '0');
         if (*p == '.') {
             conversion.precision = 0;
-            for (++p; *p >= '0' && *p <= '9'; ++p) conversion.precision = conversion.precision * 10 + (*p - '0');
+            for (++p; *p >= '0' && *p <= '9'; ++p)
+                conversion.precision = conversion.precision * 10 + (*p - '0');
         }
         if (*p == 'l' || *p == 'L') {
             conversion.isLong = true;
             ++p;
         }
         switch (*p) {
-        case '%': out += '%'; break;
-        case 'c': Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), conversion, false); break;
+        case '%':
+            out += '%';
+            break;
+        case 'c':
+            Pad(out, std::string(1, static_cast<char>(va_arg(args, int))), conversion, false);
+            break;
         case 's': {
             const char* text = va_arg(args, const char*);
             std::string body = text ? text : "(null)";
-            if (conversion.precision >= 0 && body.size() > static_cast<size_t>(conversion.precision))
+            if (conversion.precision >= 0 &&
+                body.size() > static_cast<size_t>(conversion.precision))
                 body.resize(static_cast<size_t>(conversion.precision));
             Pad(out, body, conversion, false);
             break;
@@ -84,8 +94,10 @@ std::string Format(LPCSTR format, va_list args) {
         case 'd':
         case 'i': {
             int raw = va_arg(args, int);
-            int32_t value = conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
-            uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+            int32_t value =
+                conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
+            uint32_t magnitude =
+                value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
             Pad(out, (value < 0 ? "-" : "") + Digits(magnitude, 10, false), conversion, true);
             break;
         }
@@ -93,7 +105,8 @@ std::string Format(LPCSTR format, va_list args) {
         case 'x':
         case 'X': {
             unsigned raw = va_arg(args, unsigned);
-            uint32_t value = conversion.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
+            uint32_t value =
+                conversion.isLong ? static_cast<uint32_t>(raw) : static_cast<uint16_t>(raw);
             Pad(out, Digits(value, *p == 'u' ? 10 : 16, *p == 'X'), conversion, true);
             break;
         }

@@ -36,7 +36,8 @@ UINT BlinkMs = DefaultBlinkMs;
 
 bool MayShow() {
     const Caret& c = TheCaret;
-    if (!c.window || c.hidden > 0 || !IsWindow(c.window) || !IsWindowVisible(c.window)) return false;
+    if (!c.window || c.hidden > 0 || !IsWindow(c.window) || !IsWindowVisible(c.window))
+        return false;
     return user::TopLevelOf(c.window) == GetActiveWindow() && user::ProgramIsActive();
 }
 

@@ -49,16 +49,26 @@ int16_t GetSystemMetrics(int16_t index) {
     NonClientMetrics dialog = NonClientFor(WS_POPUP | DS_MODALFRAME, 0);
     NonClientMetrics border = NonClientFor(WS_BORDER, 0);
     switch (index) {
-    case SM_CXSCREEN: return HasBackend() ? (int16_t)CurrentBackend().screenWidth() : 0;
-    case SM_CYSCREEN: return HasBackend() ? (int16_t)CurrentBackend().screenHeight() : 0;
-    case SM_CYCAPTION: return caption.top;
-    case SM_CXBORDER: return border.left;
-    case SM_CYBORDER: return border.top;
-    case SM_CXDLGFRAME: return dialog.left;
-    case SM_CYDLGFRAME: return dialog.top;
+    case SM_CXSCREEN:
+        return HasBackend() ? (int16_t)CurrentBackend().screenWidth() : 0;
+    case SM_CYSCREEN:
+        return HasBackend() ? (int16_t)CurrentBackend().screenHeight() : 0;
+    case SM_CYCAPTION:
+        return caption.top;
+    case SM_CXBORDER:
+        return border.left;
+    case SM_CYBORDER:
+        return border.top;
+    case SM_CXDLGFRAME:
+        return dialog.left;
+    case SM_CYDLGFRAME:
+        return dialog.top;
     case SM_CXICON:
-    case SM_CYICON: return 32;
-    case SM_PENWINDOWS: return 0;
-    default: return 0;
+    case SM_CYICON:
+        return 32;
+    case SM_PENWINDOWS:
+        return 0;
+    default:
+        return 0;
     }
 }

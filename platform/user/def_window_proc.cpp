@@ -62,8 +62,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if ((wParam & 0xFFF0) == SC_CLOSE) CloseCommand(window);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_F4) SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
-        else if (wParam == VK_F10) SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
+        if (wParam == VK_F4)
+            SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
+        else if (wParam == VK_F10)
+            SendMessage(TopLevelOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
         return 0;
     case WM_SYSCHAR:
         // Alt with a letter: the top-level window's menu, as on Windows.

@@ -92,8 +92,7 @@ HWND DeepestChildAt(HWND parent, POINT screen) {
         if (c->style & WS_DISABLED) return parent;
         // A child that calls itself transparent (a group box) lets the point
         // through to the siblings beneath it.
-        if ((int16_t)Send(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) ==
-            HTTRANSPARENT)
+        if ((int16_t)Send(child, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)) == HTTRANSPARENT)
             continue;
         return DeepestChildAt(child, screen);
     }

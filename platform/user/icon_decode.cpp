@@ -52,7 +52,8 @@ bool DecodeIconImage(const uint8_t* bytes, size_t size, IconImage& icon) {
             if (bits <= 8) {
                 unsigned perByte = 8 / bits;
                 unsigned shift = 8 - bits * (1 + static_cast<unsigned>(sx) % perByte);
-                unsigned index = (xorBits[static_cast<unsigned>(sx) / perByte] >> shift) & ((1u << bits) - 1);
+                unsigned index =
+                    (xorBits[static_cast<unsigned>(sx) / perByte] >> shift) & ((1u << bits) - 1);
                 const uint8_t* quad = index < colours ? bytes + tableAt + 4 * index : nullptr;
                 rgb = quad ? (uint32_t(quad[2]) << 16 | uint32_t(quad[1]) << 8 | quad[0]) : 0;
             } else {

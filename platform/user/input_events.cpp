@@ -36,19 +36,27 @@ struct LastKey {
 
 int ButtonFlag(int button) {
     switch (button) {
-    case ButtonLeft: return MK_LBUTTON;
-    case ButtonRight: return MK_RBUTTON;
-    case ButtonMiddle: return MK_MBUTTON;
-    default: return 0;
+    case ButtonLeft:
+        return MK_LBUTTON;
+    case ButtonRight:
+        return MK_RBUTTON;
+    case ButtonMiddle:
+        return MK_MBUTTON;
+    default:
+        return 0;
     }
 }
 
 UINT ClientButtonMessage(int button, bool down) {
     switch (button) {
-    case ButtonLeft: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case ButtonRight: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case ButtonMiddle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    default: return 0;
+    case ButtonLeft:
+        return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case ButtonRight:
+        return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case ButtonMiddle:
+        return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default:
+        return 0;
     }
 }
 
@@ -329,8 +337,7 @@ bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
 
 uint8_t CharOfKeyMessage(const MSG& msg) {
     const MSG& k = lastKey.msg;
-    if (k.message != msg.message || k.wParam != msg.wParam || k.lParam != msg.lParam)
-        return 0;
+    if (k.message != msg.message || k.wParam != msg.wParam || k.lParam != msg.lParam) return 0;
     return lastKey.ch;
 }
 
@@ -347,13 +354,27 @@ void ResetInput() {
 int16_t KeyStateOf(int16_t vk) {
     bool down = false;
     switch (vk) {
-    case VK_SHIFT: down = modifiers & ModShift; break;
-    case VK_CONTROL: down = modifiers & ModCtrl; break;
-    case VK_MENU: down = modifiers & ModAlt; break;
-    case VK_LBUTTON: down = buttonsHeld & MK_LBUTTON; break;
-    case VK_RBUTTON: down = buttonsHeld & MK_RBUTTON; break;
-    case VK_MBUTTON: down = buttonsHeld & MK_MBUTTON; break;
-    default: down = vk >= 0 && vk < 256 && keyDown[vk]; break;
+    case VK_SHIFT:
+        down = modifiers & ModShift;
+        break;
+    case VK_CONTROL:
+        down = modifiers & ModCtrl;
+        break;
+    case VK_MENU:
+        down = modifiers & ModAlt;
+        break;
+    case VK_LBUTTON:
+        down = buttonsHeld & MK_LBUTTON;
+        break;
+    case VK_RBUTTON:
+        down = buttonsHeld & MK_RBUTTON;
+        break;
+    case VK_MBUTTON:
+        down = buttonsHeld & MK_MBUTTON;
+        break;
+    default:
+        down = vk >= 0 && vk < 256 && keyDown[vk];
+        break;
     }
     return down ? (int16_t)0x8000 : 0;
 }

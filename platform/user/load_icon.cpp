@@ -53,7 +53,8 @@ const ModuleResource* IconOfGroup(HINSTANCE instance, const ModuleResource* grou
 }
 
 bool MakeIcon(HINSTANCE instance, LPCSTR name, IconImage& icon) {
-    if (instance == 0) return IS_INTRESOURCE(name) && DrawSystemIcon(reinterpret_cast<uintptr_t>(name), icon);
+    if (instance == 0)
+        return IS_INTRESOURCE(name) && DrawSystemIcon(reinterpret_cast<uintptr_t>(name), icon);
     const ModuleResource* group = ResourceOf(instance, FindResource(instance, name, RT_GROUP_ICON));
     if (!group) return false;
     const ModuleResource* image = IconOfGroup(instance, group);

@@ -9,7 +9,7 @@ namespace platform {
 namespace {
 HFONT CachedCaptionFont = 0;
 int CachedCaptionFontDpi = 0;
-}
+}  // namespace
 
 void FillSolid(HDC dc, int left, int top, int right, int bottom, COLORREF colour) {
     if (right <= left || bottom <= top) return;
@@ -55,9 +55,9 @@ RECT FillControlBackground(HWND control, HDC dc, WORD type) {
 HFONT CaptionFont() {
     if (!CachedCaptionFont || CachedCaptionFontDpi != ScreenDpi()) {
         CachedCaptionFontDpi = ScreenDpi();
-        CachedCaptionFont = CreateFont((int16_t)-FontPixels(8, CachedCaptionFontDpi), 0, 0, 0,
-                                       FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0,
-                                       DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        CachedCaptionFont =
+            CreateFont((int16_t)-FontPixels(8, CachedCaptionFontDpi), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                       ANSI_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
         if (!CachedCaptionFont) CachedCaptionFont = DialogFont();
     }
     return CachedCaptionFont;

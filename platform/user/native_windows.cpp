@@ -55,8 +55,8 @@ HWND CoveringWindow() {
 
 void CreateOwnNative(Window& w) {
     NativeWindowSpec spec;
-    spec.bounds = IntRect{w.rect.left, w.rect.top, w.rect.right - w.rect.left,
-                          w.rect.bottom - w.rect.top};
+    spec.bounds =
+        IntRect{w.rect.left, w.rect.top, w.rect.right - w.rect.left, w.rect.bottom - w.rect.top};
     spec.titleUtf8 = Utf8FromAnsi(w.text);
     NativeId id = CurrentBackend().createWindow(spec);
     if (id == 0) return;
@@ -158,9 +158,9 @@ void MoveOwnNative(HWND window) {
     if (!n) return;
     n->bounds = w->rect;
     LayoutChanged();
-    CurrentBackend().moveWindow(w->native, IntRect{w->rect.left, w->rect.top,
-                                                   w->rect.right - w->rect.left,
-                                                   w->rect.bottom - w->rect.top});
+    CurrentBackend().moveWindow(w->native,
+                                IntRect{w->rect.left, w->rect.top, w->rect.right - w->rect.left,
+                                        w->rect.bottom - w->rect.top});
 }
 
 void RaiseNativeOf(HWND window) {

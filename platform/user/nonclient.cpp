@@ -17,8 +17,8 @@ namespace {
 struct Layout {
     int width = 0, height = 0;
     NonClientMetrics m;
-    RECT caption{};     // window coordinates, without the line below it
-    RECT systemBox{};   // empty when the window has no system menu
+    RECT caption{};    // window coordinates, without the line below it
+    RECT systemBox{};  // empty when the window has no system menu
 };
 
 bool LayoutOf(HWND window, Layout* out) {
@@ -31,8 +31,8 @@ bool LayoutOf(HWND window, Layout* out) {
     l.m = NonClientFor(style, GetWindowLong(window, GWL_EXSTYLE));
     if (l.m.captionHeight > 0) {
         int top = l.m.top - l.m.captionHeight;
-        l.caption = RECT{l.m.left, (int16_t)top, (int16_t)(l.width - l.m.right),
-                         (int16_t)(l.m.top - 1)};
+        l.caption =
+            RECT{l.m.left, (int16_t)top, (int16_t)(l.width - l.m.right), (int16_t)(l.m.top - 1)};
         if (style & WS_SYSMENU) {
             int side = l.caption.bottom - l.caption.top;
             l.systemBox = RECT{l.caption.left, l.caption.top, (int16_t)(l.caption.left + side),

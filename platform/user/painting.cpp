@@ -38,8 +38,9 @@ void InvalidateScreenArea(HWND window, const RECT& screen, bool erase, bool fram
     }
     NonClientMetrics m = NonClientFor(w->style, w->exStyle);
     bool hasFrame = m.left || m.top || m.right || m.bottom;
-    if (frame && hasFrame && !(part.left >= client.left && part.right <= client.right &&
-                               part.top >= client.top && part.bottom <= client.bottom))
+    if (frame && hasFrame &&
+        !(part.left >= client.left && part.right <= client.right && part.top >= client.top &&
+          part.bottom <= client.bottom))
         w->framePending = true;
     std::vector<HWND> children = w->children;
     for (HWND child : children) InvalidateScreenArea(child, part, erase, frame);

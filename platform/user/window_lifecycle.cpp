@@ -38,8 +38,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         InsertTopLevel(handle);
     }
 
-    CREATESTRUCT cs{param, instance, menu, parent, height, width, y, x, (LONG)style,
-                    windowName, className, exStyle};
+    CREATESTRUCT cs{param, instance, menu,        parent,     height,    width,
+                    y,     x,        (LONG)style, windowName, className, exStyle};
     if (Send(handle, WM_NCCREATE, 0, (LPARAM)&cs) == 0) {
         DestroyWindow(handle);
         return 0;

@@ -20,9 +20,12 @@ LONG GetWindowLong(HWND window, int16_t index) {
     Window* w = Find(window);
     if (!w) return 0;
     switch (index) {
-    case GWL_STYLE: return (LONG)w->style;
-    case GWL_EXSTYLE: return (LONG)w->exStyle;
-    default: break;
+    case GWL_STYLE:
+        return (LONG)w->style;
+    case GWL_EXSTYLE:
+        return (LONG)w->exStyle;
+    default:
+        break;
     }
     if (!ExtraRange(*w, index, 4)) return 0;
     LONG value;
@@ -45,7 +48,8 @@ LONG SetWindowLong(HWND window, int16_t index, LONG value) {
         w->exStyle = (DWORD)value;
         LayoutChanged();
         return old;
-    default: break;
+    default:
+        break;
     }
     // A window procedure does not fit a LONG on this machine: no subclassing.
     if (!ExtraRange(*w, index, 4)) return 0;
@@ -58,10 +62,14 @@ WORD GetWindowWord(HWND window, int16_t index) {
     Window* w = Find(window);
     if (!w) return 0;
     switch (index) {
-    case GWW_HWNDPARENT: return IsChild(*w) ? w->parent : w->owner;
-    case GWW_HINSTANCE: return w->instance;
-    case GWW_ID: return w->id;
-    default: break;
+    case GWW_HWNDPARENT:
+        return IsChild(*w) ? w->parent : w->owner;
+    case GWW_HINSTANCE:
+        return w->instance;
+    case GWW_ID:
+        return w->id;
+    default:
+        break;
     }
     if (!ExtraRange(*w, index, 2)) return 0;
     WORD value;
@@ -117,11 +125,16 @@ HWND GetWindow(HWND window, UINT relation) {
     size_t at = 0;
     while (at < siblings.size() && siblings[at] != window) ++at;
     switch (relation) {
-    case GW_HWNDFIRST: return siblings.front();
-    case GW_HWNDLAST: return siblings.back();
-    case GW_HWNDNEXT: return at + 1 < siblings.size() ? siblings[at + 1] : 0;
-    case GW_HWNDPREV: return at > 0 && at < siblings.size() ? siblings[at - 1] : 0;
-    default: return 0;
+    case GW_HWNDFIRST:
+        return siblings.front();
+    case GW_HWNDLAST:
+        return siblings.back();
+    case GW_HWNDNEXT:
+        return at + 1 < siblings.size() ? siblings[at + 1] : 0;
+    case GW_HWNDPREV:
+        return at > 0 && at < siblings.size() ? siblings[at - 1] : 0;
+    default:
+        return 0;
     }
 }
 
@@ -140,7 +153,7 @@ BOOL EnableWindow(HWND window, BOOL enable) {
     } else {
         w->style |= WS_DISABLED;
         // A disabled window takes no input: it gives up the focus and the capture.
-        for (HWND f = FocusWindow(); f; ) {
+        for (HWND f = FocusWindow(); f;) {
             if (f == window) {
                 SetFocus(0);
                 break;

@@ -18,9 +18,7 @@ HWND nextHandle = 0x0100;
 
 }  // namespace
 
-Window* Find(HWND window) {
-    return byHandle[window];
-}
+Window* Find(HWND window) { return byHandle[window]; }
 
 Window& Create() {
     HWND handle = nextHandle;

@@ -19,9 +19,7 @@ int16_t GetWindowText(HWND window, LPSTR buffer, int16_t size) {
     return (int16_t)Send(window, WM_GETTEXT, (WPARAM)size, (LPARAM)buffer);
 }
 
-int16_t GetWindowTextLength(HWND window) {
-    return (int16_t)Send(window, WM_GETTEXTLENGTH, 0, 0);
-}
+int16_t GetWindowTextLength(HWND window) { return (int16_t)Send(window, WM_GETTEXTLENGTH, 0, 0); }
 
 namespace platform::user {
 

@@ -20,35 +20,30 @@ protected:
     void SetUp() override { ASSERT_TRUE(display.ok()) << "Xvfb did not start"; }
 
     // Starts `quorin /c` and waits for its dialog.
-    e2e::Box start()
-    {
+    e2e::Box start() {
         program = display.run({kQuorin, "/c"});
         e2e::Box box;
         EXPECT_TRUE(waitForDialog(&box)) << "no dialog; stderr: " << display.errors(program);
         return box;
     }
-    bool waitForDialog(e2e::Box* box, const std::function<bool(const e2e::Box&)>& which = nullptr)
-    {
+    bool waitForDialog(e2e::Box* box, const std::function<bool(const e2e::Box&)>& which = nullptr) {
         return display.waitForScreen(
             [&](const e2e::Image& shot) {
                 return e2e::FindDialog(shot, box) && (!which || which(*box));
             },
             5000);
     }
-    ::testing::AssertionResult endsWith(int expected)
-    {
+    ::testing::AssertionResult endsWith(int expected) {
         return e2e::EndsWith(display, program, expected);
     }
-    std::string controlIni() const
-    {
+    std::string controlIni() const {
         std::ifstream in(display.configDir() + "/quorin/control.ini");
         std::stringstream text;
         text << in.rdbuf();
         return text.str();
     }
     // The program's visible X windows, as xdotool lists them.
-    int windowCount()
-    {
+    int windowCount() {
         const std::string list = display.home() + "/windows.txt";
         e2e::Process search = e2e::Process::start(
             {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program.pid())},
@@ -56,8 +51,7 @@ protected:
         search.wait(5000);
         std::ifstream in(list);
         int lines = 0;
-        for (std::string line; std::getline(in, line);)
-            lines += !line.empty();
+        for (std::string line; std::getline(in, line);) lines += !line.empty();
         return lines;
     }
 
@@ -65,8 +59,7 @@ protected:
     e2e::Process program;
 };
 
-TEST_F(ConfigureMode, ShowsTheCentredGreyDialogAndCancelWritesNothing)
-{
+TEST_F(ConfigureMode, ShowsTheCentredGreyDialogAndCancelWritesNothing) {
     const e2e::Box box = start();
     e2e::Image shot = display.screenshot();
     e2e::KeepScreenshot(shot, "configure");
@@ -83,8 +76,7 @@ TEST_F(ConfigureMode, ShowsTheCentredGreyDialogAndCancelWritesNothing)
     EXPECT_FALSE(std::ifstream(display.configDir() + "/quorin/control.ini").good());
 }
 
-TEST_F(ConfigureMode, PasswordSetHereIsAskedForByTheShow)
-{
+TEST_F(ConfigureMode, PasswordSetHereIsAskedForByTheShow) {
     const e2e::Box configure = start();
     ASSERT_TRUE(display.key("alt+w"));  // Kenn&wortschutz
     ASSERT_TRUE(display.key("alt+k"));  // &Kennwort einstellen...
@@ -119,8 +111,7 @@ TEST_F(ConfigureMode, PasswordSetHereIsAskedForByTheShow)
     EXPECT_TRUE(endsWith(0));
 }
 
-TEST_F(ConfigureMode, HelpComesFromTheChangePasswordDialogOnly)
-{
+TEST_F(ConfigureMode, HelpComesFromTheChangePasswordDialogOnly) {
     ASSERT_TRUE(e2e::WriteControlIni(display, "[ScreenSaver.Quorin]\nPWProtected=1\n"));
     const e2e::Box configure = start();
     const int alone = windowCount();

@@ -20,21 +20,19 @@ namespace {
 
 const std::string kQuorin = QUORIN_EXE;
 
-long PeakResidentKb(pid_t pid)
-{
+long PeakResidentKb(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::atol(line.c_str() + 6);
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
     return 0;
 }
 
-std::string Describe(const std::string& path)
-{
+std::string Describe(const std::string& path) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path, error);
     std::string text = std::to_string(static_cast<int>(status.type()));
-    if (std::filesystem::is_symlink(status)) text += " -> " + std::filesystem::read_symlink(path).string();
+    if (std::filesystem::is_symlink(status))
+        text += " -> " + std::filesystem::read_symlink(path).string();
     if (std::filesystem::is_regular_file(status))
         text += " " + std::to_string(std::filesystem::file_size(path)) + " bytes";
     return text;
@@ -50,25 +48,25 @@ const std::string kOversized = "[ScreenSaver.Quorin]\nPWProtected=1\n" + std::st
 const Unusable kUnusable[] = {
     {"none", nullptr},
     {"fifo", [](const std::string& p) { mkfifo(p.c_str(), 0600); }},
-    {"link_to_dev_zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+    {"link_to_dev_zero",
+     [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
     {"folder", [](const std::string& p) { std::filesystem::create_directories(p); }},
-    {"over_one_MiB", [](const std::string& p) { std::ofstream(p, std::ios::binary) << kOversized; }},
+    {"over_one_MiB",
+     [](const std::string& p) { std::ofstream(p, std::ios::binary) << kOversized; }},
 };
 
 void PrintTo(const Unusable& c, std::ostream* out) { *out << c.name; }
 
 class UnusableControlIni : public ::testing::TestWithParam<Unusable> {};
 
-TEST_P(UnusableControlIni, ReadsAsMissingAtOnceAndStaysAsItWas)
-{
+TEST_P(UnusableControlIni, ReadsAsMissingAtOnceAndStaysAsItWas) {
     const Unusable& c = GetParam();
     e2e::Display display{800, 600};
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
     const std::string folder = display.configDir() + "/quorin";
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/control.ini";
-    if (c.make)
-        c.make(path);
+    if (c.make) c.make(path);
     const std::string before = Describe(path);
     ASSERT_TRUE(display.mouseMove(400, 300));
 

@@ -29,44 +29,61 @@ public:
         const std::string socket = display.home() + "/system_bus_socket";
         const std::string config = display.home() + "/system-bus.conf";
         std::ofstream(config)
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
+               "1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>system</type><listen>unix:path=" << socket << "</listen>\n"
+               "<busconfig><type>system</type><listen>unix:path="
+            << socket
+            << "</listen>\n"
                "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>\n"
                "<allow own=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>\n"
                "</policy></busconfig>\n";
         address_ = "unix:path=" + socket;
         bus_ = display.run({"dbus-daemon", "--nofork", "--config-file=" + config});
         if (!e2e::Poll([&] { return access(socket.c_str(), F_OK) == 0; }, 10000)) return;
-        logind_ = display.run({"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"},
-                              env());
-        ok_ = e2e::Poll([&] { return call("/org/freedesktop/login1", "org.freedesktop.login1.Manager.CanSuspend", "")
-                                         .find("yes") != std::string::npos; },
-                        20000, 100) &&
+        logind_ = display.run(
+            {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"}, env());
+        ok_ = e2e::Poll(
+                  [&] {
+                      return call("/org/freedesktop/login1",
+                                  "org.freedesktop.login1.Manager.CanSuspend", "")
+                                 .find("yes") != std::string::npos;
+                  },
+                  20000, 100) &&
               !call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
-                    "c1 seat0 1000 tester true").empty();
+                    "c1 seat0 1000 tester true")
+                   .empty();
     }
 
     bool ok() const { return ok_; }
-    std::map<std::string, std::string> env() const { return {{"DBUS_SYSTEM_BUS_ADDRESS", address_}}; }
+    std::map<std::string, std::string> env() const {
+        return {{"DBUS_SYSTEM_BUS_ADDRESS", address_}};
+    }
 
     // gdbus's reply, empty when the call failed.
-    std::string call(const std::string& object, const std::string& method, const std::string& args) {
-        return e2e::CommandOutput("DBUS_SYSTEM_BUS_ADDRESS=" + address_ +
-                      " gdbus call --system --dest org.freedesktop.login1 --object-path " + object +
-                      " --method " + method + " " + args + " 2>/dev/null");
+    std::string call(const std::string& object, const std::string& method,
+                     const std::string& args) {
+        return e2e::CommandOutput(
+            "DBUS_SYSTEM_BUS_ADDRESS=" + address_ +
+            " gdbus call --system --dest org.freedesktop.login1 --object-path " + object +
+            " --method " + method + " " + args + " 2>/dev/null");
     }
-    void lockSession() { call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session.Lock", ""); }
+    void lockSession() {
+        call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session.Lock", "");
+    }
     void prepareForSleep(bool going) {
         call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.EmitSignal",
-             std::string("org.freedesktop.login1.Manager PrepareForSleep b '[<") + (going ? "true" : "false") + ">]'");
+             std::string("org.freedesktop.login1.Manager PrepareForSleep b '[<") +
+                 (going ? "true" : "false") + ">]'");
     }
     // The delay locks that someone still holds.
     int sleepLocks() {
         const std::string reply =
             call("/org/freedesktop/login1", "org.freedesktop.login1.Manager.ListInhibitors", "");
         int n = 0;
-        for (size_t at = reply.find("'sleep'"); at != std::string::npos; at = reply.find("'sleep'", at + 1)) ++n;
+        for (size_t at = reply.find("'sleep'"); at != std::string::npos;
+             at = reply.find("'sleep'", at + 1))
+            ++n;
         return n;
     }
 
@@ -109,7 +126,8 @@ TEST(DesktopIdle, XssLockStartsTheShowOnIdleOnLockAndBeforeSleep) {
 
     // loginctl lock-session: logind's Lock signal of the session.
     logind.lockSession();
-    EXPECT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000, &shot)) << "Lock did not start the show";
+    EXPECT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000, &shot))
+        << "Lock did not start the show";
     ASSERT_TRUE(display.key("space"));
     EXPECT_TRUE(display.waitForScreen(Uncovered, 10000, &shot));
 
@@ -121,8 +139,10 @@ TEST(DesktopIdle, XssLockStartsTheShowOnIdleOnLockAndBeforeSleep) {
         << "the sleep lock was never released";
     const int64_t released = e2e::NowMs() - sleepAsked;
     shot = display.screenshot();
-    std::printf("sleep lock released %lld ms after PrepareForSleep\n", static_cast<long long>(released));
-    EXPECT_TRUE(Covered(shot)) << shot.count(kDesktop) << " pixels of the desktop showed when the lock went";
+    std::printf("sleep lock released %lld ms after PrepareForSleep\n",
+                static_cast<long long>(released));
+    EXPECT_TRUE(Covered(shot)) << shot.count(kDesktop)
+                               << " pixels of the desktop showed when the lock went";
     EXPECT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000, &shot));
 
     // Awake again: xss-lock takes a new lock; a key ends the show.
@@ -151,7 +171,8 @@ TEST(DesktopIdle, XautolockStartsTheShowAndASecondLockerEndsAtOnce) {
         20000, 100);
     ASSERT_TRUE(shown) << "xautolock's locker shows nothing; stderr: " << display.errors(autolock);
 
-    // A locker started while the show already covers the screen leaves at once, and the show goes on.
+    // A locker started while the show already covers the screen leaves at once, and the show goes
+    // on.
     e2e::Process second = display.run({kQuorin, "/s"});
     int code = -1;
     EXPECT_TRUE(second.wait(5000, &code));

@@ -22,12 +22,13 @@ class SoundWithoutDevice : public ::testing::TestWithParam<NoDevice> {};
 TEST_P(SoundWithoutDevice, SaysSoInOneLineOnce) {
     e2e::Display display(320, 240);
     ASSERT_TRUE(display.ok());
-    e2e::Process probe =
-        display.run({kPrograms + "/e2eprog_sound_probe", "good", "good", "good", "good"}, GetParam().env);
+    e2e::Process probe = display.run(
+        {kPrograms + "/e2eprog_sound_probe", "good", "good", "good", "good"}, GetParam().env);
     int code = -1;
     ASSERT_TRUE(probe.wait(20000, &code));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(display.output(probe), "good played=0\ngood played=0\ngood played=0\ngood played=0\ndone\n");
+    EXPECT_EQ(display.output(probe),
+              "good played=0\ngood played=0\ngood played=0\ngood played=0\ndone\n");
     const std::string errors = display.errors(probe);
     EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
     EXPECT_NE(errors.find("no sound device"), std::string::npos) << errors;

@@ -17,8 +17,7 @@ struct Box {
     int left = 0, top = 0, right = 0, bottom = 0;  // inclusive
     int width() const { return right - left + 1; }
     int height() const { return bottom - top + 1; }
-    bool operator==(const Box& other) const
-    {
+    bool operator==(const Box& other) const {
         return left == other.left && top == other.top && right == other.right &&
                bottom == other.bottom;
     }
@@ -27,12 +26,10 @@ struct Box {
 // The active dialog, found by its frame: a band of caption blue around it,
 // whose top and bottom lines run its whole width. False when no active
 // dialog is on the screen.
-inline bool FindDialog(const Image& shot, Box* box)
-{
+inline bool FindDialog(const Image& shot, Box* box) {
     auto blueRun = [&](int y, int left, int right) {
         for (int x = left; x <= right; ++x)
-            if (shot.at(x, y) != kActiveCaption)
-                return false;
+            if (shot.at(x, y) != kActiveCaption) return false;
         return true;
     };
     for (int y = 0; y < shot.height; ++y) {
@@ -40,8 +37,7 @@ inline bool FindDialog(const Image& shot, Box* box)
         int runStart = -1, left = 0, right = -1;
         for (int x = 0; x <= shot.width; ++x) {
             const bool blue = x < shot.width && shot.at(x, y) == kActiveCaption;
-            if (blue && runStart < 0)
-                runStart = x;
+            if (blue && runStart < 0) runStart = x;
             if (!blue && runStart >= 0) {
                 if (x - runStart > right - left + 1) {
                     left = runStart;
@@ -50,14 +46,11 @@ inline bool FindDialog(const Image& shot, Box* box)
                 runStart = -1;
             }
         }
-        if (right - left + 1 < 100)
-            continue;
+        if (right - left + 1 < 100) continue;
         int bottom = y;
         for (int below = y + 1; below < shot.height; ++below)
-            if (blueRun(below, left, right))
-                bottom = below;
-        if (bottom - y < 30)
-            return false;
+            if (blueRun(below, left, right)) bottom = below;
+        if (bottom - y < 30) return false;
         *box = Box{left, y, right, bottom};
         return true;
     }
@@ -66,8 +59,7 @@ inline bool FindDialog(const Image& shot, Box* box)
 
 // Pixels that differ between the shots, outside the box grown by `margin`
 // or inside it.
-inline int ChangedOutside(const Image& a, const Image& b, const Box& box, int margin = 6)
-{
+inline int ChangedOutside(const Image& a, const Image& b, const Box& box, int margin = 6) {
     int changed = 0;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x) {
@@ -78,26 +70,21 @@ inline int ChangedOutside(const Image& a, const Image& b, const Box& box, int ma
     return changed;
 }
 
-inline int ChangedInside(const Image& a, const Image& b, const Box& box)
-{
+inline int ChangedInside(const Image& a, const Image& b, const Box& box) {
     int changed = 0;
     for (int y = box.top; y <= box.bottom; ++y)
-        for (int x = box.left; x <= box.right; ++x)
-            changed += a.at(x, y) != b.at(x, y);
+        for (int x = box.left; x <= box.right; ++x) changed += a.at(x, y) != b.at(x, y);
     return changed;
 }
 
 // Keeps a screenshot as <QUORIN_E2E_SHOTS>/<name>.ppm when that variable is
 // set, for a person to look at.
-inline void KeepScreenshot(const Image& shot, const std::string& name)
-{
+inline void KeepScreenshot(const Image& shot, const std::string& name) {
     const char* folder = std::getenv("QUORIN_E2E_SHOTS");
-    if (!folder || shot.empty())
-        return;
+    if (!folder || shot.empty()) return;
     const std::string path = std::string(folder) + "/" + name + ".ppm";
     FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out)
-        return;
+    if (!out) return;
     std::fprintf(out, "P6\n%d %d\n255\n", shot.width, shot.height);
     for (uint32_t pixel : shot.pixels) {
         const unsigned char rgb[3] = {(unsigned char)(pixel >> 16), (unsigned char)(pixel >> 8),

@@ -16,20 +16,19 @@ namespace {
 const std::string kQuorin = QUORIN_EXE;
 
 // Every name under the folder that belongs to the saver's settings.
-std::string SettingsFiles(const std::string& folder)
-{
+std::string SettingsFiles(const std::string& folder) {
     std::string names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
         const std::string path = entry.path().string();
-        if (path.find("quorin/") != std::string::npos || path.find("control.ini") != std::string::npos ||
+        if (path.find("quorin/") != std::string::npos ||
+            path.find("control.ini") != std::string::npos ||
             path.find("blocker") != std::string::npos)
             names += path + "\n";
     }
     return names;
 }
 
-TEST(FailedWrite, PasswordThatCannotBeStoredIsSaidAndTheDialogStays)
-{
+TEST(FailedWrite, PasswordThatCannotBeStoredIsSaidAndTheDialogStays) {
     e2e::Display display{1024, 768};
     ASSERT_TRUE(display.ok()) << "Xvfb did not start";
     // A file where the configuration folder would have to go.
@@ -41,11 +40,9 @@ TEST(FailedWrite, PasswordThatCannotBeStoredIsSaidAndTheDialogStays)
     auto dialogOtherThan = [&](const std::vector<e2e::Box>& others, e2e::Box* found) {
         return display.waitForScreen(
             [&](const e2e::Image& shot) {
-                if (!e2e::FindDialog(shot, found))
-                    return false;
+                if (!e2e::FindDialog(shot, found)) return false;
                 for (const e2e::Box& other : others)
-                    if (*found == other)
-                        return false;
+                    if (*found == other) return false;
                 return true;
             },
             5000);
@@ -64,11 +61,13 @@ TEST(FailedWrite, PasswordThatCannotBeStoredIsSaidAndTheDialogStays)
     ASSERT_TRUE(display.key("Return"));
     // Back in the change-password dialog, not in the configure dialog.
     ASSERT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& shot) { return e2e::FindDialog(shot, &again) && again == change; }, 5000))
+        [&](const e2e::Image& shot) { return e2e::FindDialog(shot, &again) && again == change; },
+        5000))
         << "the change-password dialog closed";
     ASSERT_TRUE(display.key("Escape"));
     ASSERT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& shot) { return e2e::FindDialog(shot, &again) && again == configure; }, 5000));
+        [&](const e2e::Image& shot) { return e2e::FindDialog(shot, &again) && again == configure; },
+        5000));
     ASSERT_TRUE(display.key("Escape"));
     EXPECT_TRUE(e2e::EndsWith(display, program, 1));
     EXPECT_EQ(SettingsFiles(display.home()), before);

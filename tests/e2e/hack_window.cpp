@@ -28,9 +28,9 @@ struct Box {
 };
 
 struct Census {
-    int white = 0;      // stars
-    int coloured = 0;   // the logo (neither black nor white nor a background colour)
-    int parent = 0;     // the parent's background still showing
+    int white = 0;         // stars
+    int coloured = 0;      // the logo (neither black nor white nor a background colour)
+    int parent = 0;        // the parent's background still showing
     int strayOutside = 0;  // anything but the root's colour outside the box
 };
 
@@ -43,9 +43,12 @@ Census Count(const e2e::Image& shot, const Box& box) {
                 if (p != kRootColour) ++c.strayOutside;
                 continue;
             }
-            if (p == e2e::kWhite) ++c.white;
-            else if (p == kParentColour) ++c.parent;
-            else if (p != e2e::kBlack && p != kRootColour) ++c.coloured;
+            if (p == e2e::kWhite)
+                ++c.white;
+            else if (p == kParentColour)
+                ++c.parent;
+            else if (p != e2e::kBlack && p != kRootColour)
+                ++c.coloured;
         }
     }
     return c;
@@ -74,8 +77,9 @@ class HackInGivenWindow : public ::testing::TestWithParam<HowGiven> {};
 
 TEST_P(HackInGivenWindow, DrawsInsideFollowsAResizeAndEndsOnSigterm) {
     e2e::Display display(1024, 768, 24,
-                         GetParam().sharedMemory ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{"-extension", "MIT-SHM"});
+                         GetParam().sharedMemory
+                             ? std::vector<std::string>{}
+                             : std::vector<std::string>{"-extension", "MIT-SHM"});
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(display.command({"xsetroot", "-solid", "#808000"}));
     e2e::Process parent = display.run({kPrograms + "/e2eprog_hack_parent", "320", "240"});
@@ -142,8 +146,8 @@ TEST(HackOwnWindow, StartedByHandItShowsItselfAndEndsWhenClosed) {
     // No window manager here: the window stays where it was made, at the top left.
     const Box own{0, 0, 640, 480};
     e2e::Image shot;
-    EXPECT_TRUE(display.waitForScreen([&](const e2e::Image& s) { return ShowFills(s, own); }, 20000,
-                                      &shot))
+    EXPECT_TRUE(
+        display.waitForScreen([&](const e2e::Image& s) { return ShowFills(s, own); }, 20000, &shot))
         << Describe(shot, own) << "; stderr: " << display.errors(hack);
     ASSERT_TRUE(display.xdotool({"search", "--name", "^Quorin$", "windowclose"}));
     int code = -1;
@@ -160,11 +164,11 @@ TEST(HackOptions, RefusesWhatItCannotDrawIn) {
         int code;
     };
     const Case cases[] = {
-        {{kHack, "-window-id"}, {}, 2},                            // the id missing
-        {{kHack, "-window-id", "12abc"}, {}, 2},                   // no number
-        {{kHack, "-fullscreen"}, {}, 2},                           // not an option of ours
-        {{kHack, "-root"}, {{"XSCREENSAVER_WINDOW", "zz"}}, 2},    // a broken hand-over
-        {{kHack, "-window-id", "0x7ffffff"}, {}, 1},               // no such window
+        {{kHack, "-window-id"}, {}, 2},                          // the id missing
+        {{kHack, "-window-id", "12abc"}, {}, 2},                 // no number
+        {{kHack, "-fullscreen"}, {}, 2},                         // not an option of ours
+        {{kHack, "-root"}, {{"XSCREENSAVER_WINDOW", "zz"}}, 2},  // a broken hand-over
+        {{kHack, "-window-id", "0x7ffffff"}, {}, 1},             // no such window
     };
     for (const Case& c : cases) {
         e2e::Process p = display.run(c.argv, c.env);

@@ -20,9 +20,9 @@ constexpr uint32_t kJumpGreen = 0x008000;
 
 // Where the parts of the help window lie on a screenshot.
 struct HelpLayout {
-    int paneTop = -1;  // first row of the white topic pane
+    int paneTop = -1;                          // first row of the white topic pane
     std::vector<std::pair<int, int>> buttons;  // left and right edge of each button
-    int buttonY = 0;   // a row through the buttons' labels
+    int buttonY = 0;                           // a row through the buttons' labels
 };
 
 // Read down the window's left edge: the grey row of buttons ends in a black
@@ -78,8 +78,8 @@ int BlackIn(const std::vector<uint32_t>& pixels) {
 }
 
 // The rows of green jump text in the pane, one entry (a point on it) per line.
-std::vector<std::pair<int, int>> JumpLines(const e2e::Image& shot, const e2e::Box& help, int paneTop)
-{
+std::vector<std::pair<int, int>> JumpLines(const e2e::Image& shot, const e2e::Box& help,
+                                           int paneTop) {
     // A line's text and its underline may have a blank row between them:
     // lines are told apart by a wider gap.
     std::vector<std::pair<int, int>> lines;
@@ -99,27 +99,23 @@ class HelpWindowOnScreen : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(display.ok()) << "Xvfb did not start"; }
 
-    bool waitForDialog(e2e::Box* box, const std::function<bool(const e2e::Box&)>& which)
-    {
+    bool waitForDialog(e2e::Box* box, const std::function<bool(const e2e::Box&)>& which) {
         return display.waitForScreen(
             [&](const e2e::Image& shot) { return e2e::FindDialog(shot, box) && which(*box); },
             8000);
     }
-    bool clickAt(int x, int y)
-    {
+    bool clickAt(int x, int y) {
         return display.xdotool({"mousemove", std::to_string(x), std::to_string(y), "click", "1"});
     }
     // Waits until the title shown differs from `before` (or equals `expected`
     // when one is given), and gives the title then.
     std::vector<uint32_t> titleAfter(const std::vector<uint32_t>& before,
-                                     const std::vector<uint32_t>* expected = nullptr)
-    {
+                                     const std::vector<uint32_t>* expected = nullptr) {
         std::vector<uint32_t> now;
         display.waitForScreen(
             [&](const e2e::Image& shot) {
                 e2e::Box box;
-                if (!e2e::FindDialog(shot, &box) || !(box == help))
-                    return false;
+                if (!e2e::FindDialog(shot, &box) || !(box == help)) return false;
                 now = TitlePixels(shot, help, layout.paneTop);
                 return expected ? now == *expected : now != before;
             },
@@ -133,8 +129,7 @@ protected:
     HelpLayout layout;
 };
 
-TEST_F(HelpWindowOnScreen, ButtonsAndJumpsShowTheirTopics)
-{
+TEST_F(HelpWindowOnScreen, ButtonsAndJumpsShowTheirTopics) {
     // With protection on, the configure dialog's "Kennwort einstellen..." is enabled.
     ASSERT_TRUE(e2e::WriteControlIni(display, "[ScreenSaver.Quorin]\nPWProtected=1\n"));
     program = display.run({kQuorin, "/c"});
@@ -183,13 +178,15 @@ TEST_F(HelpWindowOnScreen, ButtonsAndJumpsShowTheirTopics)
     ASSERT_TRUE(clickAt(jumps[0].first, jumps[0].second));
     EXPECT_EQ(titleAfter(contents, &password), password) << "the first jump";
     ASSERT_TRUE(button(2));  // "Zurück"
-    EXPECT_EQ(titleAfter(password, &contents), contents) << "\"Zur\xC3\xBC" "ck\"";
+    EXPECT_EQ(titleAfter(password, &contents), contents) << "\"Zur\xC3\xBC"
+                                                            "ck\"";
     ASSERT_TRUE(clickAt(jumps[1].first, jumps[1].second));
     const std::vector<uint32_t> setting = titleAfter(contents);
     EXPECT_NE(setting, contents);
     EXPECT_NE(setting, password);
     ASSERT_TRUE(button(2));
-    EXPECT_EQ(titleAfter(setting, &contents), contents) << "\"Zur\xC3\xBC" "ck\" again";
+    EXPECT_EQ(titleAfter(setting, &contents), contents) << "\"Zur\xC3\xBC"
+                                                           "ck\" again";
 
     // "Bisher": the topics seen, the latest first; the third is the password topic.
     ASSERT_TRUE(button(3));

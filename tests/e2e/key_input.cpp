@@ -28,8 +28,7 @@ const std::string kScramble = std::string(E2E_PROGRAM_DIR) + "/e2eprog_scramble"
 const std::string kProtected = "[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=*(C\n";
 
 // The number after `label` in `text`, -1 when it is not there.
-long long NumberAfter(const std::string& text, const std::string& label)
-{
+long long NumberAfter(const std::string& text, const std::string& label) {
     const size_t at = text.find(label);
     return at == std::string::npos ? -1 : std::atoll(text.c_str() + at + label.size());
 }
@@ -43,14 +42,13 @@ protected:
     e2e::Process saver;
 };
 
-TEST_F(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
-{
-
+TEST_F(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce) {
     // Letters that fill the prompt the first of them opens, then Escape, a
     // fresh prompt and the password; the program watches the saver end.
     e2e::Process flood = display.run({kKeyFlood, "200000", "abc", std::to_string(saver.pid())});
     int code = -1;
-    ASSERT_TRUE(saver.wait(120000, &code)) << "the saver did not end; flood: " << display.output(flood);
+    ASSERT_TRUE(saver.wait(120000, &code))
+        << "the saver did not end; flood: " << display.output(flood);
     ASSERT_TRUE(flood.wait(10000));
     const std::string report = display.output(flood);
     std::printf("key flood: %s", report.c_str());
@@ -67,12 +65,12 @@ TEST_F(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce)
 // XTEST makes them; and a saver that was stopped meanwhile finds everything
 // waiting at once. Memory must not grow with what waits, and the password
 // typed last must still get through.
-TEST_F(KeyFlood, WhatWaitsForAStoppedSaverDoesNotSwellIt)
-{
+TEST_F(KeyFlood, WhatWaitsForAStoppedSaverDoesNotSwellIt) {
     ASSERT_EQ(kill(saver.pid(), SIGSTOP), 0);
     e2e::Process flood = display.run({kKeyFlood, "300000", "abc", std::to_string(saver.pid())},
                                      {{"KEY_FLOOD_KEYS", "Return"}});
-    ASSERT_TRUE(e2e::Poll([&] { return display.output(flood).find("enter at") != std::string::npos; }, 60000))
+    ASSERT_TRUE(e2e::Poll(
+        [&] { return display.output(flood).find("enter at") != std::string::npos; }, 60000))
         << display.output(flood);
     ASSERT_EQ(kill(saver.pid(), SIGCONT), 0);
     int code = -1;
@@ -99,49 +97,54 @@ struct Typing {
 void PrintTo(const Typing& typing, std::ostream* out) { *out << typing.name; }
 
 const Typing kTypings[] = {
-    {"German AltGr, euro sign, umlaut and sharp s", {"de"},
-     {"ISO_Level3_Shift+q", "ISO_Level3_Shift+e", "adiaeresis", "ssharp"}, "@\xE2\x82\xAC\xC3\xA4\xC3\x9F",
+    {"German AltGr, euro sign, umlaut and sharp s",
+     {"de"},
+     {"ISO_Level3_Shift+q", "ISO_Level3_Shift+e", "adiaeresis", "ssharp"},
+     "@\xE2\x82\xAC\xC3\xA4\xC3\x9F",
      false},
     {"German dead circumflex then a", {"de"}, {"dead_circumflex", "a"}, "\xC3\xA2", false},
-    {"German t with stroke has no cp1252 form", {"de"}, {"a", "ISO_Level3_Shift+t", "b"}, "ab", true},
-    {"US compose key, a, e", {"us", "-option", "compose:ralt"}, {"Multi_key", "a", "e"}, "\xC3\xA6", false},
+    {"German t with stroke has no cp1252 form",
+     {"de"},
+     {"a", "ISO_Level3_Shift+t", "b"},
+     "ab",
+     true},
+    {"US compose key, a, e",
+     {"us", "-option", "compose:ralt"},
+     {"Multi_key", "a", "e"},
+     "\xC3\xA6",
+     false},
 };
 
 class Layout : public ::testing::TestWithParam<Typing> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(display.ok()) << "Xvfb did not start";
         std::vector<std::string> setxkbmap = {"setxkbmap"};
         setxkbmap.insert(setxkbmap.end(), GetParam().layout.begin(), GetParam().layout.end());
         ASSERT_TRUE(display.command(setxkbmap)) << "setxkbmap failed";
     }
-    bool press(const std::vector<std::string>& keys)
-    {
+    bool press(const std::vector<std::string>& keys) {
         std::vector<std::string> args = {"key", "--clearmodifiers", "--delay", "30"};
         args.insert(args.end(), keys.begin(), keys.end());
         return display.xdotool(args);
     }
-    bool waitForDialog(e2e::Box* box, const e2e::Box* not_ = nullptr)
-    {
+    bool waitForDialog(e2e::Box* box, const e2e::Box* not_ = nullptr) {
         return display.waitForScreen(
-            [&](const e2e::Image& s) { return e2e::FindDialog(s, box) && !(not_ && *box == *not_); },
+            [&](const e2e::Image& s) {
+                return e2e::FindDialog(s, box) && !(not_ && *box == *not_);
+            },
             5000);
     }
-    ::testing::AssertionResult endsWith(e2e::Process& program, int expected)
-    {
+    ::testing::AssertionResult endsWith(e2e::Process& program, int expected) {
         return e2e::EndsWith(display, program, expected);
     }
-    std::string storedPassword() const
-    {
+    std::string storedPassword() const {
         std::ifstream in(display.configDir() + "/quorin/control.ini", std::ios::binary);
         for (std::string line; std::getline(in, line);)
-            if (line.rfind("Password=", 0) == 0)
-                return line.substr(9);
+            if (line.rfind("Password=", 0) == 0) return line.substr(9);
         return "<none>";
     }
-    std::string scrambled(const std::string& utf8)
-    {
+    std::string scrambled(const std::string& utf8) {
         e2e::Process scramble = display.run({kScramble, utf8});
         scramble.wait(5000);
         return display.output(scramble);
@@ -150,8 +153,7 @@ protected:
     e2e::Display display{1024, 768};
 };
 
-TEST_P(Layout, PasswordIsStoredAsTypedAndOpensTheLock)
-{
+TEST_P(Layout, PasswordIsStoredAsTypedAndOpensTheLock) {
     const Typing& typing = GetParam();
     const std::string sink = display.home() + "/audio.raw";
     e2e::Process configure =
@@ -191,12 +193,11 @@ TEST_P(Layout, PasswordIsStoredAsTypedAndOpensTheLock)
     EXPECT_TRUE(endsWith(saver, 0));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, Layout, ::testing::ValuesIn(kTypings),
-                         [](const auto& typing) {
-                             std::string name;
-                             for (const char* c = typing.param.name; *c; ++c)
-                                 name += std::isalnum((unsigned char)*c) ? *c : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Keys, Layout, ::testing::ValuesIn(kTypings), [](const auto& typing) {
+    std::string name;
+    for (const char* c = typing.param.name; *c; ++c)
+        name += std::isalnum((unsigned char)*c) ? *c : '_';
+    return name;
+});
 
 }  // namespace

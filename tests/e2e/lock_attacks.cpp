@@ -16,7 +16,8 @@ class CoverUnderAttack : public ::testing::TestWithParam<std::string> {};
 TEST_P(CoverUnderAttack, IsBackWithin100msWithTheGrabAndThePasswordStillEndsIt) {
     e2e::LockedShow lock(800, 600);
     ASSERT_TRUE(lock.start());
-    const std::string report = lock.hostile({"attack", GetParam(), "20", e2e::kDesktopColourArg}, 120000);
+    const std::string report =
+        lock.hostile({"attack", GetParam(), "20", e2e::kDesktopColourArg}, 120000);
     const size_t summary = report.find("worst_back_ms=");
     ASSERT_NE(summary, std::string::npos) << report;
     std::cout << GetParam() << ": " << report.substr(summary);
@@ -29,7 +30,8 @@ TEST_P(CoverUnderAttack, IsBackWithin100msWithTheGrabAndThePasswordStillEndsIt) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Attacks, CoverUnderAttack,
-                         ::testing::Values("unmap", "move", "resize", "reparent", "lower", "destroy"),
+                         ::testing::Values("unmap", "move", "resize", "reparent", "lower",
+                                           "destroy"),
                          [](const auto& attack) { return attack.param; });
 
 // The prompt and what was typed into it are the program's, not the window's:
@@ -40,7 +42,8 @@ TEST(PromptUnderAttack, KeepsWhatWasTypedThroughEveryAttack) {
     ASSERT_TRUE(lock.openPrompt());
     ASSERT_TRUE(lock.display.type("ab"));
     for (const char* attack : {"destroy", "unmap", "reparent", "resize"}) {
-        const std::string report = lock.hostile({"attack", attack, "2", e2e::kDesktopColourArg}, 30000);
+        const std::string report =
+            lock.hostile({"attack", attack, "2", e2e::kDesktopColourArg}, 30000);
         EXPECT_EQ(e2e::NumberAfter(report, "lost_rounds"), 0) << attack << ": " << report;
         EXPECT_EQ(e2e::NumberAfter(report, "grabbed_rounds"), 0) << attack << ": " << report;
     }
@@ -77,7 +80,8 @@ TEST(HeldGrab, NoPromptWhileAnotherClientHoldsTheKeyboardAndTheGrabIsTakenSoonAf
     const std::string waiting = "quorin: waiting for the keyboard grab\n";
     const size_t first = errors.find(waiting);
     EXPECT_NE(first, std::string::npos) << errors;
-    EXPECT_EQ(errors.find(waiting, first + 1), std::string::npos) << "said more than once: " << errors;
+    EXPECT_EQ(errors.find(waiting, first + 1), std::string::npos)
+        << "said more than once: " << errors;
     EXPECT_TRUE(lock.unlock());
 }
 

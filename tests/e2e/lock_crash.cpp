@@ -28,7 +28,8 @@ const std::string kDesktop = "12FE34";
 
 // The children of a process, from /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                     "/children");
     std::vector<pid_t> children;
     for (pid_t pid; in >> pid;) children.push_back(pid);
     return children;
@@ -58,7 +59,8 @@ bool ParseWatch(const std::string& line, Watch& watch) {
     std::istringstream in(line);
     for (std::string item; in >> item;) {
         const size_t equals = item.find('=');
-        if (equals != std::string::npos) values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
+        if (equals != std::string::npos)
+            values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
     }
     if (values.size() != 6) return false;
     watch.shots = (int)values["shots"];
@@ -78,7 +80,8 @@ public:
         if (!display.ok()) return ::testing::AssertionFailure() << "Xvfb did not start";
         if (!display.command({kWatch, "paint", kDesktop}))
             return ::testing::AssertionFailure() << "could not paint the desktop";
-        if (!e2e::WriteControlIni(display, profile)) return ::testing::AssertionFailure() << "no control.ini";
+        if (!e2e::WriteControlIni(display, profile))
+            return ::testing::AssertionFailure() << "no control.ini";
         // Crashes dump no core into the test's folder.
         saver = display.run({"sh", "-c", "ulimit -c 0; exec \"$0\" /s", kQuorin});
         if (!display.waitForScreen(e2e::LooksLikeShow, 20000))
@@ -88,8 +91,8 @@ public:
 
     // Ends the show as `how` says and watches the second that follows.
     Watch attack(pid_t show, const std::string& how) {
-        e2e::Process watcher = display.run(
-            {kWatch, "attack", std::to_string(saver.pid()), std::to_string(show), how, "1000", kDesktop});
+        e2e::Process watcher = display.run({kWatch, "attack", std::to_string(saver.pid()),
+                                            std::to_string(show), how, "1000", kDesktop});
         Watch watch;
         int code = -1;
         EXPECT_TRUE(watcher.wait(20000, &code));
@@ -106,7 +109,9 @@ public:
         int code = -1;
         if (!saver.wait(10000, &code))
             return ::testing::AssertionFailure() << "the password did not end the saver";
-        if (code != 0) return ::testing::AssertionFailure() << "exit code " << code << "; " << display.errors(saver);
+        if (code != 0)
+            return ::testing::AssertionFailure()
+                   << "exit code " << code << "; " << display.errors(saver);
         return ::testing::AssertionSuccess();
     }
 
@@ -135,10 +140,11 @@ TEST_P(ShowEnded, TheScreenStaysCoveredTheInputStaysOursAndTheShowComesBack) {
         const Watch watch = locked.attack(show, attack.how);
         shots += watch.shots;
         EXPECT_GT(watch.shots, 30) << "too few screenshots to tell";
-        EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs << " ms after the attack";
+        EXPECT_EQ(watch.uncovered, 0)
+            << "the desktop showed " << watch.firstUncoveredMs << " ms after the attack";
         EXPECT_LT(watch.lastGrabWonMs, 100)
-            << "another client got the keyboard " << watch.grabsWon << " times; stderr: "
-            << locked.display.errors(locked.saver);
+            << "another client got the keyboard " << watch.grabsWon
+            << " times; stderr: " << locked.display.errors(locked.saver);
         EXPECT_GE(watch.nextShowMs, 0) << "no new show within a second";
         EXPECT_LT(watch.nextShowMs, 100);
         slowestRestart = std::max(slowestRestart, watch.nextShowMs);
@@ -146,26 +152,26 @@ TEST_P(ShowEnded, TheScreenStaysCoveredTheInputStaysOursAndTheShowComesBack) {
         ASSERT_TRUE(e2e::StillRunning(locked.saver)) << locked.display.errors(locked.saver);
         show = WaitForShow(locked.saver.pid(), show, 5000);
         ASSERT_NE(show, 0);
-        ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000)) << "the show did not come back";
+        ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000))
+            << "the show did not come back";
     }
-    std::printf("[ measured ] %s x%d: %d screenshots, no desktop pixel; new show after at most %ld ms; "
-                "last keyboard grab won by another client at %ld ms\n",
-                attack.name, attack.rounds, shots, slowestRestart, latestHostileGrab);
+    std::printf(
+        "[ measured ] %s x%d: %d screenshots, no desktop pixel; new show after at most %ld ms; "
+        "last keyboard grab won by another client at %ld ms\n",
+        attack.name, attack.rounds, shots, slowestRestart, latestHostileGrab);
     EXPECT_TRUE(locked.unlock());
 }
 
-INSTANTIATE_TEST_SUITE_P(Attacks, ShowEnded,
-                         ::testing::Values(Attack{"SIGSEGV", std::to_string(SIGSEGV), 20},
-                                           Attack{"SIGABRT", std::to_string(SIGABRT), 20},
-                                           Attack{"SIGKILL", std::to_string(SIGKILL), 20},
-                                           Attack{"xkill", "xkill", 5},
-                                           Attack{"CoverHiddenThenSIGKILL",
-                                                  "hide-cover:" + std::to_string(SIGKILL), 5},
-                                           Attack{"CoverDestroyedThenSIGKILL",
-                                                  "destroy-cover:" + std::to_string(SIGKILL), 5},
-                                           Attack{"GuardianConnectionKilledThenSIGKILL",
-                                                  "xkill-cover:" + std::to_string(SIGKILL), 5}),
-                         [](const ::testing::TestParamInfo<Attack>& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Attacks, ShowEnded,
+    ::testing::Values(
+        Attack{"SIGSEGV", std::to_string(SIGSEGV), 20},
+        Attack{"SIGABRT", std::to_string(SIGABRT), 20},
+        Attack{"SIGKILL", std::to_string(SIGKILL), 20}, Attack{"xkill", "xkill", 5},
+        Attack{"CoverHiddenThenSIGKILL", "hide-cover:" + std::to_string(SIGKILL), 5},
+        Attack{"CoverDestroyedThenSIGKILL", "destroy-cover:" + std::to_string(SIGKILL), 5},
+        Attack{"GuardianConnectionKilledThenSIGKILL", "xkill-cover:" + std::to_string(SIGKILL), 5}),
+    [](const ::testing::TestParamInfo<Attack>& c) { return std::string(c.param.name); });
 
 TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     LockedScreen locked(1024, 768);
@@ -176,7 +182,8 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
         argv.insert(argv.end(), args.begin(), args.end());
         return locked.display.command(argv);
     };
-    ASSERT_TRUE(xrandr({"--newmode", "small", "10", "640", "641", "642", "643", "480", "481", "482", "483"}));
+    ASSERT_TRUE(xrandr(
+        {"--newmode", "small", "10", "640", "641", "642", "643", "480", "481", "482", "483"}));
     ASSERT_TRUE(xrandr({"--addmode", "screen", "small"}));
     ASSERT_TRUE(xrandr({"--output", "screen", "--mode", "small", "--fb", "640x480"}));
     ASSERT_TRUE(locked.start(kProtected));
@@ -186,7 +193,8 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     ASSERT_EQ(locked.display.screenshot().width, 1024);
     e2e::Poll([] { return false; }, 500);
     const Watch watch = locked.attack(show, std::to_string(SIGKILL));
-    EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs << " ms after the kill";
+    EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs
+                                  << " ms after the kill";
     ASSERT_NE(WaitForShow(locked.saver.pid(), show, 5000), 0);
     ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000));
     EXPECT_TRUE(locked.unlock());
@@ -204,7 +212,8 @@ TEST_P(SessionEnds, TheSignalToTheGuardianEndsTheShowToo) {
     int code = -1;
     ASSERT_TRUE(locked.saver.wait(5000, &code));
     EXPECT_EQ(code, 128 + GetParam());
-    EXPECT_TRUE(e2e::Poll([&] { return kill(show, 0) != 0; }, 5000)) << "the show outlived its guardian";
+    EXPECT_TRUE(e2e::Poll([&] { return kill(show, 0) != 0; }, 5000))
+        << "the show outlived its guardian";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SessionEnds, ::testing::Values(SIGTERM, SIGINT),
@@ -219,7 +228,8 @@ TEST(Guardian, ALinkToAGuardianInTheEnvironmentIsTakenOnlyFromTheGuardian) {
     // As if a guardian had started this show: a forged link must not leave
     // the screen without one.
     locked.saver = locked.display.run({kQuorin, "/s"}, {{"QUORIN_GUARDIAN_LINK", "7"}});
-    ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000)) << locked.display.errors(locked.saver);
+    ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000))
+        << locked.display.errors(locked.saver);
     EXPECT_NE(WaitForShow(locked.saver.pid(), 0, 5000), 0) << "the show runs without a guardian";
 }
 
@@ -233,8 +243,8 @@ TEST(Guardian, LetsTheMachineSleepOnceTheShowIsUp) {
     ASSERT_EQ(pipe2(sleepLock, O_CLOEXEC), 0);
     std::map<std::string, std::string> env = locked.display.environment();
     env["XSS_SLEEP_LOCK_FD"] = std::to_string(sleepLock[1]);
-    locked.saver = e2e::Process::start({kQuorin, "/s"}, env, "", locked.display.home() + "/sleep.err",
-                                       sleepLock[1]);
+    locked.saver = e2e::Process::start({kQuorin, "/s"}, env, "",
+                                       locked.display.home() + "/sleep.err", sleepLock[1]);
     close(sleepLock[1]);
     // The read end sees its end once no copy of the write end is left.
     pollfd released{sleepLock[0], POLLIN, 0};

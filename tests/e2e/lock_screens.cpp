@@ -19,12 +19,15 @@ std::string ScreenLine(const std::string& report, int screen) {
 TEST(LockScreens, TwoMonitorsSideBySideAreBothCovered) {
     e2e::LockedShow lock(1600, 600);
     ASSERT_TRUE(lock.display.ok());
-    ASSERT_TRUE(lock.display.command({"xrandr", "--setmonitor", "left", "800/200x600/150+0+0", "none"}));
-    ASSERT_TRUE(lock.display.command({"xrandr", "--setmonitor", "right", "800/200x600/150+800+0", "none"}));
+    ASSERT_TRUE(
+        lock.display.command({"xrandr", "--setmonitor", "left", "800/200x600/150+0+0", "none"}));
+    ASSERT_TRUE(
+        lock.display.command({"xrandr", "--setmonitor", "right", "800/200x600/150+800+0", "none"}));
     ASSERT_TRUE(lock.start());
     const std::string report = lock.hostile({"check", e2e::kDesktopColourArg}, 10000);
     EXPECT_EQ(ScreenLine(report, 0), "screen 0 size=1600x600 desktop_pixels=0") << report;
-    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos) << report;
+    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos)
+        << report;
     // Stars in all four quarters: the show itself spans both monitors.
     EXPECT_EQ(e2e::QuartersWithWhite(lock.display.screenshot()), 4);
     EXPECT_TRUE(lock.unlock());
@@ -33,12 +36,11 @@ TEST(LockScreens, TwoMonitorsSideBySideAreBothCovered) {
 // Xvfb's one monitor shows 800 x 600, and the X screen is `width` x `height`.
 ::testing::AssertionResult SmallMonitor(e2e::LockedShow& lock, const std::string& width,
                                         const std::string& height) {
-    const bool set =
-        lock.display.command({"xrandr", "--newmode", "800x600", "40", "800", "840", "968", "1056",
-                              "600", "601", "605", "628"}) &&
-        lock.display.command({"xrandr", "--addmode", "screen", "800x600"}) &&
-        lock.display.command({"xrandr", "--output", "screen", "--mode", "800x600", "--fb",
-                              width + "x" + height});
+    const bool set = lock.display.command({"xrandr", "--newmode", "800x600", "40", "800", "840",
+                                           "968", "1056", "600", "601", "605", "628"}) &&
+                     lock.display.command({"xrandr", "--addmode", "screen", "800x600"}) &&
+                     lock.display.command({"xrandr", "--output", "screen", "--mode", "800x600",
+                                           "--fb", width + "x" + height});
     if (!set) return ::testing::AssertionFailure() << "xrandr could not set the monitor up";
     return ::testing::AssertionSuccess();
 }
@@ -63,7 +65,8 @@ TEST(LockScreens, AScreenThatGrowsWhileTheShowRunsStaysCovered) {
     e2e::LockedShow lock(1024, 768);
     ASSERT_TRUE(lock.display.ok());
     ASSERT_TRUE(SmallMonitor(lock, "800", "600"));
-    ASSERT_NE(lock.hostile({"check", e2e::kDesktopColourArg}, 10000).find("size=800x600"), std::string::npos);
+    ASSERT_NE(lock.hostile({"check", e2e::kDesktopColourArg}, 10000).find("size=800x600"),
+              std::string::npos);
     ASSERT_TRUE(lock.start());
     ASSERT_TRUE(lock.display.command({"xrandr", "--fb", "1024x768"}));
     const int64_t grown = e2e::NowMs();
@@ -78,7 +81,8 @@ TEST(LockScreens, AScreenThatGrowsWhileTheShowRunsStaysCovered) {
     std::cout << "covered " << took << " ms after the screen grew (a check takes some ms itself)\n";
     ASSERT_TRUE(covered) << report;
     EXPECT_LE(took, 1000);
-    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos) << report;
+    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos)
+        << report;
     EXPECT_TRUE(lock.unlock());
 }
 
@@ -111,7 +115,8 @@ TEST(LockScreens, WithTheSecondScreenAsTheDefaultBothAreCoveredToo) {
     const std::string report = lock.hostile({"check", e2e::kDesktopColourArg}, 10000);
     EXPECT_EQ(ScreenLine(report, 0), "screen 0 size=800x600 desktop_pixels=0") << report;
     EXPECT_EQ(ScreenLine(report, 1), "screen 1 size=640x480 desktop_pixels=0") << report;
-    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos) << report;
+    EXPECT_NE(report.find("keyboard=AlreadyGrabbed pointer=AlreadyGrabbed"), std::string::npos)
+        << report;
     EXPECT_TRUE(lock.unlock());
 }
 

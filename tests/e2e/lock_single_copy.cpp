@@ -72,9 +72,11 @@ TEST(EveryCopyCounts, ASaverWaitsForTheLastCopyNotTheFirst) {
         EXPECT_EQ(code, 0) << display.errors(saver);
     };
     e2e::Process a = display.run({kQuorin, "/c"});
-    ASSERT_TRUE(e2e::Poll([&] { return e2e::HasVisibleWindow(display, a); }, 10000)) << display.errors(a);
+    ASSERT_TRUE(e2e::Poll([&] { return e2e::HasVisibleWindow(display, a); }, 10000))
+        << display.errors(a);
     e2e::Process b = display.run({kQuorin, "/c"}, {{"DISPLAY", display.name() + ".0"}});
-    ASSERT_TRUE(e2e::Poll([&] { return e2e::HasVisibleWindow(display, b); }, 10000)) << display.errors(b);
+    ASSERT_TRUE(e2e::Poll([&] { return e2e::HasVisibleWindow(display, b); }, 10000))
+        << display.errors(b);
     saverEndsAtOnce("two configure dialogs are open");
     a.kill();
     saverEndsAtOnce("the second configure dialog is still open");

@@ -22,8 +22,9 @@ inline int NumberAfter(const std::string& text, const std::string& name) {
     const size_t at = text.find(name + "=");
     if (at == std::string::npos) return -1;
     const std::string digits = text.substr(at + name.size() + 1);
-    return digits.empty() || !std::isdigit(static_cast<unsigned char>(digits[0])) ? -1
-                                                                                   : std::atoi(digits.c_str());
+    return digits.empty() || !std::isdigit(static_cast<unsigned char>(digits[0]))
+               ? -1
+               : std::atoi(digits.c_str());
 }
 
 class LockedShow {
@@ -94,11 +95,11 @@ public:
             return ::testing::AssertionFailure() << "xdotool failed";
         int code = -1;
         if (!saver.wait(5000, &code))
-            return ::testing::AssertionFailure() << "still running after the password; stderr: "
-                                                 << display.errors(saver);
+            return ::testing::AssertionFailure()
+                   << "still running after the password; stderr: " << display.errors(saver);
         if (code != 0)
-            return ::testing::AssertionFailure() << "exit code " << code << "; stderr: "
-                                                 << display.errors(saver);
+            return ::testing::AssertionFailure()
+                   << "exit code " << code << "; stderr: " << display.errors(saver);
         return ::testing::AssertionSuccess();
     }
 

@@ -22,8 +22,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(e2e::StartShow(display, kQuorin, kProtected, &saver)); }
 
     // A key brings the prompt up; gives its box.
-    e2e::Box openPrompt()
-    {
+    e2e::Box openPrompt() {
         EXPECT_TRUE(display.key("space"));
         e2e::Box box;
         e2e::Image shot;
@@ -32,8 +31,7 @@ protected:
             << "no prompt; running " << e2e::StillRunning(saver);
         return box;
     }
-    bool promptGone(int timeoutMs = 3000)
-    {
+    bool promptGone(int timeoutMs = 3000) {
         return display.waitForScreen(
             [&](const e2e::Image& s) {
                 e2e::Box box;
@@ -46,8 +44,7 @@ protected:
     e2e::Process saver;
 };
 
-TEST_F(PasswordPrompt, SitsCentredOverTheShowThatGoesOn)
-{
+TEST_F(PasswordPrompt, SitsCentredOverTheShowThatGoesOn) {
     const e2e::Box box = openPrompt();
     const e2e::Image first = display.screenshot();
     e2e::KeepScreenshot(first, "prompt");
@@ -64,8 +61,7 @@ TEST_F(PasswordPrompt, SitsCentredOverTheShowThatGoesOn)
     EXPECT_TRUE(e2e::StillRunning(saver));
 }
 
-TEST_F(PasswordPrompt, EscapeKeepsTheShow)
-{
+TEST_F(PasswordPrompt, EscapeKeepsTheShow) {
     openPrompt();
     ASSERT_TRUE(display.key("Escape"));
     EXPECT_TRUE(promptGone());
@@ -73,8 +69,7 @@ TEST_F(PasswordPrompt, EscapeKeepsTheShow)
     EXPECT_TRUE(e2e::StillRunning(saver));
 }
 
-TEST_F(PasswordPrompt, AltF4InThePromptDoesNothing)
-{
+TEST_F(PasswordPrompt, AltF4InThePromptDoesNothing) {
     openPrompt();
     ASSERT_TRUE(display.key("alt+F4"));
     ASSERT_TRUE(e2e::WaitForScreenChanges(display, 3, 5000));
@@ -83,8 +78,7 @@ TEST_F(PasswordPrompt, AltF4InThePromptDoesNothing)
     EXPECT_TRUE(e2e::StillRunning(saver));
 }
 
-TEST_F(PasswordPrompt, WrongPasswordBoxThenTheShowRunsOn)
-{
+TEST_F(PasswordPrompt, WrongPasswordBoxThenTheShowRunsOn) {
     const e2e::Box prompt = openPrompt();
     ASSERT_TRUE(display.type("falsch"));
     ASSERT_TRUE(display.key("Return"));
@@ -107,8 +101,7 @@ TEST_F(PasswordPrompt, WrongPasswordBoxThenTheShowRunsOn)
     EXPECT_EQ(again.top, prompt.top);
 }
 
-TEST_F(PasswordPrompt, RightPasswordInOtherCaseEndsTheSaver)
-{
+TEST_F(PasswordPrompt, RightPasswordInOtherCaseEndsTheSaver) {
     openPrompt();
     ASSERT_TRUE(display.type("AbC"));
     ASSERT_TRUE(display.key("Return"));
@@ -117,23 +110,22 @@ TEST_F(PasswordPrompt, RightPasswordInOtherCaseEndsTheSaver)
     EXPECT_EQ(code, 0) << display.errors(saver);
 }
 
-TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow)
-{
+TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow) {
     openPrompt();
     // Letters that cannot spell the password, keys that close, switch and
     // confirm, and clicks anywhere.
     std::mt19937 random(2026);
-    const std::vector<std::string> keys = {"Return", "Escape", "Tab",       "shift+Tab", "space",
-                                           "BackSpace", "alt+F4", "F1",     "alt+Tab",   "Left",
-                                           "Delete",  "alt+k",  "ctrl+Escape", "super", "F10"};
+    const std::vector<std::string> keys = {
+        "Return",  "Escape", "Tab",    "shift+Tab", "space",       "BackSpace", "alt+F4", "F1",
+        "alt+Tab", "Left",   "Delete", "alt+k",     "ctrl+Escape", "super",     "F10"};
     int actions = 0;
     while (actions < 2000) {
         std::vector<std::string> chain;
         for (int i = 0; i < 100; ++i, ++actions) {
             const int kind = (int)(random() % 10);
             if (kind < 4) {
-                chain.insert(chain.end(), {"key", "--delay", "1",
-                                           std::string(1, (char)('d' + random() % 23))});
+                chain.insert(chain.end(),
+                             {"key", "--delay", "1", std::string(1, (char)('d' + random() % 23))});
             } else if (kind < 7) {
                 chain.insert(chain.end(), {"key", "--delay", "1", keys[random() % keys.size()]});
             } else {
@@ -143,12 +135,11 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow)
             }
         }
         ASSERT_TRUE(display.xdotool(chain)) << "after " << actions << " actions";
-        ASSERT_TRUE(e2e::StillRunning(saver)) << "ended after " << actions << " actions; stderr: "
-                                              << display.errors(saver);
+        ASSERT_TRUE(e2e::StillRunning(saver))
+            << "ended after " << actions << " actions; stderr: " << display.errors(saver);
     }
     // Whatever is up now is answered; the show is still there.
-    for (int i = 0; i < 3; ++i)
-        display.key("Escape");
+    for (int i = 0; i < 3; ++i) display.key("Escape");
     ASSERT_TRUE(promptGone(5000));
     EXPECT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
     ASSERT_TRUE(e2e::StillRunning(saver));

@@ -59,14 +59,15 @@ void ExpectProbePicture(e2e::Display& display) {
         [](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.at(250, 150) == 0x00FF00; },
         5000, &shot);
     ASSERT_FALSE(shot.empty()) << "no screenshot";
-    EXPECT_TRUE(drawn) << "at 50,50: " << std::hex << shot.at(50, 50) << " at 250,150: " << shot.at(250, 150);
+    EXPECT_TRUE(drawn) << "at 50,50: " << std::hex << shot.at(50, 50)
+                       << " at 250,150: " << shot.at(250, 150);
     struct Probe {
         int x, y;
         uint32_t colour;
     };
     for (const Probe& p : {Probe{0, 0, 0xFF0000}, Probe{99, 99, 0xFF0000}, Probe{100, 50, 0},
-                           Probe{200, 100, 0x00FF00}, Probe{299, 199, 0x00FF00},
-                           Probe{300, 150, 0}, Probe{639, 479, 0}, Probe{400, 300, 0}})
+                           Probe{200, 100, 0x00FF00}, Probe{299, 199, 0x00FF00}, Probe{300, 150, 0},
+                           Probe{639, 479, 0}, Probe{400, 300, 0}})
         EXPECT_EQ(shot.at(p.x, p.y), p.colour) << p.x << "," << p.y;
 }
 
@@ -107,7 +108,8 @@ TEST(OrdinaryWindow, MovesAndGrowsWithTheCore) {
         ASSERT_FALSE(shot.empty());
         EXPECT_TRUE(shown) << "after " << (step.key ? step.key : "start");
         for (const Probe& p : step.probes)
-            EXPECT_EQ(shot.at(p.x, p.y), p.colour) << "after " << (step.key ? step.key : "start") << " at " << p.x << "," << p.y;
+            EXPECT_EQ(shot.at(p.x, p.y), p.colour)
+                << "after " << (step.key ? step.key : "start") << " at " << p.x << "," << p.y;
     }
 }
 
@@ -185,7 +187,8 @@ TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
         std::string down;
         // Shift or AltGr may come first.
         do down = awaitLine("WM_KEYDOWN", from);
-        while (down == "WM_KEYDOWN vk=0010 lParam=002a0001" || down.rfind("WM_KEYDOWN vk=0012 ", 0) == 0);
+        while (down == "WM_KEYDOWN vk=0010 lParam=002a0001" ||
+               down.rfind("WM_KEYDOWN vk=0012 ", 0) == 0);
         EXPECT_EQ(down, c.down) << c.key;
         EXPECT_EQ(awaitLine("WM_CHAR", chars), c.character) << c.key;
         from = std::max(from, chars);
@@ -198,8 +201,8 @@ TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
 TEST_F(WindowProbe, CharactersOutsideTheLayoutArriveAsTyped) {
     size_t from = display_.output(probe_).size();
     ASSERT_TRUE(display_.type("\xC3\xA4\xC3\xB6\xC3\x9F\xE2\x82\xAC@"));  // äöß€@
-    for (const char* expected : {"WM_CHAR ch=e4", "WM_CHAR ch=f6", "WM_CHAR ch=df", "WM_CHAR ch=80",
-                                 "WM_CHAR ch=40"})
+    for (const char* expected :
+         {"WM_CHAR ch=e4", "WM_CHAR ch=f6", "WM_CHAR ch=df", "WM_CHAR ch=80", "WM_CHAR ch=40"})
         EXPECT_EQ(awaitLine("WM_CHAR", from), expected);
 }
 
@@ -231,20 +234,25 @@ TEST(CoveringWindow, StaysAboveOtherClients) {
     e2e::Display display(640, 480);
     ASSERT_TRUE(display.ok());
     constexpr uint32_t kWhite = 0xFFFFFF, kBlue = 0x0000FF;
-    e2e::Process before = display.run({kPrograms + "/e2eprog_plain_window", "300", "250", "200", "150", "0xFFFFFF"});
-    ASSERT_TRUE(display.waitForScreen([&](const e2e::Image& s) { return s.at(400, 300) == kWhite; }, 5000));
+    e2e::Process before =
+        display.run({kPrograms + "/e2eprog_plain_window", "300", "250", "200", "150", "0xFFFFFF"});
+    ASSERT_TRUE(
+        display.waitForScreen([&](const e2e::Image& s) { return s.at(400, 300) == kWhite; }, 5000));
     e2e::Process probe = display.run({kPrograms + "/e2eprog_window_probe"});
     e2e::Image shot;
     EXPECT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.at(400, 300) == 0; }, 5000, &shot))
+        [&](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.at(400, 300) == 0; }, 5000,
+        &shot))
         << "at 400,300: " << std::hex << shot.at(400, 300);
     EXPECT_EQ(shot.count(kWhite), 0);
 
-    e2e::Process after = display.run({kPrograms + "/e2eprog_plain_window", "10", "10", "200", "150", "0x0000FF"});
+    e2e::Process after =
+        display.run({kPrograms + "/e2eprog_plain_window", "10", "10", "200", "150", "0x0000FF"});
     ASSERT_TRUE(display.waitForOutput(after, "mapped", 5000));
     // Mapped later, it lands on top at first; the full-screen window must come back over it.
     EXPECT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.count(kBlue) == 0; }, 5000, &shot))
+        [&](const e2e::Image& s) { return s.at(50, 50) == 0xFF0000 && s.count(kBlue) == 0; }, 5000,
+        &shot))
         << "at 50,50: " << std::hex << shot.at(50, 50);
     EXPECT_TRUE(probe.running());
 }
@@ -307,8 +315,8 @@ TEST(Program, WithoutADisplayEndsWithAMessage) {
     e2e::TempDir home;
     e2e::Process program = e2e::Process::start(
         {QUORIN_EXE, "/s"},
-        {{"DISPLAY", ":65000"}, {"XDG_CONFIG_HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}}, "",
-        home.path() + "/err");
+        {{"DISPLAY", ":65000"}, {"XDG_CONFIG_HOME", home.path()}, {"XDG_RUNTIME_DIR", home.path()}},
+        "", home.path() + "/err");
     int code = -1;
     ASSERT_TRUE(program.wait(20000, &code));
     EXPECT_EQ(code, 1);
@@ -322,8 +330,9 @@ TEST(SdlAudio, PlaysAWaveAndRefusesBrokenOnes) {
     e2e::Display display(320, 240);
     ASSERT_TRUE(display.ok());
     const std::string sink = display.home() + "/audio.raw";
-    e2e::Process probe = display.run({kPrograms + "/e2eprog_sound_probe", "truncated", "garbage", "good"},
-                                     {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sink}});
+    e2e::Process probe =
+        display.run({kPrograms + "/e2eprog_sound_probe", "truncated", "garbage", "good"},
+                    {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sink}});
     int code = -1;
     ASSERT_TRUE(probe.wait(20000, &code));
     ASSERT_EQ(code, 0) << display.errors(probe);

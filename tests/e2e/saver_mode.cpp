@@ -44,9 +44,9 @@ public:
         if (!display.waitForScreen(e2e::LooksLikeShow, 20000, &shot))
             return ::testing::AssertionFailure()
                    << "no show on the screen: " << shot.count(e2e::kWhite) << " white pixels in "
-                   << e2e::QuartersWithWhite(shot) << " quarters, " << e2e::ColouredPatches(shot).size()
-                   << " coloured patches; running " << e2e::StillRunning(saver) << "; stderr: "
-                   << display.errors(saver);
+                   << e2e::QuartersWithWhite(shot) << " quarters, "
+                   << e2e::ColouredPatches(shot).size() << " coloured patches; running "
+                   << e2e::StillRunning(saver) << "; stderr: " << display.errors(saver);
         return ::testing::AssertionSuccess();
     }
 
@@ -66,9 +66,9 @@ public:
         if (!saver.wait(1000, &code))
             return ::testing::AssertionFailure() << "still running a second after the input";
         if (code != 0)
-            return ::testing::AssertionFailure() << "exit code " << code << " after "
-                                                 << e2e::NowMs() - since << " ms; stderr: "
-                                                 << display.errors(saver);
+            return ::testing::AssertionFailure()
+                   << "exit code " << code << " after " << e2e::NowMs() - since
+                   << " ms; stderr: " << display.errors(saver);
         return ::testing::AssertionSuccess();
     }
 
@@ -97,8 +97,8 @@ std::string SizeName(const ::testing::TestParamInfo<Size>& size) {
     return std::to_string(size.param.width) + "x" + std::to_string(size.param.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SaverOnScreen, ::testing::Values(Size{1280, 1024}, Size{803, 601}),
-                         SizeName);
+INSTANTIATE_TEST_SUITE_P(Screens, SaverOnScreen,
+                         ::testing::Values(Size{1280, 1024}, Size{803, 601}), SizeName);
 
 struct Trigger {
     const char* name;
@@ -116,15 +116,15 @@ TEST_P(SaverTrigger, EndsTheShowWithExitCodeZero) {
     EXPECT_TRUE(run.endsAtOnce());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Input, SaverTrigger,
-    ::testing::Values(Trigger{"Letter", {"key", "--clearmodifiers", "a"}},
-                      Trigger{"ShiftAlone", {"key", "--clearmodifiers", "shift"}},
-                      Trigger{"AltKey", {"key", "--clearmodifiers", "alt+x"}},
-                      Trigger{"LeftButton", {"click", "1"}},
-                      Trigger{"MiddleButton", {"click", "2"}},
-                      Trigger{"RightButton", {"click", "3"}}),
-    CaseName<Trigger>);
+INSTANTIATE_TEST_SUITE_P(Input, SaverTrigger,
+                         ::testing::Values(Trigger{"Letter", {"key", "--clearmodifiers", "a"}},
+                                           Trigger{"ShiftAlone",
+                                                   {"key", "--clearmodifiers", "shift"}},
+                                           Trigger{"AltKey", {"key", "--clearmodifiers", "alt+x"}},
+                                           Trigger{"LeftButton", {"click", "1"}},
+                                           Trigger{"MiddleButton", {"click", "2"}},
+                                           Trigger{"RightButton", {"click", "3"}}),
+                         CaseName<Trigger>);
 
 // Pointer places relative to where it rested at the start (dx, dy).
 struct Step {
@@ -187,8 +187,8 @@ TEST(SaverCopies, ConfigureModeOpensItsDialogWhileASaverRuns) {
     ASSERT_TRUE(run.start());
     e2e::Process configure = run.display.run({kQuorin, "/c"});
     EXPECT_TRUE(e2e::Poll([&] { return e2e::HasVisibleWindow(run.display, configure); }, 10000))
-        << "no configure dialog; running " << e2e::StillRunning(configure) << "; stderr: "
-        << run.display.errors(configure);
+        << "no configure dialog; running " << e2e::StillRunning(configure)
+        << "; stderr: " << run.display.errors(configure);
     EXPECT_TRUE(e2e::StillRunning(configure));
     EXPECT_TRUE(run.stillShowing());
     configure.kill();
@@ -201,21 +201,23 @@ TEST(SaverCovering, StaysAboveWindowsOfOtherPrograms) {
     constexpr uint32_t kGreen = 0x00FF00, kMagenta = 0xFF00FF;  // in no bitmap of the show
     SaverRun run;
     ASSERT_TRUE(run.display.ok());
-    e2e::Process before =
-        run.display.run({kPrograms + "/e2eprog_plain_window", "100", "100", "300", "200", "0x00FF00"});
-    ASSERT_TRUE(run.display.waitForScreen([&](const e2e::Image& s) { return s.at(250, 200) == kGreen; },
-                                          10000));
+    e2e::Process before = run.display.run(
+        {kPrograms + "/e2eprog_plain_window", "100", "100", "300", "200", "0x00FF00"});
+    ASSERT_TRUE(run.display.waitForScreen(
+        [&](const e2e::Image& s) { return s.at(250, 200) == kGreen; }, 10000));
     ASSERT_TRUE(run.start());
     e2e::Image shot;
     EXPECT_TRUE(run.display.waitForScreen([&](const e2e::Image& s) { return s.count(kGreen) == 0; },
                                           5000, &shot))
         << shot.count(kGreen) << " pixels of the earlier window show";
 
-    e2e::Process after =
-        run.display.run({kPrograms + "/e2eprog_plain_window", "500", "400", "300", "200", "0xFF00FF"});
+    e2e::Process after = run.display.run(
+        {kPrograms + "/e2eprog_plain_window", "500", "400", "300", "200", "0xFF00FF"});
     ASSERT_TRUE(run.display.waitForOutput(after, "mapped", 10000));
     EXPECT_TRUE(run.display.waitForScreen(
-        [&](const e2e::Image& s) { return s.count(kMagenta) == 0 && s.count(kGreen) == 0 && e2e::LooksLikeShow(s); },
+        [&](const e2e::Image& s) {
+            return s.count(kMagenta) == 0 && s.count(kGreen) == 0 && e2e::LooksLikeShow(s);
+        },
         5000, &shot))
         << shot.count(kMagenta) << " pixels of the later window show";
     EXPECT_TRUE(run.stillShowing());

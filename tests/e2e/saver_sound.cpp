@@ -29,7 +29,8 @@ struct SoundRun {
     }
 
     void start() {
-        saver = display.run({kQuorin, "/s"}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sink}});
+        saver = display.run({kQuorin, "/s"},
+                            {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", sink}});
     }
 
     e2e::Display display;
@@ -42,18 +43,21 @@ TEST(SaverSound, WithSoundOnTheShowPlaysItsSounds) {
     SoundRun run("[ScreenSaver.Quorin]\nTonausgabe=1\n");
     ASSERT_TRUE(run.iniWritten);
     run.start();
-    ASSERT_TRUE(run.display.waitForScreen(e2e::LooksLikeShow, 20000)) << run.display.errors(run.saver);
+    ASSERT_TRUE(run.display.waitForScreen(e2e::LooksLikeShow, 20000))
+        << run.display.errors(run.saver);
     // A sound starts once in 150 ticks on average, 7.5 s: to hear none in 90 s
     // has a chance of less than one in 100000 when the show runs at full speed.
     size_t read = 0;
     int peak = 0;
     const int64_t since = e2e::NowMs();
-    const bool heard = e2e::Poll(
-        [&] {
-            peak = std::max(peak, e2e::PeakOfS16(e2e::ReadFrom(run.sink, read, kFrameBytes)));
-            return peak > kLoud || !e2e::StillRunning(run.saver);
-        },
-        90000, 200) && peak > kLoud;
+    const bool heard =
+        e2e::Poll(
+            [&] {
+                peak = std::max(peak, e2e::PeakOfS16(e2e::ReadFrom(run.sink, read, kFrameBytes)));
+                return peak > kLoud || !e2e::StillRunning(run.saver);
+            },
+            90000, 200) &&
+        peak > kLoud;
     ASSERT_TRUE(e2e::StillRunning(run.saver)) << run.display.errors(run.saver);
     EXPECT_TRUE(heard) << "no sound in " << (e2e::NowMs() - since) / 1000 << " s: " << read
                        << " bytes reached the device, peak " << peak;
@@ -92,12 +96,14 @@ TEST(SaverSound, WithSoundOffOrUnsetTheDeviceGetsOnlySilence) {
         for (size_t i = 0; i < runs.size(); ++i) {
             ASSERT_TRUE(e2e::StillRunning(runs[i]->saver))
                 << cases[i].name << ": " << runs[i]->display.errors(runs[i]->saver);
-            peak[i] = std::max(peak[i], e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
+            peak[i] = std::max(peak[i],
+                               e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     for (size_t i = 0; i < runs.size(); ++i) {
-        peak[i] = std::max(peak[i], e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
+        peak[i] =
+            std::max(peak[i], e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
         // The device opens with the first sound, so there is mostly no file at all.
         EXPECT_EQ(peak[i], 0) << cases[i].name << ": " << read[i] << " bytes, "
                               << (std::filesystem::exists(runs[i]->sink) ? "file" : "no file");

@@ -10,8 +10,10 @@ namespace {
 int32_t ReadLong(const std::string& path, size_t offset, int32_t fallback) {
     std::ifstream in(path, std::ios::binary);
     unsigned char b[4];
-    if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(reinterpret_cast<char*>(b), 4)) return fallback;
-    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<uint32_t>(b[3]) << 24));
+    if (!in.seekg(static_cast<std::streamoff>(offset)) || !in.read(reinterpret_cast<char*>(b), 4))
+        return fallback;
+    return static_cast<int32_t>(b[0] | (b[1] << 8) | (b[2] << 16) |
+                                (static_cast<uint32_t>(b[3]) << 24));
 }
 
 }  // namespace
@@ -45,7 +47,8 @@ const std::vector<RunSetup>& ShowSetups() {
 }
 
 std::string SetupName(const RunSetup& setup) {
-    return std::to_string(setup.width) + "x" + std::to_string(setup.height) + "_at_" + std::to_string(setup.clock);
+    return std::to_string(setup.width) + "x" + std::to_string(setup.height) + "_at_" +
+           std::to_string(setup.clock);
 }
 
 const RunSetup& SoundRun() {
@@ -65,8 +68,9 @@ const TraceRun& CachedRun(const RunSetup& setup) {
     const Key key{setup.width, setup.height, setup.clock, setup.ticks, setup.ini};
     auto found = runs.find(key);
     if (found != runs.end()) return found->second;
-    std::string arguments = "--screen " + std::to_string(setup.width) + "x" + std::to_string(setup.height) +
-                            " --clock " + std::to_string(setup.clock) + " --ticks " + std::to_string(setup.ticks);
+    std::string arguments = "--screen " + std::to_string(setup.width) + "x" +
+                            std::to_string(setup.height) + " --clock " +
+                            std::to_string(setup.clock) + " --ticks " + std::to_string(setup.ticks);
     std::unique_ptr<IniFile> ini;
     if (!setup.ini.empty()) {
         ini = std::make_unique<IniFile>(setup.ini);

@@ -10,13 +10,14 @@ std::string Blt(int x, int y, int s, bool black) {
 }
 
 std::string Dib(const std::string& name, int x, int y, int w, int h) {
-    return "dib " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " +
-           std::to_string(h);
+    return "dib " + name + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+           std::to_string(w) + " " + std::to_string(h);
 }
 
 }  // namespace
 
-ShowReplay::ShowReplay(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes, bool soundOn)
+ShowReplay::ShowReplay(int screenWidth, int screenHeight, uint32_t createClock,
+                       const ShowSizes& sizes, bool soundOn)
     : width_(static_cast<uint16_t>(screenWidth)),
       height_(static_cast<uint16_t>(screenHeight)),
       centreX_(static_cast<uint16_t>(screenWidth / 2)),
@@ -62,8 +63,10 @@ void ShowReplay::stepStars(std::vector<std::string>& out) {
         int16_t sx, sy;
         project(i, sx, sy);
         if (!inLogoErase(sx, sy)) out.push_back(Blt(sx, sy, squareSize(i), true));
-        if (starSpeed_ < targetSpeed_) ++starSpeed_;
-        else if (starSpeed_ > targetSpeed_) --starSpeed_;
+        if (starSpeed_ < targetSpeed_)
+            ++starSpeed_;
+        else if (starSpeed_ > targetSpeed_)
+            --starSpeed_;
         int16_t z = static_cast<int16_t>(static_cast<uint16_t>(z_[i]) - starSpeed_);
         if (z < 0) z = 0;
         z_[i] = z;
@@ -99,7 +102,8 @@ void ShowReplay::stepLogo(std::vector<std::string>& out) {
         bannerY_ = static_cast<int16_t>(boundY - 100);
         bannerVY_ = -2;
     }
-    out.push_back(Dib("BILD" + std::to_string(logoFrame_), logoX_, logoY_, sizes_.logoWidth, sizes_.logoHeight));
+    out.push_back(Dib("BILD" + std::to_string(logoFrame_), logoX_, logoY_, sizes_.logoWidth,
+                      sizes_.logoHeight));
 }
 
 void ShowReplay::stepBanner(std::vector<std::string>& out) {
@@ -109,8 +113,9 @@ void ShowReplay::stepBanner(std::vector<std::string>& out) {
     if (bannerY_ < boundY - 240) bannerVY_ = 2;
     if (bannerY_ > boundY) bannerActive_ = false;
     const int width = sizes_.textWidths[bannerIndex_ - 1];
-    out.push_back(Dib("TEXT" + std::to_string(bannerIndex_), static_cast<int16_t>(width_) / 2 - width / 2, bannerY_,
-                      width, sizes_.textHeights[bannerIndex_ - 1]));
+    out.push_back(Dib("TEXT" + std::to_string(bannerIndex_),
+                      static_cast<int16_t>(width_) / 2 - width / 2, bannerY_, width,
+                      sizes_.textHeights[bannerIndex_ - 1]));
 }
 
 void ShowReplay::stepSound(std::vector<std::string>& out) {

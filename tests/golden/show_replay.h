@@ -14,7 +14,8 @@
 
 class ShowReplay {
 public:
-    ShowReplay(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes, bool soundOn);
+    ShowReplay(int screenWidth, int screenHeight, uint32_t createClock, const ShowSizes& sizes,
+               bool soundOn);
 
     // One timer tick handled at `clock`; gives its trace lines, in order.
     std::vector<std::string> tick(uint32_t clock);

@@ -54,11 +54,11 @@ TEST_P(ShowTrace, LogoFramesTurnOncePerThirtyTicks) {
 // screen, then back in from an edge at a new speed.
 struct AxisWatch {
     const char* axis;
-    int bound;       // screen size on this axis
-    int size;        // logo size on this axis
-    int maxSpeed;    // largest speed a re-entry may choose
+    int bound;     // screen size on this axis
+    int size;      // logo size on this axis
+    int maxSpeed;  // largest speed a re-entry may choose
     int place = 0;
-    int speed = 5;   // the first set-up: from 0 at 5 pixels a tick
+    int speed = 5;  // the first set-up: from 0 at 5 pixels a tick
     bool reentered = false;
     int reentries = 0;
 
@@ -68,12 +68,14 @@ struct AxisWatch {
             speed = drawnAt - place;
             EXPECT_GE(std::abs(speed), 1) << axis << " tick " << k;
             EXPECT_LE(std::abs(speed), maxSpeed) << axis << " tick " << k;
-            EXPECT_EQ(speed > 0, place == -size) << axis << " tick " << k << ": entered from the wrong edge";
+            EXPECT_EQ(speed > 0, place == -size)
+                << axis << " tick " << k << ": entered from the wrong edge";
             reentered = false;
         } else {
             const int next = place + speed;
             if (next > bound || next < -size) {
-                EXPECT_TRUE(drawnAt == -size || drawnAt == bound) << axis << " tick " << k << " at " << drawnAt;
+                EXPECT_TRUE(drawnAt == -size || drawnAt == bound)
+                    << axis << " tick " << k << " at " << drawnAt;
                 reentered = true;
                 ++reentries;
             } else {

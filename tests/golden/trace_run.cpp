@@ -48,31 +48,36 @@ std::optional<DibLine> ParseDib(const std::string& line) {
     std::istringstream in(line);
     std::string kind;
     DibLine dib;
-    if (!(in >> kind >> dib.name >> dib.x >> dib.y >> dib.width >> dib.height) || kind != "dib") return std::nullopt;
+    if (!(in >> kind >> dib.name >> dib.x >> dib.y >> dib.width >> dib.height) || kind != "dib")
+        return std::nullopt;
     return dib;
 }
 
 std::vector<DibLine> DibsOf(const TraceTick& tick, const std::string& prefix) {
     std::vector<DibLine> found;
     for (const std::string& line : tick.events)
-        if (const auto dib = ParseDib(line); dib && dib->name.rfind(prefix, 0) == 0) found.push_back(*dib);
+        if (const auto dib = ParseDib(line); dib && dib->name.rfind(prefix, 0) == 0)
+            found.push_back(*dib);
     return found;
 }
 
-std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& expected) {
+std::string FirstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& expected) {
     for (size_t i = 0; i < got.size() || i < expected.size(); ++i) {
         const std::string a = i < got.size() ? got[i] : "<nothing>";
         const std::string b = i < expected.size() ? expected[i] : "<nothing>";
         if (a == b) continue;
         std::string context;
         for (size_t k = i >= 3 ? i - 3 : 0; k < i; ++k) context += "\n    " + got[k];
-        return "line " + std::to_string(i + 1) + ": got \"" + a + "\", expected \"" + b + "\"; after:" + context;
+        return "line " + std::to_string(i + 1) + ": got \"" + a + "\", expected \"" + b +
+               "\"; after:" + context;
     }
     return "";
 }
 
 IniFile::IniFile(const std::string& content) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorin-golden-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorin-golden-XXXXXX").string();
     const int fd = mkstemp(pattern.data());
     if (fd >= 0) close(fd);
     path_ = pattern;

@@ -9,16 +9,17 @@
 
 struct TraceTick {
     uint32_t clock = 0;
-    std::vector<std::string> events;  // the lines after the tick line, up to the next tick or the exit
+    std::vector<std::string>
+        events;  // the lines after the tick line, up to the next tick or the exit
 };
 
 struct TraceRun {
-    int status = -1;                  // quorin-trace's own exit status
-    std::vector<std::string> lines;   // everything it printed
+    int status = -1;                 // quorin-trace's own exit status
+    std::vector<std::string> lines;  // everything it printed
     std::optional<uint32_t> createClock;
     std::vector<std::string> beforeTicks;  // between the create line and the first tick
     std::vector<TraceTick> ticks;
-    std::optional<int> exitCode;      // the program's, from the exit line
+    std::optional<int> exitCode;  // the program's, from the exit line
 };
 
 // `arguments` are passed to quorin-trace as they stand (shell words).
@@ -33,7 +34,8 @@ std::optional<DibLine> ParseDib(const std::string& line);
 std::vector<DibLine> DibsOf(const TraceTick& tick, const std::string& prefix);
 
 // "" when the two agree, else where and how they first differ.
-std::string FirstDifference(const std::vector<std::string>& got, const std::vector<std::string>& expected);
+std::string FirstDifference(const std::vector<std::string>& got,
+                            const std::vector<std::string>& expected);
 
 // A control.ini in a scratch file, removed with the object.
 class IniFile {

@@ -34,7 +34,8 @@ IndexedImage RenderBanner(const BannerSpec& spec, const TextRasterizer& font) {
         mask = font.Render(spec.text, size);
         if (mask.width <= roomX && mask.height <= roomY) break;
     }
-    if (mask.width > roomX || mask.height > roomY) throw std::runtime_error("banner text does not fit");
+    if (mask.width > roomX || mask.height > roomY)
+        throw std::runtime_error("banner text does not fit");
 
     const int left = (spec.width - kShadow - mask.width) / 2;
     const int top = (spec.height - kShadow - mask.height) / 2;

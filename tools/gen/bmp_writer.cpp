@@ -26,7 +26,8 @@ Bytes PackedDib(const IndexedImage& image, const BmpOptions& options) {
     const int bits = options.bitCount;
     if (bits != 4 && bits != 8) throw std::invalid_argument("only 4 and 8 bits are written");
     const size_t tableSize = size_t{1} << bits;
-    if (image.palette.size() != tableSize) throw std::invalid_argument("palette must fill the table");
+    if (image.palette.size() != tableSize)
+        throw std::invalid_argument("palette must fill the table");
     for (uint8_t index : image.indices)
         if (index >= tableSize) throw std::invalid_argument("pixel index beyond the table");
 

@@ -9,8 +9,8 @@
 namespace gen {
 
 struct BmpOptions {
-    int bitCount = 8;             // 4 or 8
-    uint32_t clrImportant = 0;    // as the catalogue asks per kind of bitmap
+    int bitCount = 8;           // 4 or 8
+    uint32_t clrImportant = 0;  // as the catalogue asks per kind of bitmap
 };
 
 // The packed DIB alone (what a bitmap resource holds).

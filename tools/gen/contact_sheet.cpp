@@ -10,7 +10,7 @@ namespace {
 constexpr int kGap = 8;
 constexpr int kColumns = 6;
 constexpr int kIconZoom = 4;
-constexpr int kLabel = 14;  // room under each frame for its number
+constexpr int kLabel = 14;         // room under each frame for its number
 const Rgb8 kBackdrop{48, 48, 56};  // not black, so the pictures' black borders show
 
 void Paste(Rgb8Image& sheet, const IndexedImage& picture, int left, int top, int zoom = 1) {
@@ -19,21 +19,25 @@ void Paste(Rgb8Image& sheet, const IndexedImage& picture, int left, int top, int
             sheet.At(left + x, top + y) = picture.palette[picture.At(x / zoom, y / zoom)];
 }
 
-void Label(Rgb8Image& sheet, const TextRasterizer& font, const std::string& text, int left, int top) {
+void Label(Rgb8Image& sheet, const TextRasterizer& font, const std::string& text, int left,
+           int top) {
     CoverageMask mask = font.Render(text, 11);
     for (int y = 0; y < mask.height; ++y)
         for (int x = 0; x < mask.width; ++x) {
             Rgb8& p = sheet.At(left + x, top + y);
             double a = mask.At(x, y);
-            auto blend = [a](uint8_t under) { return static_cast<uint8_t>(under + (220 - under) * a + 0.5); };
+            auto blend = [a](uint8_t under) {
+                return static_cast<uint8_t>(under + (220 - under) * a + 0.5);
+            };
             p = {blend(p.r), blend(p.g), blend(p.b)};
         }
 }
 
 }  // namespace
 
-Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames, const std::vector<IndexedImage>& banners,
-                       const IconImage& icon, const TextRasterizer& font) {
+Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames,
+                       const std::vector<IndexedImage>& banners, const IconImage& icon,
+                       const TextRasterizer& font) {
     const int fw = frames.front().width, fh = frames.front().height;
     const int rows = (static_cast<int>(frames.size()) + kColumns - 1) / kColumns;
     int bannersWidth = 0, bannersHeight = 0;
@@ -58,7 +62,8 @@ Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames, const std::vecto
     int top = gridHeight;
     for (const IndexedImage& b : banners) {
         Paste(sheet, b, kGap, top);
-        Label(sheet, font, "TEXT" + std::to_string(&b - banners.data() + 1), kGap + b.width + 4, top + 2);
+        Label(sheet, font, "TEXT" + std::to_string(&b - banners.data() + 1), kGap + b.width + 4,
+              top + 2);
         top += b.height + kGap;
     }
     // The icon over a checkerboard, so its transparent pixels stand out.
@@ -68,7 +73,8 @@ Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames, const std::vecto
             int ix = x / kIconZoom, iy = y / kIconZoom;
             bool clear = icon.transparent[static_cast<size_t>(iy) * icon.colours.width + ix];
             Rgb8 checker = (x / 8 + y / 8) % 2 ? Rgb8{200, 200, 200} : Rgb8{150, 150, 150};
-            sheet.At(iconLeft + x, gridHeight + y) = clear ? checker : icon.colours.palette[icon.colours.At(ix, iy)];
+            sheet.At(iconLeft + x, gridHeight + y) =
+                clear ? checker : icon.colours.palette[icon.colours.At(ix, iy)];
         }
     return sheet;
 }

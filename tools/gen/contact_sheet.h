@@ -11,7 +11,8 @@
 namespace gen {
 
 // Frames in a numbered grid, the banners below, the icon enlarged beside them.
-Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames, const std::vector<IndexedImage>& banners,
-                       const IconImage& icon, const TextRasterizer& font);
+Rgb8Image ContactSheet(const std::vector<IndexedImage>& frames,
+                       const std::vector<IndexedImage>& banners, const IconImage& icon,
+                       const TextRasterizer& font);
 
 }  // namespace gen

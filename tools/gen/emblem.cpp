@@ -23,7 +23,8 @@ CoverageMask Soften(const CoverageMask& in, int radius) {
         for (int y = 0; y < out.height; ++y)
             for (int x = 0; x < out.width; ++x) {
                 float sum = 0;
-                for (int d = -radius; d <= radius; ++d) sum += across ? src.At(x + d, y) : src.At(x, y + d);
+                for (int d = -radius; d <= radius; ++d)
+                    sum += across ? src.At(x + d, y) : src.At(x, y + d);
                 out.alpha[static_cast<size_t>(y) * out.width + x] = sum / (2 * radius + 1);
             }
     }

@@ -62,13 +62,15 @@ Lighting Illuminate(Vec3 n, Vec3 view, double shininess) {
 Vec3 Gold(Vec3 n, Vec3 view) {
     const Vec3 base{1.0, 0.72, 0.26};
     Lighting l = Illuminate(n, view, 50);
-    return Mul(base, l.diffuse * 0.42 + l.reflection * 0.5 + Vec3{0.08, 0.08, 0.08}) + l.specular * 0.8;
+    return Mul(base, l.diffuse * 0.42 + l.reflection * 0.5 + Vec3{0.08, 0.08, 0.08}) +
+           l.specular * 0.8;
 }
 
 Vec3 Enamel(Vec3 n, Vec3 view) {
     const Vec3 base{0.1, 0.2, 0.65};
     Lighting l = Illuminate(n, view, 35);
-    return Mul(base, l.diffuse * 0.8 + Vec3{0.15, 0.15, 0.15}) + l.specular * 0.45 + l.reflection * 0.06;
+    return Mul(base, l.diffuse * 0.8 + Vec3{0.15, 0.15, 0.15}) + l.specular * 0.45 +
+           l.reflection * 0.06;
 }
 
 }  // namespace
@@ -86,12 +88,15 @@ Shader EmblemShader(const Emblem& emblem) {
         // Slope of the raised letters, in object units, tilts the normal.
         const CoverageMask& h = emblem.relief;
         const double step = 2.0;
-        double dhdx = (Bilinear(h, u + step, v) - Bilinear(h, u - step, v)) / (2 * step * emblem.texelSize);
-        double dhdy = -(Bilinear(h, u, v + step) - Bilinear(h, u, v - step)) / (2 * step * emblem.texelSize);
+        double dhdx =
+            (Bilinear(h, u + step, v) - Bilinear(h, u - step, v)) / (2 * step * emblem.texelSize);
+        double dhdy =
+            -(Bilinear(h, u, v + step) - Bilinear(h, u, v - step)) / (2 * step * emblem.texelSize);
         Vec3 tangentX = RotateY(Vec3{1, 0, 0}, p.turn);
         Vec3 tangentY{0, 1, 0};
         Vec3 n = Normalize(p.normal - (tangentX * dhdx + tangentY * dhdy) * kReliefHeight);
-        // Seen from behind, the picture is mirrored; the shadow keeps falling to the viewer's right.
+        // Seen from behind, the picture is mirrored; the shadow keeps falling to the viewer's
+        // right.
         double offset = kShadowOffset / emblem.texelSize;
         double offsetU = p.objectPosition.z >= 0 ? offset : -offset;
         double shade = 1.0 - 0.55 * Bilinear(h, u - offsetU, v - offset);

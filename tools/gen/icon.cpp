@@ -1,6 +1,5 @@
 #include "tools/gen/icon.h"
 
-
 #include "tools/gen/logo_frames.h"
 #include "tools/gen/palettes.h"
 #include "tools/gen/quantise.h"
@@ -74,12 +73,14 @@ Bytes IconFile(const IconImage& icon) {
         Put8(out, 0);
     }
     for (int y = kIconSize - 1; y >= 0; --y)
-        for (int x = 0; x < kIconSize; x += 2) Put8(out, icon.colours.At(x, y) << 4 | icon.colours.At(x + 1, y));
+        for (int x = 0; x < kIconSize; x += 2)
+            Put8(out, icon.colours.At(x, y) << 4 | icon.colours.At(x + 1, y));
     for (int y = kIconSize - 1; y >= 0; --y)
         for (int x = 0; x < kIconSize; x += 8) {
             uint32_t bits = 0;
             for (int b = 0; b < 8; ++b)
-                if (icon.transparent[static_cast<size_t>(y) * kIconSize + x + b]) bits |= 0x80u >> b;
+                if (icon.transparent[static_cast<size_t>(y) * kIconSize + x + b])
+                    bits |= 0x80u >> b;
             Put8(out, bits);
         }
     return out;

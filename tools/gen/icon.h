@@ -8,8 +8,8 @@
 namespace gen {
 
 struct IconImage {
-    IndexedImage colours;            // 32 x 32, VGA palette
-    std::vector<bool> transparent;   // the AND mask, row-major, top row first
+    IndexedImage colours;           // 32 x 32, VGA palette
+    std::vector<bool> transparent;  // the AND mask, row-major, top row first
 };
 
 IconImage RenderIcon(const Emblem& emblem);

@@ -12,7 +12,8 @@ RgbImage Downsample(const RgbImage& big, int factor) {
         for (int x = 0; x < small.width; ++x) {
             Vec3 sum;
             for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx) sum = sum + big.At(x * factor + dx, y * factor + dy);
+                for (int dx = 0; dx < factor; ++dx)
+                    sum = sum + big.At(x * factor + dx, y * factor + dy);
             small.At(x, y) = sum * weight;
         }
     }

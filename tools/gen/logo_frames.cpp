@@ -47,10 +47,11 @@ Camera FitCamera(const Mesh& mesh, const std::vector<double>& turns, double widt
 void CheckBorder(const IndexedImage& frame, int frameNumber) {
     for (int y = 0; y < frame.height; ++y)
         for (int x = 0; x < frame.width; ++x) {
-            bool inBorder = x < kFrameBorder || y < kFrameBorder || x >= frame.width - kFrameBorder ||
-                            y >= frame.height - kFrameBorder;
+            bool inBorder = x < kFrameBorder || y < kFrameBorder ||
+                            x >= frame.width - kFrameBorder || y >= frame.height - kFrameBorder;
             if (inBorder && frame.At(x, y) != 0)
-                throw std::runtime_error("frame " + std::to_string(frameNumber) + " reaches into its border");
+                throw std::runtime_error("frame " + std::to_string(frameNumber) +
+                                         " reaches into its border");
         }
 }
 
@@ -79,11 +80,13 @@ std::vector<IndexedImage> RenderLogoFrames(const Emblem& emblem) {
 
 RgbImage RenderEmblemStill(const Emblem& emblem, int size, int margin) {
     const int factor = 8;
-    Camera camera = FitCamera(emblem.mesh, {0.0}, (size - 2 * margin) * factor, (size - 2 * margin) * factor);
+    Camera camera =
+        FitCamera(emblem.mesh, {0.0}, (size - 2 * margin) * factor, (size - 2 * margin) * factor);
     camera.centreX += size * factor / 2.0;
     camera.centreY += size * factor / 2.0;
-    return Downsample(Render(emblem.mesh, 0.0, camera, size * factor, size * factor, EmblemShader(emblem)),
-                      factor);
+    return Downsample(
+        Render(emblem.mesh, 0.0, camera, size * factor, size * factor, EmblemShader(emblem)),
+        factor);
 }
 
 }  // namespace gen

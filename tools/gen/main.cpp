@@ -28,12 +28,14 @@ void Generate(const std::string& out, const std::string& preview) {
 
     std::vector<IndexedImage> frames = RenderLogoFrames(emblem);
     for (size_t i = 0; i < frames.size(); ++i)
-        WriteFile(out + "/bitmaps/bild" + std::to_string(i + 1) + ".bmp", BmpFile(frames[i], {8, 256}));
+        WriteFile(out + "/bitmaps/bild" + std::to_string(i + 1) + ".bmp",
+                  BmpFile(frames[i], {8, 256}));
 
     std::vector<IndexedImage> banners;
     for (const BannerSpec& spec : BannerSpecs()) banners.push_back(RenderBanner(spec, font));
     for (size_t i = 0; i < banners.size(); ++i)
-        WriteFile(out + "/bitmaps/text" + std::to_string(i + 1) + ".bmp", BmpFile(banners[i], {4, 0}));
+        WriteFile(out + "/bitmaps/text" + std::to_string(i + 1) + ".bmp",
+                  BmpFile(banners[i], {4, 0}));
 
     IconImage icon = RenderIcon(BuildEmblem(font, ""));
     WriteFile(out + "/icons/quorin.ico", IconFile(icon));
@@ -51,9 +53,12 @@ int main(int argc, char** argv) {
     std::string out, preview;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--out" && i + 1 < argc) out = argv[++i];
-        else if (arg == "--preview" && i + 1 < argc) preview = argv[++i];
-        else return Usage();
+        if (arg == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (arg == "--preview" && i + 1 < argc)
+            preview = argv[++i];
+        else
+            return Usage();
     }
     if (out.empty()) return Usage();
     try {

@@ -12,7 +12,8 @@ int Mesh::Add(Vec3 position, Vec3 normal) {
 void Mesh::Append(const Mesh& other) {
     int base = static_cast<int>(vertices.size());
     vertices.insert(vertices.end(), other.vertices.begin(), other.vertices.end());
-    for (Triangle t : other.triangles) triangles.push_back({t.a + base, t.b + base, t.c + base, t.material});
+    for (Triangle t : other.triangles)
+        triangles.push_back({t.a + base, t.b + base, t.c + base, t.material});
 }
 
 std::vector<ProfilePoint> RoundedRectProfile(double halfWidth, double halfDepth, double corner,
@@ -40,7 +41,8 @@ static void Band(Mesh& mesh, int ringA, int ringB, int n, Material material) {
     }
 }
 
-Mesh Lathe(const std::vector<ProfilePoint>& profile, double radius, int segments, Material material) {
+Mesh Lathe(const std::vector<ProfilePoint>& profile, double radius, int segments,
+           Material material) {
     Mesh mesh;
     const int n = static_cast<int>(profile.size());
     for (int s = 0; s < segments; ++s) {
@@ -87,7 +89,8 @@ Mesh Disc(double radius, double thickness, int segments, Material faces, Materia
             mesh.Add({radius * std::cos(angle), radius * std::sin(angle), sign * half}, normal);
         }
         for (int s = 0; s < segments; ++s)
-            mesh.triangles.push_back({centre, centre + 1 + s, centre + 1 + (s + 1) % segments, faces});
+            mesh.triangles.push_back(
+                {centre, centre + 1 + s, centre + 1 + (s + 1) % segments, faces});
     }
     int ringFront = static_cast<int>(mesh.vertices.size());
     for (double sign : {1.0, -1.0})

@@ -38,7 +38,8 @@ std::vector<ProfilePoint> RoundedRectProfile(double halfWidth, double halfDepth,
                                              int cornerSteps);
 
 // Sweeps the profile (radial offset added to `radius`) once round the z axis.
-Mesh Lathe(const std::vector<ProfilePoint>& profile, double radius, int segments, Material material);
+Mesh Lathe(const std::vector<ProfilePoint>& profile, double radius, int segments,
+           Material material);
 
 // Sweeps the profile along a straight line in the z = 0 plane, radial offsets lying in that
 // plane across the line; both ends closed with flat caps.

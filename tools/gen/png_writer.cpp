@@ -26,6 +26,8 @@ Bytes PngOf(const Rgb8Image& image, const std::vector<uint8_t>* alpha) {
 
 Bytes PngFile(const Rgb8Image& image) { return PngOf(image, nullptr); }
 
-Bytes PngFile(const Rgb8Image& image, const std::vector<uint8_t>& alpha) { return PngOf(image, &alpha); }
+Bytes PngFile(const Rgb8Image& image, const std::vector<uint8_t>& alpha) {
+    return PngOf(image, &alpha);
+}
 
 }  // namespace gen

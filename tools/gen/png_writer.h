@@ -11,7 +11,8 @@ struct Rgb8Image {
     int height = 0;
     std::vector<Rgb8> pixels;  // top row first
 
-    Rgb8Image(int w, int h, Rgb8 fill) : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
+    Rgb8Image(int w, int h, Rgb8 fill)
+        : width(w), height(h), pixels(static_cast<size_t>(w) * h, fill) {}
     Rgb8& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 

@@ -47,7 +47,8 @@ struct Box {
     Rgb8 Mean() const {
         std::array<double, 3> sum{};
         for (const Weighted& w : entries)
-            for (int a = 0; a < 3; ++a) sum[a] += Channel(w.colour, a) * static_cast<double>(w.count);
+            for (int a = 0; a < 3; ++a)
+                sum[a] += Channel(w.colour, a) * static_cast<double>(w.count);
         auto ch = [&](int a) { return static_cast<uint8_t>(sum[a] / population + 0.5); };
         return {ch(0), ch(1), ch(2)};
     }
@@ -95,9 +96,10 @@ IndexedImage QuantiseMedianCut(const RgbImage& image, int colours) {
         if (target == boxes.end() || target->entries.size() < 2) break;
         Box& box = *target;
         int axis = box.axis;
-        std::stable_sort(box.entries.begin(), box.entries.end(), [axis](const Weighted& a, const Weighted& b) {
-            return Channel(a.colour, axis) < Channel(b.colour, axis);
-        });
+        std::stable_sort(box.entries.begin(), box.entries.end(),
+                         [axis](const Weighted& a, const Weighted& b) {
+                             return Channel(a.colour, axis) < Channel(b.colour, axis);
+                         });
         long half = box.population / 2, running = 0;
         size_t cut = 1;
         for (; cut < box.entries.size() - 1; ++cut) {

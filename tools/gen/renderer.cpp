@@ -9,9 +9,9 @@ namespace gen {
 namespace {
 
 struct Projected {
-    double sx, sy;   // pixels
-    double invW;     // 1 / depth, for perspective-correct interpolation
-    Vec3 view;       // view-space position
+    double sx, sy;  // pixels
+    double invW;    // 1 / depth, for perspective-correct interpolation
+    Vec3 view;      // view-space position
     Vec3 normal;
     Vec3 object;
 };
@@ -26,8 +26,12 @@ Projected ProjectVertex(const Vertex& v, double turn, const Camera& camera) {
     Vec3 turned = RotateY(v.position, turn);
     Vec3 view{turned.x, turned.y, turned.z - camera.distance};
     double depth = -view.z;
-    return {camera.centreX + camera.focal * view.x / depth, camera.centreY - camera.focal * view.y / depth,
-            1.0 / depth, view, RotateY(v.normal, turn), v.position};
+    return {camera.centreX + camera.focal * view.x / depth,
+            camera.centreY - camera.focal * view.y / depth,
+            1.0 / depth,
+            view,
+            RotateY(v.normal, turn),
+            v.position};
 }
 
 double Edge(double ax, double ay, double bx, double by, double px, double py) {

@@ -11,8 +11,8 @@ namespace gen {
 // The viewer sits on the +z axis at `distance`, looking at the origin.
 struct Camera {
     double distance = 6.0;
-    double focal = 100.0;   // pixels per unit at the origin's depth times distance
-    double centreX = 0.0;   // where the origin lands, in pixels
+    double focal = 100.0;  // pixels per unit at the origin's depth times distance
+    double centreX = 0.0;  // where the origin lands, in pixels
     double centreY = 0.0;
 };
 
@@ -22,7 +22,7 @@ struct SurfacePoint {
     Vec3 normal;          // view space, unit length
     Vec3 objectPosition;  // before the turn: lets pictures stick to the model
     Material material;
-    double turn;          // radians about the vertical axis
+    double turn;  // radians about the vertical axis
 };
 
 using Shader = std::function<Vec3(const SurfacePoint&)>;

@@ -76,8 +76,11 @@ CoverageMask TextRasterizer::Render(const std::string& text, int pixelSize) cons
             FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
             throw std::runtime_error("cannot render a glyph");
         const FT_Bitmap& bm = face->glyph->bitmap;
-        PlacedGlyph g{static_cast<int>(pen >> 6) + face->glyph->bitmap_left, -face->glyph->bitmap_top,
-                      static_cast<int>(bm.width), static_cast<int>(bm.rows), {}};
+        PlacedGlyph g{static_cast<int>(pen >> 6) + face->glyph->bitmap_left,
+                      -face->glyph->bitmap_top,
+                      static_cast<int>(bm.width),
+                      static_cast<int>(bm.rows),
+                      {}};
         for (unsigned row = 0; row < bm.rows; ++row)
             for (unsigned col = 0; col < bm.width; ++col)
                 g.coverage.push_back(bm.buffer[row * bm.pitch + col]);

@@ -24,7 +24,8 @@ void AddStrike(Signal& s, double start, double frequency, double decay,
         int k = 0;
         for (auto [ratio, amplitude] : partials) {
             // Higher partials die away faster, as they do on a real bell.
-            v += amplitude * std::exp(-decay * t * (1 + 0.6 * k++)) * std::sin(kTwoPi * frequency * ratio * t);
+            v += amplitude * std::exp(-decay * t * (1 + 0.6 * k++)) *
+                 std::sin(kTwoPi * frequency * ratio * t);
         }
         s[i] += attack * v;
     }
@@ -66,7 +67,8 @@ Signal RisingWhoosh() {
 Signal SparklingArpeggio() {
     Signal s = Silence(1.0);
     const double notes[] = {1046.5, 1318.5, 1568.0, 2093.0};  // C, E, G, C
-    for (int n = 0; n < 4; ++n) AddStrike(s, 0.11 * n, notes[n], 7.0, {{1, 0.8}, {2, 0.2}, {3, 0.06}});
+    for (int n = 0; n < 4; ++n)
+        AddStrike(s, 0.11 * n, notes[n], 7.0, {{1, 0.8}, {2, 0.2}, {3, 0.06}});
     return s;
 }
 
@@ -98,7 +100,8 @@ std::vector<int16_t> Finish(Signal s) {
     // Short fades at both ends so nothing clicks, then a peak well below full scale.
     const size_t fadeIn = kSampleRate * 3 / 1000, fadeOut = kSampleRate * 30 / 1000;
     for (size_t i = 0; i < fadeIn && i < s.size(); ++i) s[i] *= static_cast<double>(i) / fadeIn;
-    for (size_t i = 0; i < fadeOut && i < s.size(); ++i) s[s.size() - 1 - i] *= static_cast<double>(i) / fadeOut;
+    for (size_t i = 0; i < fadeOut && i < s.size(); ++i)
+        s[s.size() - 1 - i] *= static_cast<double>(i) / fadeOut;
     double peak = 0;
     for (double v : s) peak = std::max(peak, std::abs(v));
     const double gain = peak > 0 ? 0.7 / peak : 0;
@@ -111,8 +114,8 @@ std::vector<int16_t> Finish(Signal s) {
 }  // namespace
 
 std::vector<std::vector<int16_t>> SynthesiseSounds() {
-    return {Finish(SoftChime()), Finish(RisingWhoosh()), Finish(SparklingArpeggio()), Finish(WarmSwell()),
-            Finish(TwoNoteBell())};
+    return {Finish(SoftChime()), Finish(RisingWhoosh()), Finish(SparklingArpeggio()),
+            Finish(WarmSwell()), Finish(TwoNoteBell())};
 }
 
 Bytes WaveFile(const std::vector<int16_t>& samples) {

@@ -15,7 +15,9 @@
 namespace {
 
 uint32_t Read16(const std::vector<uint8_t>& b, size_t at) { return b[at] | (b[at + 1] << 8); }
-uint32_t Read32(const std::vector<uint8_t>& b, size_t at) { return Read16(b, at) | (Read16(b, at + 2) << 16); }
+uint32_t Read32(const std::vector<uint8_t>& b, size_t at) {
+    return Read16(b, at) | (Read16(b, at + 2) << 16);
+}
 
 struct Icon {
     int width = 0;
@@ -32,7 +34,8 @@ bool ParseIcon(const std::vector<uint8_t>& file, Icon& icon) {
     const int width = static_cast<int>(Read32(file, at + 4));
     const int height = static_cast<int>(Read32(file, at + 8)) / 2;  // colours and mask
     const int bits = static_cast<int>(Read16(file, at + 14));
-    if (width <= 0 || width > 256 || height <= 0 || height > 256 || (bits != 4 && bits != 8)) return false;
+    if (width <= 0 || width > 256 || height <= 0 || height > 256 || (bits != 4 && bits != 8))
+        return false;
     const size_t palette = at + Read32(file, at);
     const size_t entries = Read32(file, at + 32) ? Read32(file, at + 32) : (1u << bits);
     const size_t pixelsAt = palette + 4 * entries;
@@ -51,7 +54,8 @@ bool ParseIcon(const std::vector<uint8_t>& file, Icon& icon) {
             const size_t index = bits == 8 ? packed : (x % 2 ? packed & 0x0F : packed >> 4);
             if (index >= entries) return false;
             const size_t quad = palette + 4 * index;  // blue, green, red, reserved
-            icon.colours[static_cast<size_t>(y) * width + x] = {file[quad + 2], file[quad + 1], file[quad]};
+            icon.colours[static_cast<size_t>(y) * width + x] = {file[quad + 2], file[quad + 1],
+                                                                file[quad]};
             const uint8_t mask = file[maskAt + row * maskRow + x / 8];
             icon.transparent[static_cast<size_t>(y) * width + x] = (mask >> (7 - x % 8)) & 1;
         }
@@ -67,11 +71,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     const int scale = std::atoi(argv[2]);
     Icon icon;
     if (scale < 1 || scale > 16 || !ParseIcon(file, icon)) {
-        std::fprintf(stderr, "quorin-icon-png: %s is no 4- or 8-bit icon, or the scale is not 1 to 16\n", argv[1]);
+        std::fprintf(stderr,
+                     "quorin-icon-png: %s is no 4- or 8-bit icon, or the scale is not 1 to 16\n",
+                     argv[1]);
         return 1;
     }
     gen::Rgb8Image image(icon.width * scale, icon.height * scale, {});

@@ -30,8 +30,10 @@ std::string WithoutComments(const std::string& source) {
         const char c = source[i];
         if (quote) {
             out += c;
-            if (c == '\\' && i + 1 < source.size()) out += source[++i];
-            else if (c == quote || c == '\n') quote = 0;
+            if (c == '\\' && i + 1 < source.size())
+                out += source[++i];
+            else if (c == quote || c == '\n')
+                quote = 0;
             ++i;
         } else if (c == '"' || c == '\'') {
             quote = c;
@@ -59,9 +61,12 @@ int64_t Unary(TokenStream& tokens, const ConstantTable& constants);
 int64_t Term(TokenStream& tokens, const ConstantTable& constants) {
     int64_t value = Unary(tokens, constants);
     while (true) {
-        if (tokens.accept(TokenKind::Plus)) value += Unary(tokens, constants);
-        else if (tokens.accept(TokenKind::Minus)) value -= Unary(tokens, constants);
-        else return value;
+        if (tokens.accept(TokenKind::Plus))
+            value += Unary(tokens, constants);
+        else if (tokens.accept(TokenKind::Minus))
+            value -= Unary(tokens, constants);
+        else
+            return value;
     }
 }
 
@@ -83,7 +88,8 @@ int64_t Unary(TokenStream& tokens, const ConstantTable& constants) {
 void SplitDirective(const std::string& line, std::string& word, std::string& rest) {
     const std::string text = Trim(line);
     size_t end = 0;
-    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
+    while (end < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '_'))
         ++end;
     word = text.substr(0, end);
     rest = Trim(text.substr(end));
@@ -117,7 +123,8 @@ int64_t ConstantTable::value(const std::string& name, const SourcePos& use) cons
         whole = false;
     }
     evaluating_.erase(name);
-    if (!whole) Fail(use, "constant " + name + " (" + where + ") is no integer expression: " + define.body);
+    if (!whole)
+        Fail(use, "constant " + name + " (" + where + ") is no integer expression: " + define.body);
     return result;
 }
 
@@ -154,7 +161,8 @@ void ConstantTable::includeHeader(const std::string& spelled, const SourcePos& f
     scanHeader(ResolveInclude(name, from, includeDirs), includeDirs);
 }
 
-void ConstantTable::scanHeader(const std::string& path, const std::vector<std::string>& includeDirs) {
+void ConstantTable::scanHeader(const std::string& path,
+                               const std::vector<std::string>& includeDirs) {
     const std::string key = fs::weakly_canonical(path).string();
     if (!included_.insert(key).second) return;
     std::ifstream in(path, std::ios::binary);

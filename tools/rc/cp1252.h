@@ -6,8 +6,8 @@
 namespace rc {
 
 struct Cp1252Result {
-    std::string text;        // the cp1252 bytes, when `error` is empty
-    std::string error;       // what could not be converted
+    std::string text;   // the cp1252 bytes, when `error` is empty
+    std::string error;  // what could not be converted
 };
 
 Cp1252Result Utf8ToCp1252(const std::string& utf8);

@@ -10,7 +10,8 @@ namespace rc {
 std::vector<uint8_t> ReadFileBytes(const std::string& path, const SourcePos& pos) {
     std::ifstream in(path, std::ios::binary);
     if (!in) Fail(pos, "cannot read \"" + path + "\"");
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
 }
 
 std::string ReadFileText(const std::string& path) {

@@ -32,8 +32,9 @@ public:
                 token.number = number();
             } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
                 token.kind = TokenKind::Name;
-                while (at_ < source_.size() &&
-                       (std::isalnum(static_cast<unsigned char>(source_[at_])) || source_[at_] == '_'))
+                while (
+                    at_ < source_.size() &&
+                    (std::isalnum(static_cast<unsigned char>(source_[at_])) || source_[at_] == '_'))
                     token.text += source_[at_++];
             } else {
                 token.kind = punctuation(c);
@@ -104,7 +105,8 @@ private:
         ++at_;
         std::string text;
         while (true) {
-            if (at_ >= source_.size() || source_[at_] == '\n') Fail(start, "string is never closed");
+            if (at_ >= source_.size() || source_[at_] == '\n')
+                Fail(start, "string is never closed");
             const char c = source_[at_++];
             if (c == '"') {
                 // A doubled quote stands for one quote inside the string.
@@ -122,13 +124,26 @@ private:
             if (at_ >= source_.size()) Fail(start, "string is never closed");
             const char e = source_[at_++];
             switch (e) {
-                case 'n': text += '\n'; break;
-                case 't': text += '\t'; break;
-                case 'r': text += '\r'; break;
-                case '\\': text += '\\'; break;
-                case '"': text += '"'; break;
-                case '\'': text += '\''; break;
-                default: Fail(here(), std::string("unknown escape \\") + e + " in string");
+            case 'n':
+                text += '\n';
+                break;
+            case 't':
+                text += '\t';
+                break;
+            case 'r':
+                text += '\r';
+                break;
+            case '\\':
+                text += '\\';
+                break;
+            case '"':
+                text += '"';
+                break;
+            case '\'':
+                text += '\'';
+                break;
+            default:
+                Fail(here(), std::string("unknown escape \\") + e + " in string");
             }
         }
     }
@@ -146,9 +161,12 @@ private:
         while (at_ < source_.size()) {
             const char c = source_[at_];
             int digit = -1;
-            if (c >= '0' && c <= '9') digit = c - '0';
-            else if (base == 16 && c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-            else if (base == 16 && c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+            if (c >= '0' && c <= '9')
+                digit = c - '0';
+            else if (base == 16 && c >= 'a' && c <= 'f')
+                digit = c - 'a' + 10;
+            else if (base == 16 && c >= 'A' && c <= 'F')
+                digit = c - 'A' + 10;
             if (digit < 0) break;
             value = value * base + digit;
             if (value > 0xFFFFFFFFLL) Fail(start, "number does not fit in 32 bits");
@@ -167,18 +185,28 @@ private:
 
     TokenKind punctuation(char c) {
         switch (c) {
-            case ',': return TokenKind::Comma;
-            case '|': return TokenKind::Pipe;
-            case '+': return TokenKind::Plus;
-            case '-': return TokenKind::Minus;
-            case '(': return TokenKind::LeftParen;
-            case ')': return TokenKind::RightParen;
-            case '{': return TokenKind::LeftBrace;
-            case '}': return TokenKind::RightBrace;
-            default: break;
+        case ',':
+            return TokenKind::Comma;
+        case '|':
+            return TokenKind::Pipe;
+        case '+':
+            return TokenKind::Plus;
+        case '-':
+            return TokenKind::Minus;
+        case '(':
+            return TokenKind::LeftParen;
+        case ')':
+            return TokenKind::RightParen;
+        case '{':
+            return TokenKind::LeftBrace;
+        case '}':
+            return TokenKind::RightBrace;
+        default:
+            break;
         }
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x21 && byte < 0x7F) Fail(here(), std::string("unexpected character '") + c + "'");
+        if (byte >= 0x21 && byte < 0x7F)
+            Fail(here(), std::string("unexpected character '") + c + "'");
         Fail(here(), "unexpected byte " + std::to_string(byte) + " outside a string");
     }
 

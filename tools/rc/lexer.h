@@ -11,13 +11,27 @@
 
 namespace rc {
 
-enum class TokenKind { Name, Number, String, Comma, Pipe, Plus, Minus, LeftParen, RightParen,
-                       LeftBrace, RightBrace, Directive, End };
+enum class TokenKind {
+    Name,
+    Number,
+    String,
+    Comma,
+    Pipe,
+    Plus,
+    Minus,
+    LeftParen,
+    RightParen,
+    LeftBrace,
+    RightBrace,
+    Directive,
+    End
+};
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    std::string text;   // Name: the name; String: the text (UTF-8, escapes done); Directive: the line after '#'
-    int64_t number = 0; // Number
+    std::string text;    // Name: the name; String: the text (UTF-8, escapes done); Directive: the
+                         // line after '#'
+    int64_t number = 0;  // Number
     SourcePos pos;
 };
 

@@ -32,12 +32,18 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         if (i + 1 >= argc) return Usage();
         const std::string value = argv[++i];
-        if (option == "--def") defPath = value;
-        else if (option == "--rc") rcPath = value;
-        else if (option == "--out") outPath = value;
-        else if (option == "-I") includeDirs.push_back(value);
-        else if (option == "--exports-header") exportsHeader = value;
-        else return Usage();
+        if (option == "--def")
+            defPath = value;
+        else if (option == "--rc")
+            rcPath = value;
+        else if (option == "--out")
+            outPath = value;
+        else if (option == "-I")
+            includeDirs.push_back(value);
+        else if (option == "--exports-header")
+            exportsHeader = value;
+        else
+            return Usage();
     }
     if (defPath.empty() || rcPath.empty() || outPath.empty()) return Usage();
     try {

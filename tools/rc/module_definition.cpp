@@ -51,7 +51,8 @@ uint32_t Number(const DefWord& word, const SourcePos& pos, const std::string& wh
     if (word.quoted || word.text.empty()) Fail(pos, what + " wants a number");
     uint64_t value = 0;
     for (const char c : word.text) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) Fail(pos, what + " wants a number, found " + word.text);
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            Fail(pos, what + " wants a number, found " + word.text);
         value = value * 10 + static_cast<uint64_t>(c - '0');
         if (value > 0xFFFFFFFFull) Fail(pos, what + " " + word.text + " is too large");
     }
@@ -71,8 +72,8 @@ bool IsIdentifier(const std::string& text) {
     return true;
 }
 
-const char* const kStatements[] = {"NAME", "DESCRIPTION", "EXETYPE", "STUB", "CODE", "DATA",
-                                   "HEAPSIZE", "STACKSIZE", "EXPORTS"};
+const char* const kStatements[] = {"NAME", "DESCRIPTION", "EXETYPE",   "STUB",   "CODE",
+                                   "DATA", "HEAPSIZE",    "STACKSIZE", "EXPORTS"};
 
 bool IsStatement(const std::string& word) {
     for (const char* statement : kStatements)
@@ -104,20 +105,23 @@ ModuleDefinition ParseModuleDefinition(const std::string& text, const std::strin
             if (i < words.size() && words[i].text == "@") {
                 if (i + 1 >= words.size()) Fail(pos, "'@' without an ordinal");
                 const uint32_t ordinal = Number(words[i + 1], pos, "the ordinal");
-                if (ordinal == 0 || ordinal > 0xFFFF) Fail(pos, "ordinal " + words[i + 1].text + " is not 1 to 65535");
+                if (ordinal == 0 || ordinal > 0xFFFF)
+                    Fail(pos, "ordinal " + words[i + 1].text + " is not 1 to 65535");
                 entry.ordinal = static_cast<uint16_t>(ordinal);
                 i += 2;
             }
             for (; i < words.size(); ++i)
                 if (!SameWord(words[i].text, "RESIDENTNAME") && !SameWord(words[i].text, "NODATA"))
                     Fail(pos, "unexpected " + words[i].text + " after export " + keyword);
-            if (!exported.insert(keyword).second) Fail(pos, "export " + keyword + " is listed twice");
+            if (!exported.insert(keyword).second)
+                Fail(pos, "export " + keyword + " is listed twice");
             module.exports.push_back(entry);
             continue;
         }
         inExports = false;
         if (words[0].quoted || !IsStatement(keyword)) {
-            if (SameWord(keyword, "LIBRARY")) Fail(pos, "LIBRARY: this compiler builds applications only");
+            if (SameWord(keyword, "LIBRARY"))
+                Fail(pos, "LIBRARY: this compiler builds applications only");
             Fail(pos, "unknown statement " + keyword);
         }
         auto argument = [&](size_t index, const std::string& what) -> const DefWord& {
@@ -126,7 +130,8 @@ ModuleDefinition ParseModuleDefinition(const std::string& text, const std::strin
         };
         if (SameWord(keyword, "NAME")) {
             const DefWord& name = argument(1, "the module's name");
-            if (name.quoted || !IsIdentifier(name.text)) Fail(pos, "module name " + name.text + " is no identifier");
+            if (name.quoted || !IsIdentifier(name.text))
+                Fail(pos, "module name " + name.text + " is no identifier");
             module.name = name.text;
             named = true;
         } else if (SameWord(keyword, "DESCRIPTION")) {
@@ -136,7 +141,8 @@ ModuleDefinition ParseModuleDefinition(const std::string& text, const std::strin
         } else if (SameWord(keyword, "EXETYPE")) {
             module.exeType = argument(1, "the kind of executable").text;
             if (!SameWord(module.exeType, "WINDOWS"))
-                Fail(pos, "EXETYPE " + module.exeType + ": this compiler builds WINDOWS modules only");
+                Fail(pos,
+                     "EXETYPE " + module.exeType + ": this compiler builds WINDOWS modules only");
         } else if (SameWord(keyword, "HEAPSIZE")) {
             module.heapSize = Number(argument(1, "a size"), pos, "HEAPSIZE");
         } else if (SameWord(keyword, "STACKSIZE")) {

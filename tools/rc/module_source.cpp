@@ -33,12 +33,18 @@ std::string IdExpression(const ResourceId& id) {
 std::string TypeComment(const ResourceId& type) {
     if (!type.numeric) return type.name;
     switch (type.number) {
-        case TypeBitmap: return "RT_BITMAP";
-        case TypeIcon: return "RT_ICON";
-        case TypeDialog: return "RT_DIALOG";
-        case TypeString: return "RT_STRING";
-        case TypeGroupIcon: return "RT_GROUP_ICON";
-        default: return "type " + std::to_string(type.number);
+    case TypeBitmap:
+        return "RT_BITMAP";
+    case TypeIcon:
+        return "RT_ICON";
+    case TypeDialog:
+        return "RT_DIALOG";
+    case TypeString:
+        return "RT_STRING";
+    case TypeGroupIcon:
+        return "RT_GROUP_ICON";
+    default:
+        return "type " + std::to_string(type.number);
     }
 }
 
@@ -65,19 +71,22 @@ void ByteArray(std::string& out, const std::string& name, const std::vector<uint
 std::string ModuleSource(const ModuleDefinition& module, const std::vector<Resource>& resources,
                          const std::string& exportsHeader) {
     std::string out;
-    out += "// Made by quorin-rc from the module definition and the resource script; do not edit.\n";
+    out +=
+        "// Made by quorin-rc from the module definition and the resource script; do not edit.\n";
     out += "#include <cstddef>\n#include <cstdint>\n\n";
     out += "#include \"platform/module.h\"\n";
     out += "#include \"platform/startup.h\"\n";
     out += "#include \"" + exportsHeader + "\"\n\n";
     out += "// Module " + Comment(module.name) + ": " + Comment(module.exeType) + ", heap " +
-           std::to_string(module.heapSize) + " bytes, stack " + std::to_string(module.stackSize) + " bytes.\n\n";
+           std::to_string(module.heapSize) + " bytes, stack " + std::to_string(module.stackSize) +
+           " bytes.\n\n";
     out += "namespace {\n\n";
     for (size_t i = 0; i < resources.size(); ++i) {
         const Resource& resource = resources[i];
         out += "// " + TypeComment(resource.type) + " " +
-               (resource.name.numeric ? std::to_string(resource.name.number) : resource.name.name) + ", " +
-               std::to_string(resource.bytes.size()) + " bytes from " + Comment(resource.origin);
+               (resource.name.numeric ? std::to_string(resource.name.number) : resource.name.name) +
+               ", " + std::to_string(resource.bytes.size()) + " bytes from " +
+               Comment(resource.origin);
         if (!resource.memoryOptions.empty()) out += " (" + resource.memoryOptions + ")";
         out += "\n";
         ByteArray(out, "resource" + std::to_string(i), resource.bytes);
@@ -86,8 +95,9 @@ std::string ModuleSource(const ModuleDefinition& module, const std::vector<Resou
     out += "const platform::ModuleResource resources[] = {\n";
     for (size_t i = 0; i < resources.size(); ++i) {
         const Resource& resource = resources[i];
-        out += "    {" + IdExpression(resource.type) + ", " + IdExpression(resource.name) + ", resource" +
-               std::to_string(i) + ", " + std::to_string(resource.bytes.size()) + "},\n";
+        out += "    {" + IdExpression(resource.type) + ", " + IdExpression(resource.name) +
+               ", resource" + std::to_string(i) + ", " + std::to_string(resource.bytes.size()) +
+               "},\n";
     }
     if (resources.empty()) out += "    {nullptr, nullptr, nullptr, 0},\n";
     out += "};\n\n";

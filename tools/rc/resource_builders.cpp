@@ -74,8 +74,8 @@ IconGroup IconGroupFromIcoFile(const std::vector<uint8_t>& file, uint16_t firstI
         if (size < kInfoHeaderSize || Dword(file, offset) != kInfoHeaderSize)
             Fail(pos, "ICO image " + std::to_string(i + 1) + " has no 40-byte bitmap header");
         const auto id = static_cast<uint16_t>(firstImageId + i);
-        group.images.push_back({id, std::vector<uint8_t>(file.begin() + offset,
-                                                         file.begin() + offset + size)});
+        group.images.push_back(
+            {id, std::vector<uint8_t>(file.begin() + offset, file.begin() + offset + size)});
         // Many ICO writers leave planes and bit count 0; the image's own header has them.
         uint16_t planes = Word(file, entry + 4);
         uint16_t bitCount = Word(file, entry + 6);
@@ -94,7 +94,8 @@ IconGroup IconGroupFromIcoFile(const std::vector<uint8_t>& file, uint16_t firstI
     return group;
 }
 
-std::map<uint16_t, std::vector<uint8_t>> StringBlocks(const std::map<uint16_t, std::string>& strings) {
+std::map<uint16_t, std::vector<uint8_t>> StringBlocks(
+    const std::map<uint16_t, std::string>& strings) {
     std::map<uint16_t, std::vector<uint8_t>> blocks;
     for (const auto& [id, text] : strings) {
         const auto block = static_cast<uint16_t>(id / 16 + 1);
@@ -133,8 +134,10 @@ std::vector<uint8_t> DialogTemplateBytes(const DialogTemplate& dialog) {
         writer.word(item.cy);
         writer.word(item.id);
         writer.dword(item.style);
-        if (item.classByte != 0) writer.byte(item.classByte);
-        else writer.text(item.className);
+        if (item.classByte != 0)
+            writer.byte(item.classByte);
+        else
+            writer.text(item.className);
         writer.text(item.text);
         writer.byte(0);
     }

@@ -29,7 +29,8 @@ IconGroup IconGroupFromIcoFile(const std::vector<uint8_t>& file, uint16_t firstI
                                const SourcePos& pos);
 
 // String blocks by block number (id / 16 + 1); texts are cp1252, at most 255 bytes.
-std::map<uint16_t, std::vector<uint8_t>> StringBlocks(const std::map<uint16_t, std::string>& strings);
+std::map<uint16_t, std::vector<uint8_t>> StringBlocks(
+    const std::map<uint16_t, std::string>& strings);
 
 std::vector<uint8_t> DialogTemplateBytes(const DialogTemplate& dialog);
 

@@ -19,7 +19,13 @@ struct ResourceId {
 };
 
 // Standard resource types.
-enum : uint16_t { TypeBitmap = 2, TypeIcon = 3, TypeDialog = 5, TypeString = 6, TypeGroupIcon = 14 };
+enum : uint16_t {
+    TypeBitmap = 2,
+    TypeIcon = 3,
+    TypeDialog = 5,
+    TypeString = 6,
+    TypeGroupIcon = 14
+};
 
 struct Resource {
     ResourceId type;
@@ -33,17 +39,17 @@ struct DialogItem {
     uint16_t x = 0, y = 0, cx = 0, cy = 0;
     uint16_t id = 0;
     uint32_t style = 0;
-    uint8_t classByte = 0;      // 0x80.. for the predefined classes, else 0 and `className`
+    uint8_t classByte = 0;  // 0x80.. for the predefined classes, else 0 and `className`
     std::string className;
-    std::string text;           // cp1252
+    std::string text;  // cp1252
 };
 
 struct DialogTemplate {
     uint32_t style = 0;
     uint16_t x = 0, y = 0, cx = 0, cy = 0;
-    std::string menu;           // cp1252; empty for none
-    std::string className;      // empty for the dialog class
-    std::string caption;        // cp1252
+    std::string menu;       // cp1252; empty for none
+    std::string className;  // empty for the dialog class
+    std::string caption;    // cp1252
     bool hasFont = false;
     uint16_t pointSize = 0;
     std::string face;

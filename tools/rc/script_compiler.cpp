@@ -16,11 +16,12 @@ namespace fs = std::filesystem;
 namespace {
 
 // Styles the resource format fixes rather than the script.
-constexpr uint32_t kStyleSetFont = 0x40;                      // DS_SETFONT
+constexpr uint32_t kStyleSetFont = 0x40;                          // DS_SETFONT
 constexpr uint32_t kStyleChildVisible = 0x40000000 | 0x10000000;  // WS_CHILD | WS_VISIBLE
-constexpr uint32_t kDefaultDialogStyle = 0x80000000 | 0x00800000 | 0x00080000;  // WS_POPUP | WS_BORDER | WS_SYSMENU
+constexpr uint32_t kDefaultDialogStyle =
+    0x80000000 | 0x00800000 | 0x00080000;  // WS_POPUP | WS_BORDER | WS_SYSMENU
 
-const char* const kMemoryOptions[] = {"MOVEABLE", "FIXED", "PURE", "IMPURE", "PRELOAD",
+const char* const kMemoryOptions[] = {"MOVEABLE",   "FIXED",       "PURE",   "IMPURE",   "PRELOAD",
                                       "LOADONCALL", "DISCARDABLE", "SHARED", "NONSHARED"};
 
 struct PredefinedClass {
@@ -28,7 +29,7 @@ struct PredefinedClass {
     uint8_t code;
 };
 const PredefinedClass kPredefinedClasses[] = {
-    {"BUTTON", 0x80}, {"EDIT", 0x81}, {"STATIC", 0x82},
+    {"BUTTON", 0x80},  {"EDIT", 0x81},      {"STATIC", 0x82},
     {"LISTBOX", 0x83}, {"SCROLLBAR", 0x84}, {"COMBOBOX", 0x85},
 };
 
@@ -45,8 +46,10 @@ public:
         TokenStream tokens(Tokenize(source, path_));
         tokens_ = &tokens;
         while (!tokens.atEnd()) {
-            if (tokens.peek().kind == TokenKind::Directive) directive(tokens.next());
-            else statement();
+            if (tokens.peek().kind == TokenKind::Directive)
+                directive(tokens.next());
+            else
+                statement();
         }
         addStringBlocks();
         return std::move(resources_);
@@ -93,13 +96,15 @@ private:
         } else if (kind.kind == TokenKind::Name && SameWord(kind.text, "DIALOG")) {
             dialog(name, first.pos);
         } else if (kind.kind == TokenKind::Name) {
-            for (const char* unsupported : {"CURSOR", "MENU", "ACCELERATORS", "RCDATA", "FONT", "VERSIONINFO"})
+            for (const char* unsupported :
+                 {"CURSOR", "MENU", "ACCELERATORS", "RCDATA", "FONT", "VERSIONINFO"})
                 if (SameWord(kind.text, unsupported))
-                    Fail(kind.pos, std::string("resource kind ") + unsupported + " is not supported");
+                    Fail(kind.pos,
+                         std::string("resource kind ") + unsupported + " is not supported");
             userResource(ResourceId::Name(kind.text), name, first.pos);
         } else if (kind.kind == TokenKind::Number) {
-            userResource(ResourceId::Number(checkedId(kind.number, kind.pos, "resource type")), name,
-                         first.pos);
+            userResource(ResourceId::Number(checkedId(kind.number, kind.pos, "resource type")),
+                         name, first.pos);
         } else {
             Fail(kind.pos, "expected a resource kind after " + Describe(name) + ", found " +
                                rc::Describe(kind));
@@ -111,15 +116,16 @@ private:
             return ResourceId::Number(checkedId(token.number, token.pos, "resource number"));
         if (token.kind == TokenKind::Name) {
             if (constants_.has(token.text))
-                return ResourceId::Number(
-                    checkedId(constants_.value(token.text, token.pos), token.pos, "resource number"));
+                return ResourceId::Number(checkedId(constants_.value(token.text, token.pos),
+                                                    token.pos, "resource number"));
             return ResourceId::Name(token.text);
         }
         Fail(token.pos, "expected a resource name or number, found " + rc::Describe(token));
     }
 
     static uint16_t checkedId(int64_t value, const SourcePos& pos, const std::string& what) {
-        if (value < 1 || value > 0xFFFF) Fail(pos, what + " " + std::to_string(value) + " is not 1 to 65535");
+        if (value < 1 || value > 0xFFFF)
+            Fail(pos, what + " " + std::to_string(value) + " is not 1 to 65535");
         return static_cast<uint16_t>(value);
     }
 
@@ -147,12 +153,14 @@ private:
     void icon(const ResourceId& name, const SourcePos& pos) {
         const std::string options = memoryOptions();
         const Token& file = tokens().expect(TokenKind::String, "the icon's file name");
-        IconGroup group = IconGroupFromIcoFile(ReadFileBytes(fileFor(file), file.pos), nextIconId_, file.pos);
+        IconGroup group =
+            IconGroupFromIcoFile(ReadFileBytes(fileFor(file), file.pos), nextIconId_, file.pos);
         nextIconId_ = static_cast<uint16_t>(nextIconId_ + group.images.size());
         for (IconImageResource& image : group.images)
-            add(ResourceId::Number(TypeIcon), ResourceId::Number(image.id), std::move(image.bytes), options,
-                file.text, pos);
-        add(ResourceId::Number(TypeGroupIcon), name, std::move(group.directory), options, file.text, pos);
+            add(ResourceId::Number(TypeIcon), ResourceId::Number(image.id), std::move(image.bytes),
+                options, file.text, pos);
+        add(ResourceId::Number(TypeGroupIcon), name, std::move(group.directory), options, file.text,
+            pos);
     }
 
     void stringTable(const SourcePos& pos) {
@@ -162,13 +170,16 @@ private:
         while (!closeBlock()) {
             const SourcePos at = tokens().peek().pos;
             const int64_t value = EvaluateExpression(tokens(), constants_);
-            if (value < 0 || value > 0xFFFF) Fail(at, "string id " + std::to_string(value) + " is not 0 to 65535");
+            if (value < 0 || value > 0xFFFF)
+                Fail(at, "string id " + std::to_string(value) + " is not 0 to 65535");
             const auto id = static_cast<uint16_t>(value);
             tokens().accept(TokenKind::Comma);
-            const Token& text = tokens().expect(TokenKind::String, "the text of string " + std::to_string(id));
+            const Token& text =
+                tokens().expect(TokenKind::String, "the text of string " + std::to_string(id));
             std::string ansiText = ansi(text);
             if (ansiText.size() > 255)
-                Fail(text.pos, "string " + std::to_string(id) + " is " + std::to_string(ansiText.size()) +
+                Fail(text.pos, "string " + std::to_string(id) + " is " +
+                                   std::to_string(ansiText.size()) +
                                    " bytes long; a string table holds at most 255");
             if (stringLines_.count(id))
                 Fail(at, "string " + std::to_string(id) + " is defined twice (first at line " +
@@ -181,8 +192,8 @@ private:
 
     void addStringBlocks() {
         for (auto& [block, bytes] : StringBlocks(strings_))
-            add(ResourceId::Number(TypeString), ResourceId::Number(block), std::move(bytes), stringOptions_,
-                "string table", stringPos_);
+            add(ResourceId::Number(TypeString), ResourceId::Number(block), std::move(bytes),
+                stringOptions_, "string table", stringPos_);
     }
 
     void dialog(const ResourceId& name, const SourcePos& pos) {
@@ -209,7 +220,8 @@ private:
                 comma();
                 dialog.face = ansi(tokens().expect(TokenKind::String, "the font's face name"));
             } else if (SameWord(option.text, "CLASS")) {
-                dialog.className = ansi(tokens().expect(TokenKind::String, "the dialog's class name"));
+                dialog.className =
+                    ansi(tokens().expect(TokenKind::String, "the dialog's class name"));
             } else if (SameWord(option.text, "MENU")) {
                 const Token& menu = tokens().next();
                 if (menu.kind != TokenKind::Name && menu.kind != TokenKind::String)
@@ -224,16 +236,19 @@ private:
         openBlock("DIALOG");
         while (!closeBlock()) {
             dialog.items.push_back(control());
-            if (dialog.items.size() > 255) Fail(tokens().peek().pos, "a dialog holds at most 255 controls");
+            if (dialog.items.size() > 255)
+                Fail(tokens().peek().pos, "a dialog holds at most 255 controls");
         }
-        add(ResourceId::Number(TypeDialog), name, DialogTemplateBytes(dialog), options, "dialog template", pos);
+        add(ResourceId::Number(TypeDialog), name, DialogTemplateBytes(dialog), options,
+            "dialog template", pos);
     }
 
     DialogItem control() {
         const Token& statement = tokens().expect(TokenKind::Name, "CONTROL or END");
         if (!SameWord(statement.text, "CONTROL"))
-            Fail(statement.pos, "only the generic CONTROL statement is supported in dialogs, found " +
-                                    statement.text);
+            Fail(statement.pos,
+                 "only the generic CONTROL statement is supported in dialogs, found " +
+                     statement.text);
         DialogItem item;
         item.text = ansi(tokens().expect(TokenKind::String, "the control's text"));
         comma();
@@ -284,10 +299,13 @@ private:
     }
     void comma() { tokens().expect(TokenKind::Comma, "','"); }
 
-    bool isBlockStart() { return tokens().peekWord("BEGIN") || tokens().peek().kind == TokenKind::LeftBrace; }
+    bool isBlockStart() {
+        return tokens().peekWord("BEGIN") || tokens().peek().kind == TokenKind::LeftBrace;
+    }
     void openBlock(const std::string& what) {
         if (!tokens().acceptWord("BEGIN") && !tokens().accept(TokenKind::LeftBrace))
-            Fail(tokens().peek().pos, "expected BEGIN of the " + what + ", found " + rc::Describe(tokens().peek()));
+            Fail(tokens().peek().pos,
+                 "expected BEGIN of the " + what + ", found " + rc::Describe(tokens().peek()));
     }
     bool closeBlock() {
         if (tokens().atEnd()) Fail(tokens().peek().pos, "END is missing");
@@ -307,12 +325,14 @@ private:
 
     void add(const ResourceId& type, const ResourceId& name, std::vector<uint8_t> bytes,
              const std::string& options, const std::string& origin, const SourcePos& pos) {
-        const std::string key = (type.numeric ? "#" + std::to_string(type.number) : type.name) + "/" +
+        const std::string key = (type.numeric ? "#" + std::to_string(type.number) : type.name) +
+                                "/" +
                                 (name.numeric ? "#" + std::to_string(name.number) : name.name);
         const auto [found, fresh] = lines_.emplace(key, pos.line);
         if (!fresh)
             Fail(pos, "resource " + Describe(name) + " of type " + Describe(type) +
-                          " is defined twice (first at line " + std::to_string(found->second) + ")");
+                          " is defined twice (first at line " + std::to_string(found->second) +
+                          ")");
         resources_.push_back(Resource{type, name, std::move(bytes), options, origin});
     }
 
@@ -337,7 +357,8 @@ std::vector<Resource> CompileScript(const std::string& source, const std::string
     return ScriptCompiler(path, includeDirs).run(source);
 }
 
-std::vector<Resource> CompileScriptFile(const std::string& path, const std::vector<std::string>& includeDirs) {
+std::vector<Resource> CompileScriptFile(const std::string& path,
+                                        const std::vector<std::string>& includeDirs) {
     return CompileScript(ReadFileText(path), path, includeDirs);
 }
 

@@ -15,19 +15,32 @@ bool SameWord(const std::string& a, const std::string& b) {
 
 std::string Describe(const Token& token) {
     switch (token.kind) {
-        case TokenKind::Name: return "'" + token.text + "'";
-        case TokenKind::Number: return "number " + std::to_string(token.number);
-        case TokenKind::String: return "string \"" + token.text + "\"";
-        case TokenKind::Comma: return "','";
-        case TokenKind::Pipe: return "'|'";
-        case TokenKind::Plus: return "'+'";
-        case TokenKind::Minus: return "'-'";
-        case TokenKind::LeftParen: return "'('";
-        case TokenKind::RightParen: return "')'";
-        case TokenKind::LeftBrace: return "'{'";
-        case TokenKind::RightBrace: return "'}'";
-        case TokenKind::Directive: return "'#" + token.text + "'";
-        case TokenKind::End: return "end of file";
+    case TokenKind::Name:
+        return "'" + token.text + "'";
+    case TokenKind::Number:
+        return "number " + std::to_string(token.number);
+    case TokenKind::String:
+        return "string \"" + token.text + "\"";
+    case TokenKind::Comma:
+        return "','";
+    case TokenKind::Pipe:
+        return "'|'";
+    case TokenKind::Plus:
+        return "'+'";
+    case TokenKind::Minus:
+        return "'-'";
+    case TokenKind::LeftParen:
+        return "'('";
+    case TokenKind::RightParen:
+        return "')'";
+    case TokenKind::LeftBrace:
+        return "'{'";
+    case TokenKind::RightBrace:
+        return "'}'";
+    case TokenKind::Directive:
+        return "'#" + token.text + "'";
+    case TokenKind::End:
+        return "end of file";
     }
     return "token";
 }

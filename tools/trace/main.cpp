@@ -24,8 +24,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        auto& backend = platform::headless::InstallHeadless(options->screenWidth, options->screenHeight,
-                                                            options->clockStart);
+        auto& backend = platform::headless::InstallHeadless(
+            options->screenWidth, options->screenHeight, options->clockStart);
         TraceRecorder recorder(backend, *options, stdout);
         platform::SetTraceSink(&recorder);
         if (options->ticks == 0) backend.keyDown(VK_SPACE, ' ');

@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 const char* const TraceUsage =
-    "usage: quorin-trace [--screen WxH] [--clock MS] [--ticks N] [--ini FILE] [--dump FILE.png|FILE.bmp]\n";
+    "usage: quorin-trace [--screen WxH] [--clock MS] [--ticks N] [--ini FILE] [--dump "
+    "FILE.png|FILE.bmp]\n";
 
 namespace {
 
@@ -17,7 +18,8 @@ bool ParseUnsigned(const std::string& text, unsigned long long limit, unsigned l
 }
 
 bool EndsWith(const std::string& text, const std::string& suffix) {
-    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ bool IsSaverCreation(UINT msg, LPARAM lParam) {
 
 }  // namespace
 
-TraceRecorder::TraceRecorder(platform::headless::HeadlessBackend& backend, const TraceOptions& options,
-                             std::FILE* out)
+TraceRecorder::TraceRecorder(platform::headless::HeadlessBackend& backend,
+                             const TraceOptions& options, std::FILE* out)
     : backend_(backend), options_(options), out_(out) {}
 
 void TraceRecorder::line(const std::string& text) {
@@ -36,8 +36,8 @@ void TraceRecorder::line(const std::string& text) {
 }
 
 void TraceRecorder::patBlt(int x, int y, int width, int height, DWORD rop) {
-    line("patblt " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) + " " +
-         std::to_string(height) + " " + RopName(rop));
+    line("patblt " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+         " " + std::to_string(height) + " " + RopName(rop));
 }
 
 void TraceRecorder::dib(const std::string& resource, int x, int y, int width, int height) {
@@ -66,24 +66,24 @@ void TraceRecorder::message(HWND window, UINT msg, WPARAM /*wParam*/, LPARAM lPa
     }
     if (window == 0 || window != saverWindow_) return;
     switch (msg) {
-        case WM_TIMER:
-            ++ticks_;
-            line("tick " + std::to_string(GetTickCount()));
-            // The key is due at once, so it arrives before the next tick.
-            if (ticks_ == options_.ticks) backend_.keyDown(VK_SPACE, ' ');
-            if (ticks_ > options_.ticks + kTicksAfterKey)
-                throw std::runtime_error("the key did not end the show");
-            break;
-        case WM_KEYDOWN:
-            // The show as the last tick left it, before the key takes effect.
-            if (!dumped_) dumpScreen();
-            break;
-        case WM_DESTROY:
-            if (!dumped_) dumpScreen();
-            saverWindow_ = 0;
-            break;
-        default:
-            break;
+    case WM_TIMER:
+        ++ticks_;
+        line("tick " + std::to_string(GetTickCount()));
+        // The key is due at once, so it arrives before the next tick.
+        if (ticks_ == options_.ticks) backend_.keyDown(VK_SPACE, ' ');
+        if (ticks_ > options_.ticks + kTicksAfterKey)
+            throw std::runtime_error("the key did not end the show");
+        break;
+    case WM_KEYDOWN:
+        // The show as the last tick left it, before the key takes effect.
+        if (!dumped_) dumpScreen();
+        break;
+    case WM_DESTROY:
+        if (!dumped_) dumpScreen();
+        saverWindow_ = 0;
+        break;
+    default:
+        break;
     }
 }
 

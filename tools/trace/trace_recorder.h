@@ -11,7 +11,8 @@
 
 class TraceRecorder final : public platform::TraceSink {
 public:
-    TraceRecorder(platform::headless::HeadlessBackend& backend, const TraceOptions& options, std::FILE* out);
+    TraceRecorder(platform::headless::HeadlessBackend& backend, const TraceOptions& options,
+                  std::FILE* out);
 
     void patBlt(int x, int y, int width, int height, DWORD rop) override;
     void dib(const std::string& resource, int x, int y, int width, int height) override;

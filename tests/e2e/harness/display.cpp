@@ -92,11 +92,13 @@ Display::Display(int width, int height, int depth, const std::vector<std::string
     std::filesystem::permissions(home_.path() + "/runtime", std::filesystem::perms::owner_all);
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return;
-    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x" +
-                               std::to_string(depth);
+    const std::string screen =
+        std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
     // -displayfd lets the server pick a free display and tell us which.
-    std::vector<std::string> argv{"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", screen,
-                                  "-nolisten", "tcp", "-noreset", "-auth", "/dev/null"};
+    std::vector<std::string> argv{"Xvfb",      "-displayfd", std::to_string(fds[1]),
+                                  "-screen",   "0",          screen,
+                                  "-nolisten", "tcp",        "-noreset",
+                                  "-auth",     "/dev/null"};
     argv.insert(argv.end(), serverOptions.begin(), serverOptions.end());
     server_ = Process::start(argv, {}, "", home_.path() + "/xvfb.log", fds[1]);
     close(fds[1]);
@@ -162,7 +164,8 @@ bool Display::xdotool(const std::vector<std::string>& args) {
 }
 
 Image Display::screenshot() {
-    return ParsePpm(CommandOutput("DISPLAY=" + name_ + " /usr/bin/import -window root -depth 8 ppm:- 2>/dev/null"));
+    return ParsePpm(CommandOutput("DISPLAY=" + name_ +
+                                  " /usr/bin/import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
 bool Display::waitForScreen(const std::function<bool(const Image&)>& accept, int timeoutMs,

@@ -110,8 +110,7 @@ bool Process::wait(int timeoutMs, int* exitCode) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
-    if (exitCode)
-        *exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
+    if (exitCode) *exitCode = WIFEXITED(status_) ? WEXITSTATUS(status_) : 128 + WTERMSIG(status_);
     return true;
 }
 

@@ -94,7 +94,8 @@ int WhiteGone(const Image& before, const Image& after, int rows) {
     if (before.width != after.width || before.height != after.height) return 0;
     const size_t end = static_cast<size_t>(std::min(rows, before.height)) * before.width;
     int gone = 0;
-    for (size_t i = 0; i < end; ++i) gone += before.pixels[i] == kWhite && after.pixels[i] != kWhite;
+    for (size_t i = 0; i < end; ++i)
+        gone += before.pixels[i] == kWhite && after.pixels[i] != kWhite;
     return gone;
 }
 
@@ -127,7 +128,8 @@ bool StillRunning(Process& process) { return !process.wait(0); }
 ::testing::AssertionResult StartShow(Display& display, const std::string& exe,
                                      const std::string& controlIni, Process* saver) {
     if (!display.ok()) return ::testing::AssertionFailure() << "Xvfb did not start";
-    if (!WriteControlIni(display, controlIni)) return ::testing::AssertionFailure() << "no control.ini";
+    if (!WriteControlIni(display, controlIni))
+        return ::testing::AssertionFailure() << "no control.ini";
     if (!display.mouseMove(400, 300)) return ::testing::AssertionFailure() << "xdotool failed";
     *saver = display.run({exe, "/s"});
     if (!display.waitForScreen(LooksLikeShow, 20000))
@@ -135,17 +137,20 @@ bool StillRunning(Process& process) { return !process.wait(0); }
     return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult EndsWith(Display& display, Process& program, int expected, int timeoutMs) {
+::testing::AssertionResult EndsWith(Display& display, Process& program, int expected,
+                                    int timeoutMs) {
     int code = -1;
     if (!program.wait(timeoutMs, &code)) return ::testing::AssertionFailure() << "still running";
     if (code != expected)
-        return ::testing::AssertionFailure() << "exit code " << code << "; stderr: " << display.errors(program);
+        return ::testing::AssertionFailure()
+               << "exit code " << code << "; stderr: " << display.errors(program);
     return ::testing::AssertionSuccess();
 }
 
 bool HasVisibleWindow(Display& display, const Process& process) {
     // xdotool search fails when it finds nothing.
-    return display.command({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process.pid())});
+    return display.command(
+        {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(process.pid())});
 }
 
 std::string ReadFrom(const std::string& path, size_t& from, size_t unit) {

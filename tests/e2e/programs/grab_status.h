@@ -5,11 +5,17 @@
 
 inline const char* GrabName(int status) {
     switch (status) {
-    case GrabSuccess: return "GrabSuccess";
-    case AlreadyGrabbed: return "AlreadyGrabbed";
-    case GrabInvalidTime: return "GrabInvalidTime";
-    case GrabNotViewable: return "GrabNotViewable";
-    case GrabFrozen: return "GrabFrozen";
-    default: return "Unknown";
+    case GrabSuccess:
+        return "GrabSuccess";
+    case AlreadyGrabbed:
+        return "AlreadyGrabbed";
+    case GrabInvalidTime:
+        return "GrabInvalidTime";
+    case GrabNotViewable:
+        return "GrabNotViewable";
+    case GrabFrozen:
+        return "GrabFrozen";
+    default:
+        return "Unknown";
     }
 }

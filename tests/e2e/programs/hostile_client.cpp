@@ -64,12 +64,12 @@ int DesktopPixels(Display* display, int screen, unsigned long desktop) {
     return count;
 }
 
-
 // Tries to take keyboard and pointer, and lets go at once of what it got;
 // true when it got either.
 bool TryGrab(Display* display, std::string& said) {
     const Window root = DefaultRootWindow(display);
-    const int keyboard = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int keyboard =
+        XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     const int pointer = XGrabPointer(display, root, False, ButtonPressMask, GrabModeAsync,
                                      GrabModeAsync, None, None, CurrentTime);
     if (keyboard == GrabSuccess) XUngrabKeyboard(display, CurrentTime);
@@ -110,7 +110,8 @@ Top TopWindow(Display* display) {
         XWindowAttributes a;
         if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
         top.window = children[i];
-        top.coversAll = a.x <= 0 && a.y <= 0 && a.x + a.width >= DisplayWidth(display, DefaultScreen(display)) &&
+        top.coversAll = a.x <= 0 && a.y <= 0 &&
+                        a.x + a.width >= DisplayWidth(display, DefaultScreen(display)) &&
                         a.y + a.height >= DisplayHeight(display, DefaultScreen(display));
         break;
     }
@@ -132,9 +133,9 @@ void Attack(Display* display, const std::string& kind, Window target, int round,
         // Into a small window on show, or into one that is not mapped at all.
         XSetWindowAttributes a{};
         a.override_redirect = True;
-        const Window parent = XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
-                                            CopyFromParent, InputOutput, CopyFromParent,
-                                            CWOverrideRedirect, &a);
+        const Window parent =
+            XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0, CopyFromParent,
+                          InputOutput, CopyFromParent, CWOverrideRedirect, &a);
         if (round % 2 == 0) XMapRaised(display, parent);
         XReparentWindow(display, target, parent, 10, 10);
         parents.push_back(parent);
@@ -144,8 +145,8 @@ void Attack(Display* display, const std::string& kind, Window target, int round,
             XSetWindowAttributes a{};
             a.override_redirect = True;
             a.background_pixel = WhitePixel(display, DefaultScreen(display));
-            parents.push_back(XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200, 0,
-                                            CopyFromParent, InputOutput, CopyFromParent,
+            parents.push_back(XCreateWindow(display, DefaultRootWindow(display), 50, 50, 300, 200,
+                                            0, CopyFromParent, InputOutput, CopyFromParent,
                                             CWOverrideRedirect | CWBackPixel, &a));
             XMapWindow(display, parents.back());
         }
@@ -176,8 +177,9 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
         // window (or, once destroyed, a new one of the same process).
         while (NowMs() - attacked < kGiveUpMs) {
             top = TopWindow(display);
-            const bool same = kind == "destroy" ? top.window != target && PidOf(display, top.window) == pid
-                                                : top.window == target;
+            const bool same = kind == "destroy"
+                                  ? top.window != target && PidOf(display, top.window) == pid
+                                  : top.window == target;
             if (same && top.coversAll) {
                 back = NowMs() - attacked;
                 break;
@@ -189,7 +191,8 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
         const int pixels = DesktopPixels(display, DefaultScreen(display), desktop);
         std::string said;
         const bool got = TryGrab(display, said);
-        std::printf("round %d back_ms=%lld desktop_pixels=%d %s\n", round, back, pixels, said.c_str());
+        std::printf("round %d back_ms=%lld desktop_pixels=%d %s\n", round, back, pixels,
+                    said.c_str());
         std::fflush(stdout);
         if (back < 0) ++lost;
         worst = std::max(worst, back < 0 ? kGiveUpMs : back);
@@ -207,7 +210,8 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
 
 int HoldKeyboard(Display* display, int seconds) {
     const Window root = DefaultRootWindow(display);
-    const int status = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int status =
+        XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
     std::printf("hold keyboard=%s\n", GrabName(status));
     std::fflush(stdout);
     if (status != GrabSuccess) return 1;
@@ -243,7 +247,8 @@ int main(int argc, char** argv) {
     int result = 0;
     if (command == "paint") {
         for (int screen = 0; screen < ScreenCount(display); ++screen) {
-            XSetWindowBackground(display, RootWindow(display, screen), PixelOf(display, screen, argv[2]));
+            XSetWindowBackground(display, RootWindow(display, screen),
+                                 PixelOf(display, screen, argv[2]));
             XClearWindow(display, RootWindow(display, screen));
         }
         XSync(display, False);

@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     }
     const long long start = NowMs();
     for (long i = 0; i < count; ++i) {
-        XTestFakeKeyEvent(display, codes[static_cast<size_t>(i / 2) % codes.size()], i % 2 == 0, CurrentTime);
+        XTestFakeKeyEvent(display, codes[static_cast<size_t>(i / 2) % codes.size()], i % 2 == 0,
+                          CurrentTime);
         if (i % 4096 == 0) XFlush(display);
     }
     XSync(display, False);
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
                 running = static_cast<bool>(in);
                 for (std::string line; running && std::getline(in, line);) {
                     if (line.rfind("VmHWM:", 0) == 0) peakKb = std::atol(line.c_str() + 6);
-                    if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos) running = false;
+                    if (line.rfind("State:", 0) == 0 && line.find('Z') != std::string::npos)
+                        running = false;
                 }
                 timespec pause{0, 1000000};
                 nanosleep(&pause, nullptr);

@@ -37,7 +37,8 @@ unsigned long Colour(const char* hex) { return std::strtoul(hex, nullptr, 16); }
 
 // The first child of `parent` other than `old`, or 0.
 long ChildOtherThan(long parent, long old) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                     "/children");
     long pid = 0;
     while (in >> pid)
         if (pid != old) return pid;
@@ -50,16 +51,18 @@ Window WindowOf(Display* display, long pid) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     Window found = 0;
-    if (wmPid == None || !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    if (wmPid == None ||
+        !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
         return 0;
     for (unsigned i = 0; i < count && !found; ++i) {
         Atom type;
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type, &format, &items,
-                               &after, &data) == Success &&
-            data && items == 1 && *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid))
+        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type,
+                               &format, &items, &after, &data) == Success &&
+            data && items == 1 &&
+            *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid))
             found = children[i];
         if (data) XFree(data);
     }
@@ -76,14 +79,19 @@ void AttackCovers(Display* display, CoverAttack attack) {
     if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
     for (unsigned i = 0; i < count; ++i) {
         char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name && std::strcmp(name, "quorin guardian") == 0) {
+        if (XFetchName(display, children[i], &name) && name &&
+            std::strcmp(name, "quorin guardian") == 0) {
             switch (attack) {
             case CoverAttack::Hide:
                 XUnmapWindow(display, children[i]);
                 XMoveResizeWindow(display, children[i], 300, 200, 10, 10);
                 break;
-            case CoverAttack::Destroy: XDestroyWindow(display, children[i]); break;
-            case CoverAttack::KillClient: XKillClient(display, children[i]); break;
+            case CoverAttack::Destroy:
+                XDestroyWindow(display, children[i]);
+                break;
+            case CoverAttack::KillClient:
+                XKillClient(display, children[i]);
+                break;
             }
         }
         if (name) XFree(name);
@@ -100,7 +108,8 @@ int Paint(Display* display, const char* hex) {
     return 0;
 }
 
-int Attack(Display* display, long guardian, long show, const char* how, long durationMs, const char* hex) {
+int Attack(Display* display, long guardian, long show, const char* how, long durationMs,
+           const char* hex) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes size;
     XGetWindowAttributes(display, root, &size);
@@ -147,7 +156,8 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
             XDestroyImage(image);
             if (desktopSeen && uncovered++ == 0) firstUncovered = at;
         }
-        if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess) {
+        if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+            GrabSuccess) {
             XUngrabKeyboard(display, CurrentTime);
             XSync(display, False);
             ++grabsWon;
@@ -157,8 +167,10 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
         const long wait = next + 10 - NowMs();
         if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
     }
-    std::printf("shots=%d uncovered=%d first_uncovered_ms=%ld grabs_won=%d last_grab_won_ms=%ld next_show_ms=%ld\n",
-                shots, uncovered, firstUncovered, grabsWon, lastGrabWon, nextShow);
+    std::printf(
+        "shots=%d uncovered=%d first_uncovered_ms=%ld grabs_won=%d last_grab_won_ms=%ld "
+        "next_show_ms=%ld\n",
+        shots, uncovered, firstUncovered, grabsWon, lastGrabWon, nextShow);
     return 0;
 }
 
@@ -174,9 +186,11 @@ int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "paint") == 0)
         result = Paint(display, argv[2]);
     else if (argc == 7 && std::strcmp(argv[1], "attack") == 0)
-        result = Attack(display, std::atol(argv[2]), std::atol(argv[3]), argv[4], std::atol(argv[5]), argv[6]);
+        result = Attack(display, std::atol(argv[2]), std::atol(argv[3]), argv[4],
+                        std::atol(argv[5]), argv[6]);
     else
-        std::fprintf(stderr, "usage: lock_watch paint RRGGBB | attack GUARDIAN SHOW HOW MS RRGGBB\n");
+        std::fprintf(stderr,
+                     "usage: lock_watch paint RRGGBB | attack GUARDIAN SHOW HOW MS RRGGBB\n");
     std::fflush(stdout);
     XCloseDisplay(display);
     return result;

@@ -55,13 +55,15 @@ LRESULT ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
         std::printf("%s vk=%04x lParam=%08lx\n",
-                    message == WM_KEYDOWN     ? "WM_KEYDOWN"
-                    : message == WM_KEYUP     ? "WM_KEYUP"
+                    message == WM_KEYDOWN      ? "WM_KEYDOWN"
+                    : message == WM_KEYUP      ? "WM_KEYUP"
                     : message == WM_SYSKEYDOWN ? "WM_SYSKEYDOWN"
-                                              : "WM_SYSKEYUP",
+                                               : "WM_SYSKEYUP",
                     wParam, static_cast<unsigned long>(static_cast<DWORD>(lParam)));
-        if (smallMode && message == WM_KEYDOWN && wParam == 'M') MoveWindow(window, 300, 200, 200, 150, TRUE);
-        if (smallMode && message == WM_KEYDOWN && wParam == 'R') MoveWindow(window, 300, 200, 250, 180, TRUE);
+        if (smallMode && message == WM_KEYDOWN && wParam == 'M')
+            MoveWindow(window, 300, 200, 200, 150, TRUE);
+        if (smallMode && message == WM_KEYDOWN && wParam == 'R')
+            MoveWindow(window, 300, 200, 250, 180, TRUE);
         return 0;
     case WM_CHAR:
         std::printf("WM_CHAR ch=%02x\n", wParam);
@@ -91,13 +93,14 @@ int16_t ProbeMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int16_t) {
     wc.lpszClassName = "ProbeClass";
     if (!RegisterClass(&wc)) return 2;
     HWND window = smallMode
-                      ? CreateWindowEx(0, "ProbeClass", "", WS_POPUP | WS_VISIBLE, 100, 80, 200, 150,
-                                       0, 0, instance, nullptr)
+                      ? CreateWindowEx(0, "ProbeClass", "", WS_POPUP | WS_VISIBLE, 100, 80, 200,
+                                       150, 0, 0, instance, nullptr)
                       : CreateWindowEx(WS_EX_TOPMOST, "ProbeClass", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                       GetSystemMetrics(SM_CXSCREEN),
-                                       GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
+                                       GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
+                                       0, 0, instance, nullptr);
     if (!window) return 3;
-    std::printf("window screen=%dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    std::printf("window screen=%dx%d\n", GetSystemMetrics(SM_CXSCREEN),
+                GetSystemMetrics(SM_CYSCREEN));
     MSG msg;
     while (GetMessage(&msg, 0, 0, 0)) {
         TranslateMessage(&msg);

@@ -23,13 +23,15 @@ class CaretTest : public ::testing::Test {
 protected:
     void SetUp() override {
         backend_ = &headless::InstallHeadless(640, 480, 0);
-        dialog_ = CreateDialogWindow(0, WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE, 0,
-                                     "Kennwort", RectOfSize(100, 100, 200, 80), 0, PlainDialog,
-                                     DialogFont());
+        dialog_ =
+            CreateDialogWindow(0, WS_POPUP | WS_CAPTION | DS_MODALFRAME | WS_VISIBLE, 0, "Kennwort",
+                               RectOfSize(100, 100, 200, 80), 0, PlainDialog, DialogFont());
         ASSERT_TRUE(dialog_);
         DWORD style = ES_LEFT | WS_BORDER | WS_TABSTOP | WS_VISIBLE;
-        first_ = AddDialogControl(dialog_, EditClassName, "", style, 104, RectOfSize(10, 10, 120, 20));
-        second_ = AddDialogControl(dialog_, EditClassName, "", style, 105, RectOfSize(10, 40, 120, 20));
+        first_ =
+            AddDialogControl(dialog_, EditClassName, "", style, 104, RectOfSize(10, 10, 120, 20));
+        second_ =
+            AddDialogControl(dialog_, EditClassName, "", style, 105, RectOfSize(10, 40, 120, 20));
         StartDialog(dialog_, 0, true);
         SetFocus(first_);
     }
@@ -82,8 +84,8 @@ TEST_F(CaretTest, BlinksInTheFocusedEditOnly) {
     struct Moment {
         uint32_t ms;
         bool on;
-    } moments[] = {{0, true}, {529, true}, {530, false}, {1059, false}, {1060, true}, {1589, true},
-                   {1590, false}};
+    } moments[] = {{0, true},    {529, true},  {530, false}, {1059, false},
+                   {1060, true}, {1589, true}, {1590, false}};
     for (const Moment& m : moments) {
         SCOPED_TRACE(m.ms);
         runUntil(m.ms);

@@ -27,7 +27,8 @@ public:
 
     TemplateBuilder& item(int id, uint8_t itemClass, DWORD style, int x, int y, int cx, int cy,
                           const std::string& text = "") {
-        items_.push_back({id, itemClass, (DWORD)(style | WS_CHILD | WS_VISIBLE), x, y, cx, cy, text});
+        items_.push_back(
+            {id, itemClass, (DWORD)(style | WS_CHILD | WS_VISIBLE), x, y, cx, cy, text});
         return *this;
     }
 
@@ -227,8 +228,8 @@ protected:
         for (size_t i = 0; i < templates_.size(); ++i)
             resources_.push_back({RT_DIALOG, MAKEINTRESOURCE(names_[i]), templates_[i].data(),
                                   templates_[i].size()});
-        image_ = platform::ModuleImage{"DlgTest", "dialog tests", resources_.data(),
-                                       resources_.size(), nullptr, 0};
+        image_ = platform::ModuleImage{"DlgTest",         "dialog tests", resources_.data(),
+                                       resources_.size(), nullptr,        0};
         instance_ = platform::LoadModuleImage(image_);
         return instance_;
     }

@@ -42,14 +42,20 @@ INSTANTIATE_TEST_SUITE_P(
     Dialog, EditingKeys,
     ::testing::Values(
         EditingCase{"Backspace", "abc", {{VK_BACK, 0x08, 0}}, "ab"},
-        EditingCase{"LeftThenBackspace", "abc", {{VK_LEFT, 0, 0}, {VK_LEFT, 0, 0}, {VK_BACK, 0x08, 0}}, "bc"},
+        EditingCase{"LeftThenBackspace",
+                    "abc",
+                    {{VK_LEFT, 0, 0}, {VK_LEFT, 0, 0}, {VK_BACK, 0x08, 0}},
+                    "bc"},
         EditingCase{"HomeThenDelete", "abc", {{VK_HOME, 0, 0}, {VK_DELETE, 0, 0}}, "bc"},
         EditingCase{"DeleteAtEndDoesNothing", "abc", {{VK_DELETE, 0, 0}}, "abc"},
-        EditingCase{"BackspaceAtStartDoesNothing", "ab", {{VK_HOME, 0, 0}, {VK_BACK, 0x08, 0}}, "ab"},
+        EditingCase{
+            "BackspaceAtStartDoesNothing", "ab", {{VK_HOME, 0, 0}, {VK_BACK, 0x08, 0}}, "ab"},
         EditingCase{"InsertInTheMiddle", "ac", {{VK_LEFT, 0, 0}, Char('b')}, "abc"},
         EditingCase{"EndAfterHome", "ab", {{VK_HOME, 0, 0}, {VK_END, 0, 0}, Char('c')}, "abc"},
-        EditingCase{"ShiftSelectionIsReplaced", "abcd",
-                    {{VK_LEFT, 0, ModShift}, {VK_LEFT, 0, ModShift}, Char('x')}, "abx"},
+        EditingCase{"ShiftSelectionIsReplaced",
+                    "abcd",
+                    {{VK_LEFT, 0, ModShift}, {VK_LEFT, 0, ModShift}, Char('x')},
+                    "abx"},
         EditingCase{"ShiftHomeThenDelete", "abcd", {{VK_HOME, 0, ModShift}, {VK_DELETE, 0, 0}}, ""},
         EditingCase{"Umlauts", "K\xF6rbe \xDF", {{VK_BACK, 0x08, 0}}, "K\xF6rbe "}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -120,8 +126,7 @@ TEST_F(DialogTest, EveryChangeIsNotified) {
         if (id == NameEdit && (code == EN_CHANGE || code == EN_UPDATE)) codes.push_back(code);
         return false;
     };
-    run(MainDialog, {[&] { backend->typeText("ab"); },
-                     [&] { backend->keyPress(VK_BACK, 0x08); },
+    run(MainDialog, {[&] { backend->typeText("ab"); }, [&] { backend->keyPress(VK_BACK, 0x08); },
                      [&] { backend->keyPress(VK_LEFT); },  // no change
                      [&] { SetDlgItemText(dialog(), NameEdit, ""); }});
     std::vector<int> expected;
@@ -134,11 +139,9 @@ TEST_F(DialogTest, EveryChangeIsNotified) {
 
 TEST_F(DialogTest, TabIntoEditSelectsAllSoTypingReplacesIt) {
     std::string result;
-    run(MainDialog, {[&] { backend->typeText("abc"); },
-                     [&] { backend->keyPress(VK_TAB, '\t'); },
+    run(MainDialog, {[&] { backend->typeText("abc"); }, [&] { backend->keyPress(VK_TAB, '\t'); },
                      [&] { backend->keyPress(VK_TAB, '\t', ModShift); },
-                     [&] { backend->typeText("x"); },
-                     [&] { result = text(NameEdit); }});
+                     [&] { backend->typeText("x"); }, [&] { result = text(NameEdit); }});
     EXPECT_EQ(result, "x");
 }
 
@@ -154,11 +157,11 @@ TEST_F(DialogTest, GetTextCutsToTheBuffer) {
 // The marks do not depend on the characters typed: a field of narrow
 // letters and one of wide letters look the same.
 TEST_F(DialogTest, PasswordFieldShowsOneMarkPerCharacter) {
-    addDialog(200, TemplateBuilder(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 150, 40, "P")
-                       .item(11, platform::ItemEdit, ES_PASSWORD | WS_BORDER | WS_TABSTOP, 5, 5,
-                             100, 13)
-                       .item(12, platform::ItemEdit, WS_BORDER | WS_TABSTOP, 5, 22, 100, 13)
-                       .bytes());
+    addDialog(200,
+              TemplateBuilder(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 10, 10, 150, 40, "P")
+                  .item(11, platform::ItemEdit, ES_PASSWORD | WS_BORDER | WS_TABSTOP, 5, 5, 100, 13)
+                  .item(12, platform::ItemEdit, WS_BORDER | WS_TABSTOP, 5, 22, 100, 13)
+                  .bytes());
     auto capture = [&](HWND edit) {
         RECT r = screenRect(edit);
         std::vector<uint32_t> pixels;
@@ -174,13 +177,13 @@ TEST_F(DialogTest, PasswordFieldShowsOneMarkPerCharacter) {
         SendDlgItemMessage(dialog(), 12, EM_SETSEL, 0, MAKELPARAM(0, 0));
     };
     run(200, {[&] {
-                  fill("iiii");
-                  narrowMarks = capture(GetDlgItem(dialog(), 11));
-                  narrowPlain = capture(GetDlgItem(dialog(), 12));
-                  fill("WWWW");
-                  wideMarks = capture(GetDlgItem(dialog(), 11));
-                  widePlain = capture(GetDlgItem(dialog(), 12));
-              }});
+            fill("iiii");
+            narrowMarks = capture(GetDlgItem(dialog(), 11));
+            narrowPlain = capture(GetDlgItem(dialog(), 12));
+            fill("WWWW");
+            wideMarks = capture(GetDlgItem(dialog(), 11));
+            widePlain = capture(GetDlgItem(dialog(), 12));
+        }});
     ASSERT_FALSE(narrowMarks.empty());
     EXPECT_EQ(narrowMarks, wideMarks);
     EXPECT_NE(narrowPlain, widePlain);

@@ -219,14 +219,14 @@ TEST_F(DialogTest, ArrowsMoveWithinAGroupOnly) {
 TEST_F(DialogTest, NextDlgCtlMovesByHandleOrByTabOrder) {
     int byHandle = 0, next = 0, previous = 0;
     run(MainDialog, {[&] {
-        SendMessage(dialog(), WM_NEXTDLGCTL, item(IDCANCEL), 1);
-        byHandle = focusId();
-        SendMessage(dialog(), WM_NEXTDLGCTL, 0, 0);
-        next = focusId();
-        SendMessage(dialog(), WM_NEXTDLGCTL, 1, 0);
-        SendMessage(dialog(), WM_NEXTDLGCTL, 1, 0);
-        previous = focusId();
-    }});
+            SendMessage(dialog(), WM_NEXTDLGCTL, item(IDCANCEL), 1);
+            byHandle = focusId();
+            SendMessage(dialog(), WM_NEXTDLGCTL, 0, 0);
+            next = focusId();
+            SendMessage(dialog(), WM_NEXTDLGCTL, 1, 0);
+            SendMessage(dialog(), WM_NEXTDLGCTL, 1, 0);
+            previous = focusId();
+        }});
     EXPECT_EQ(byHandle, IDCANCEL);
     EXPECT_EQ(next, SetButton);
     EXPECT_EQ(previous, IDOK);

@@ -45,13 +45,13 @@ TEST_F(DialogTest, BrushAndBackgroundColourFromTheProcedurePaint) {
     };
     uint32_t background = 0, checkBoxArea = 0, editArea = 0;
     run(MainDialog, {[&] {
-        POINT p = EmptyClientPoint(dialog());
-        background = pixel(p.x, p.y);
-        RECT box = screenRect(item(ProtectBox));
-        checkBoxArea = pixel(box.right - 2, box.top + 1);
-        RECT edit = screenRect(item(NameEdit));
-        editArea = pixel(edit.right - 3, edit.top + 3);
-    }});
+            POINT p = EmptyClientPoint(dialog());
+            background = pixel(p.x, p.y);
+            RECT box = screenRect(item(ProtectBox));
+            checkBoxArea = pixel(box.right - 2, box.top + 1);
+            RECT edit = screenRect(item(NameEdit));
+            editArea = pixel(edit.right - 3, edit.top + 3);
+        }});
     DeleteObject(green);
     EXPECT_EQ(background, 0x008000u);
     EXPECT_EQ(checkBoxArea, 0x008000u);
@@ -61,11 +61,11 @@ TEST_F(DialogTest, BrushAndBackgroundColourFromTheProcedurePaint) {
 TEST_F(DialogTest, DefaultsAreWhiteWindowsAndGreyButtons) {
     uint32_t background = 0, buttonFace = 0;
     run(MainDialog, {[&] {
-        POINT p = EmptyClientPoint(dialog());
-        background = pixel(p.x, p.y);
-        RECT ok = screenRect(item(IDCANCEL));
-        buttonFace = pixel((ok.left + ok.right) / 2, ok.top + 4);
-    }});
+            POINT p = EmptyClientPoint(dialog());
+            background = pixel(p.x, p.y);
+            RECT ok = screenRect(item(IDCANCEL));
+            buttonFace = pixel((ok.left + ok.right) / 2, ok.top + 4);
+        }});
     EXPECT_EQ(background, White);
     EXPECT_EQ(buttonFace, Grey);
 }
@@ -135,10 +135,10 @@ TEST_F(DialogTest, CheckBoxShowsAnXWhenChecked) {
     };
     uint32_t unchecked = 0, checked = 0;
     run(MainDialog, {[&] {
-        unchecked = centre();
-        CheckDlgButton(dialog(), ProtectBox, 1);
-        checked = centre();
-    }});
+            unchecked = centre();
+            CheckDlgButton(dialog(), ProtectBox, 1);
+            checked = centre();
+        }});
     EXPECT_EQ(unchecked, White);
     EXPECT_EQ(checked, Black);
 }
@@ -156,10 +156,10 @@ TEST_F(DialogTest, DisabledLabelIsGreyed) {
     };
     uint32_t enabled = White, disabled = White;
     run(MainDialog, {[&] {
-        enabled = darkest(NameLabel);
-        EnableWindow(item(NameLabel), FALSE);
-        disabled = darkest(NameLabel);
-    }});
+            enabled = darkest(NameLabel);
+            EnableWindow(item(NameLabel), FALSE);
+            disabled = darkest(NameLabel);
+        }});
     EXPECT_EQ(enabled, Black);
     EXPECT_EQ(disabled, DarkGrey);
 }

@@ -39,8 +39,9 @@ TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRunsAndEnabledAfter) {
     HWND owner = MakeOwner(instance());
     ASSERT_TRUE(owner);
     BOOL enabledDuring = TRUE;
-    int16_t result = run(MainDialog, {[&] { enabledDuring = IsWindowEnabled(owner); },
-                                      [&] { backend->keyPress(VK_RETURN, '\r'); }},
+    int16_t result = run(MainDialog,
+                         {[&] { enabledDuring = IsWindowEnabled(owner); },
+                          [&] { backend->keyPress(VK_RETURN, '\r'); }},
                          owner);
     EXPECT_EQ(result, IDOK);
     EXPECT_FALSE(enabledDuring);
@@ -100,18 +101,17 @@ TEST_F(DialogTest, NestedDialogDisablesTheOuterOneAndReturnsToIt) {
     script.onCommand = [&](HWND dialog, int id, int) {
         if (id != SetButton) return false;
         outer = dialog;
-        innerResult = DialogBox(instance(), MAKEINTRESOURCE(InnerDialog), dialog,
-                                ScriptedDialogProc);
+        innerResult =
+            DialogBox(instance(), MAKEINTRESOURCE(InnerDialog), dialog, ScriptedDialogProc);
         innerFocusOwner = GetActiveWindow() == dialog;
         return true;
     };
-    int16_t result =
-        run(MainDialog, {[&] { backend->keyPress('K', 'k', platform::ModAlt); },
-                         [&] {
-                             outerEnabledDuringInner = IsWindowEnabled(outer);
-                             backend->keyPress(VK_RETURN, '\r');
-                         },
-                         [&] { backend->keyPress(VK_ESCAPE, 0x1B); }});
+    int16_t result = run(MainDialog, {[&] { backend->keyPress('K', 'k', platform::ModAlt); },
+                                      [&] {
+                                          outerEnabledDuringInner = IsWindowEnabled(outer);
+                                          backend->keyPress(VK_RETURN, '\r');
+                                      },
+                                      [&] { backend->keyPress(VK_ESCAPE, 0x1B); }});
     EXPECT_FALSE(outerEnabledDuringInner);
     EXPECT_EQ(innerResult, IDOK);
     EXPECT_TRUE(innerFocusOwner);
@@ -145,8 +145,8 @@ TEST_F(DialogTest, InitDialogGetsTheFirstTabStopAndTheParameter) {
     auto proc = [](HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) -> BOOL {
         if (message == WM_INITDIALOG) {
             SetWindowText(dialog, "seen");
-            EndDialog(dialog, (int16_t)(wParam == (WPARAM)GetDlgItem(dialog, NameEdit) &&
-                                        lParam == 1234));
+            EndDialog(dialog,
+                      (int16_t)(wParam == (WPARAM)GetDlgItem(dialog, NameEdit) && lParam == 1234));
         }
         return FALSE;
     };
@@ -174,7 +174,8 @@ struct ActivationCase {
     LRESULT expected;
 };
 
-class ActivationAnswers : public DialogTest, public ::testing::WithParamInterface<ActivationCase> {};
+class ActivationAnswers : public DialogTest,
+                          public ::testing::WithParamInterface<ActivationCase> {};
 
 // A dialog procedure's TRUE skips the default handling: for WM_NCACTIVATE
 // that keeps the dialog active (the answer 0 refuses the deactivation).
@@ -188,9 +189,9 @@ TEST_P(ActivationAnswers, ProcedureSeesThemFirst) {
     };
     LRESULT answer = -1;
     run(MainDialog, {[&] {
-        seen = 0;
-        answer = SendMessage(dialog(), c.message, c.wParam, 0);
-    }});
+            seen = 0;
+            answer = SendMessage(dialog(), c.message, c.wParam, 0);
+        }});
     EXPECT_GE(seen, 1);
     EXPECT_EQ(answer, c.expected);
 }

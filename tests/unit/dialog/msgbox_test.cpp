@@ -44,7 +44,8 @@ struct AnswerCase {
     std::vector<std::string> buttons;
 };
 
-class MessageBoxAnswers : public MessageBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
+class MessageBoxAnswers : public MessageBoxTest,
+                          public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(MessageBoxAnswers, EnterAndEscapeGiveTheButtonsAnswer) {
     const AnswerCase& c = GetParam();
@@ -58,11 +59,11 @@ TEST_P(MessageBoxAnswers, EnterAndEscapeGiveTheButtonsAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialog, MessageBoxAnswers,
-    ::testing::Values(AnswerCase{"OkByEnter", MB_OK, VK_RETURN, IDOK, {"OK"}},
-                      AnswerCase{"OkByEscape", MB_OK, VK_ESCAPE, IDOK, {"OK"}},
-                      AnswerCase{"OkCancelByEnter", MB_OKCANCEL, VK_RETURN, IDOK, {"OK", "Abbrechen"}},
-                      AnswerCase{"OkCancelByEscape", MB_OKCANCEL, VK_ESCAPE, IDCANCEL,
-                                 {"OK", "Abbrechen"}}),
+    ::testing::Values(
+        AnswerCase{"OkByEnter", MB_OK, VK_RETURN, IDOK, {"OK"}},
+        AnswerCase{"OkByEscape", MB_OK, VK_ESCAPE, IDOK, {"OK"}},
+        AnswerCase{"OkCancelByEnter", MB_OKCANCEL, VK_RETURN, IDOK, {"OK", "Abbrechen"}},
+        AnswerCase{"OkCancelByEscape", MB_OKCANCEL, VK_ESCAPE, IDCANCEL, {"OK", "Abbrechen"}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(MessageBoxTest, IconsComeFromTheSystemIcons) {
@@ -121,8 +122,8 @@ TEST_F(MessageBoxTest, TaskModalDisablesTheProgramsWindowsAndOwnerlessBoxIsTopmo
                         backend->keyPress(VK_RETURN, '\r');
                     }},
                     nullptr);
-    int16_t result = MessageBox(0, "Zu wenig Speicher", "Warnung",
-                                MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+    int16_t result =
+        MessageBox(0, "Zu wenig Speicher", "Warnung", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
     EXPECT_EQ(result, IDOK);
     EXPECT_FALSE(enabledDuring);
     EXPECT_TRUE(IsWindowEnabled(cover));
@@ -160,7 +161,8 @@ TEST_F(MessageBoxTest, TraceSinkSeesTheBoxAndMayAnswerIt) {
     EXPECT_EQ(windowsDuring, 0);
     EXPECT_EQ(shown, IDOK);
     ASSERT_EQ(sink.seen.size(), 2u);
-    EXPECT_EQ(sink.seen[0], (std::pair<UINT, std::string>{MB_OKCANCEL | MB_ICONSTOP, "Titel|Text"}));
+    EXPECT_EQ(sink.seen[0],
+              (std::pair<UINT, std::string>{MB_OKCANCEL | MB_ICONSTOP, "Titel|Text"}));
     EXPECT_EQ(sink.seen[1].second, "Warnung|Zweiter");
 }
 

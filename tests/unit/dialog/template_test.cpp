@@ -40,11 +40,11 @@ TEST_F(DialogTest, DialogUnitsBecomePixelsOfTheDialogFont) {
     RECT client{}, edit{}, mapped{50, 6, 130, 19};
     POINT origin{0, 0};
     run(MainDialog, {[&] {
-        GetClientRect(dialog(), &client);
-        ClientToScreen(dialog(), &origin);
-        edit = screenRect(item(NameEdit));
-        MapDialogRect(dialog(), &mapped);
-    }});
+            GetClientRect(dialog(), &client);
+            ClientToScreen(dialog(), &origin);
+            edit = screenRect(item(NameEdit));
+            MapDialogRect(dialog(), &mapped);
+        }});
     EXPECT_EQ(client.right, 200 * bx / 4);
     EXPECT_EQ(client.bottom, 90 * by / 8);
     EXPECT_EQ(origin.x, 20 * bx / 4);

@@ -11,13 +11,12 @@ struct DibSpec {
     int32_t height = 1;
     uint16_t bitCount = 8;
     uint32_t clrUsed = 0;
-    std::vector<RGBQUAD> table;  // written as given, whatever clrUsed says
-    std::vector<uint8_t> pixels; // rows bottom-up, padded by the caller
+    std::vector<RGBQUAD> table;   // written as given, whatever clrUsed says
+    std::vector<uint8_t> pixels;  // rows bottom-up, padded by the caller
     uint32_t headerSize = 40;
 };
 
-inline std::vector<uint8_t> PackDib(const DibSpec& spec)
-{
+inline std::vector<uint8_t> PackDib(const DibSpec& spec) {
     BITMAPINFOHEADER header = {};
     header.biSize = spec.headerSize;
     header.biWidth = spec.width;
@@ -37,23 +36,15 @@ inline std::vector<uint8_t> PackDib(const DibSpec& spec)
     return bytes;
 }
 
-inline HGLOBAL DibInGlobalMemory(const DibSpec& spec)
-{
+inline HGLOBAL DibInGlobalMemory(const DibSpec& spec) {
     const std::vector<uint8_t> bytes = PackDib(spec);
     const HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(bytes.size()));
-    if (handle == 0)
-        return 0;
+    if (handle == 0) return 0;
     std::memcpy(GlobalLock(handle), bytes.data(), bytes.size());
     GlobalUnlock(handle);
     return handle;
 }
 
-inline RGBQUAD Quad(BYTE red, BYTE green, BYTE blue)
-{
-    return RGBQUAD{blue, green, red, 0};
-}
+inline RGBQUAD Quad(BYTE red, BYTE green, BYTE blue) { return RGBQUAD{blue, green, red, 0}; }
 
-inline UINT LockCount(HGLOBAL handle)
-{
-    return GlobalFlags(handle) & GMEM_LOCKCOUNT;
-}
+inline UINT LockCount(HGLOBAL handle) { return GlobalFlags(handle) & GMEM_LOCKCOUNT; }

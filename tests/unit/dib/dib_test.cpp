@@ -10,16 +10,21 @@ namespace {
 
 const UINT WarningStyle = MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL;
 
-TEST(DIBColorCount, TableSizeFromClrUsedOrBitCount)
-{
+TEST(DIBColorCount, TableSizeFromClrUsedOrBitCount) {
     struct Case {
         uint16_t bitCount;
         uint32_t clrUsed;
         WORD count;
     };
     const Case cases[] = {
-        {8, 256, 256}, {8, 0, 256}, {4, 16, 16}, {4, 0, 16}, {1, 0, 2},
-        {24, 0, 0},    {24, 16, 16}, {8, 3, 3},
+        {8, 256, 256},
+        {8, 0, 256},
+        {4, 16, 16},
+        {4, 0, 16},
+        {1, 0, 2},
+        {24, 0, 0},
+        {24, 16, 16},
+        {8, 3, 3},
         // Only the low 16 bits of a stated count are taken.
         {8, 0x00010002, 2},
     };
@@ -35,8 +40,7 @@ TEST(DIBColorCount, TableSizeFromClrUsedOrBitCount)
 
 class DibTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         backend = &platform::headless::InstallHeadless(64, 48);
         WNDCLASS wc = {};
         wc.lpfnWndProc = DefWindowProc;
@@ -48,8 +52,7 @@ protected:
         dc = GetDC(canvas);
         trace.clear();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ReleaseDC(canvas, dc);
         DestroyWindow(canvas);
     }
@@ -60,8 +63,7 @@ protected:
     TraceRecorder trace;
 };
 
-TEST_F(DibTest, PixelSizeIsTheLowWordOfTheHeader)
-{
+TEST_F(DibTest, PixelSizeIsTheLowWordOfTheHeader) {
     DibSpec spec;
     spec.width = 418;
     spec.height = 47;
@@ -77,8 +79,7 @@ TEST_F(DibTest, PixelSizeIsTheLowWordOfTheHeader)
     EXPECT_TRUE(trace.boxes.empty());
 }
 
-TEST_F(DibTest, NullHandlesAreReportedInEachRoutinesWords)
-{
+TEST_F(DibTest, NullHandlesAreReportedInEachRoutinesWords) {
     struct Case {
         const char* routine;
         int (*call)(HDC);
@@ -104,8 +105,7 @@ TEST_F(DibTest, NullHandlesAreReportedInEachRoutinesWords)
 
 // 3 x 2 pixels at 8 bits: the table holds only the three colours used, so
 // the rows start 12 bytes behind the header, not 1024.
-DibSpec ThreeByTwo()
-{
+DibSpec ThreeByTwo() {
     DibSpec spec;
     spec.width = 3;
     spec.height = 2;
@@ -117,8 +117,7 @@ DibSpec ThreeByTwo()
     return spec;
 }
 
-TEST_F(DibTest, DrawDIBPutsTheTopRowAtTheGivenPlace)
-{
+TEST_F(DibTest, DrawDIBPutsTheTopRowAtTheGivenPlace) {
     const HGLOBAL dib = DibInGlobalMemory(ThreeByTwo());
     EXPECT_EQ(DrawDIB(dc, dib, 0, 10, 20), 1);
     EXPECT_EQ(backend->screenPixel(10, 20), 0x0000FFu);
@@ -136,8 +135,7 @@ TEST_F(DibTest, DrawDIBPutsTheTopRowAtTheGivenPlace)
     EXPECT_EQ(trace.pictures[0].height, 2);
 }
 
-TEST_F(DibTest, DrawDIBFindsThePixelsBehindTablesOfEachKind)
-{
+TEST_F(DibTest, DrawDIBFindsThePixelsBehindTablesOfEachKind) {
     DibSpec noTable;  // 24 bits: blue, green, red per pixel, rows start at 40
     noTable.width = 1;
     noTable.height = 1;
@@ -159,8 +157,7 @@ TEST_F(DibTest, DrawDIBFindsThePixelsBehindTablesOfEachKind)
     EXPECT_EQ(backend->screenPixel(5, 4), 0xC86432u);
 }
 
-TEST_F(DibTest, DrawDIBClipsAtTheScreenEdgesAndStillSucceeds)
-{
+TEST_F(DibTest, DrawDIBClipsAtTheScreenEdgesAndStillSucceeds) {
     const HGLOBAL dib = DibInGlobalMemory(ThreeByTwo());
     EXPECT_EQ(DrawDIB(dc, dib, 0, -2, 0), 1);
     EXPECT_EQ(backend->screenPixel(0, 0), 0x00FF00u);  // the right column only
@@ -177,19 +174,16 @@ struct PaletteEntryCase {
     BYTE red, green, blue;
 };
 
-std::vector<PALETTEENTRY> EntriesOf(HPALETTE palette)
-{
+std::vector<PALETTEENTRY> EntriesOf(HPALETTE palette) {
     std::vector<PALETTEENTRY> entries(300);
     entries.resize(GetPaletteEntries(palette, 0, 300, entries.data()));
     return entries;
 }
 
-TEST_F(DibTest, PaletteFromTheColourTableKeepsItsOrder)
-{
+TEST_F(DibTest, PaletteFromTheColourTableKeepsItsOrder) {
     DibSpec spec;
     spec.bitCount = 8;
-    for (int i = 0; i < 256; ++i)
-        spec.table.push_back(Quad(BYTE(i), BYTE(255 - i), BYTE(i * 7)));
+    for (int i = 0; i < 256; ++i) spec.table.push_back(Quad(BYTE(i), BYTE(255 - i), BYTE(i * 7)));
     spec.pixels = {0, 0, 0, 0};
     const HPALETTE palette = CreateDIBPalette(DibInGlobalMemory(spec));
     ASSERT_NE(palette, 0);
@@ -204,8 +198,7 @@ TEST_F(DibTest, PaletteFromTheColourTableKeepsItsOrder)
     EXPECT_TRUE(trace.boxes.empty());
 }
 
-TEST_F(DibTest, PaletteSizeFollowsTheColourCount)
-{
+TEST_F(DibTest, PaletteSizeFollowsTheColourCount) {
     struct Case {
         uint16_t bitCount;
         uint32_t clrUsed;
@@ -217,38 +210,34 @@ TEST_F(DibTest, PaletteSizeFollowsTheColourCount)
         DibSpec spec;
         spec.bitCount = c.bitCount;
         spec.clrUsed = c.clrUsed;
-        for (size_t i = 0; i < c.tableEntries; ++i)
-            spec.table.push_back(Quad(BYTE(10 + i), 0, 0));
+        for (size_t i = 0; i < c.tableEntries; ++i) spec.table.push_back(Quad(BYTE(10 + i), 0, 0));
         spec.pixels = {0, 0, 0, 0};
-        const std::vector<PALETTEENTRY> entries = EntriesOf(CreateDIBPalette(DibInGlobalMemory(spec)));
+        const std::vector<PALETTEENTRY> entries =
+            EntriesOf(CreateDIBPalette(DibInGlobalMemory(spec)));
         ASSERT_EQ(entries.size(), c.paletteEntries) << c.bitCount << " bits";
         EXPECT_EQ(entries.back().peRed, BYTE(10 + c.tableEntries - 1)) << c.bitCount << " bits";
     }
 }
 
-TEST_F(DibTest, TwentyFourBitsWithoutTableGetTheGeneratedPalette)
-{
+TEST_F(DibTest, TwentyFourBitsWithoutTableGetTheGeneratedPalette) {
     DibSpec spec;
     spec.bitCount = 24;
     spec.pixels = {0, 0, 0, 0};
     const std::vector<PALETTEENTRY> entries = EntriesOf(CreateDIBPalette(DibInGlobalMemory(spec)));
     ASSERT_EQ(entries.size(), 256u);
     const PaletteEntryCase expected[] = {
-        {0, 0, 0, 0},       {1, 32, 0, 0},     {7, 224, 0, 0},     {8, 0, 32, 0},
-        {63, 224, 224, 0},  {64, 0, 0, 64},    {128, 0, 0, 128},   {192, 0, 0, 192},
-        {255, 224, 224, 192},
+        {0, 0, 0, 0},   {1, 32, 0, 0},    {7, 224, 0, 0},   {8, 0, 32, 0},        {63, 224, 224, 0},
+        {64, 0, 0, 64}, {128, 0, 0, 128}, {192, 0, 0, 192}, {255, 224, 224, 192},
     };
     for (const PaletteEntryCase& e : expected) {
         EXPECT_EQ(entries[e.index].peRed, e.red) << e.index;
         EXPECT_EQ(entries[e.index].peGreen, e.green) << e.index;
         EXPECT_EQ(entries[e.index].peBlue, e.blue) << e.index;
     }
-    for (const PALETTEENTRY& entry : entries)
-        EXPECT_EQ(entry.peFlags, 0);
+    for (const PALETTEENTRY& entry : entries) EXPECT_EQ(entry.peFlags, 0);
 }
 
-TEST_F(DibTest, PaletteRefusals)
-{
+TEST_F(DibTest, PaletteRefusals) {
     struct Case {
         const char* what;
         DibSpec spec;
@@ -291,8 +280,7 @@ TEST_F(DibTest, PaletteRefusals)
     }
 }
 
-TEST_F(DibTest, EveryRoutineLeavesTheLockCountAsItFoundIt)
-{
+TEST_F(DibTest, EveryRoutineLeavesTheLockCountAsItFoundIt) {
     DibSpec generated;
     generated.bitCount = 24;
     generated.pixels = {0, 0, 0, 0};

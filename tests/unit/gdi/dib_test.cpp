@@ -44,9 +44,15 @@ Dib MakeDib(int width, const std::vector<std::vector<uint32_t>>& pixels, int bit
         for (int x = 0; x < width; ++x) {
             uint32_t v = pixels[r][x];
             switch (bitCount) {
-            case 1: row[x / 8] |= (uint8_t)((v & 1) << (7 - x % 8)); break;
-            case 4: row[x / 2] |= (uint8_t)((v & 15) << (x % 2 ? 0 : 4)); break;
-            case 8: row[x] = (uint8_t)v; break;
+            case 1:
+                row[x / 8] |= (uint8_t)((v & 1) << (7 - x % 8));
+                break;
+            case 4:
+                row[x / 2] |= (uint8_t)((v & 15) << (x % 2 ? 0 : 4));
+                break;
+            case 8:
+                row[x] = (uint8_t)v;
+                break;
             case 24:
                 row[3 * x] = v & 0xFF;
                 row[3 * x + 1] = (v >> 8) & 0xFF;
@@ -61,8 +67,8 @@ Dib MakeDib(int width, const std::vector<std::vector<uint32_t>>& pixels, int bit
 int16_t DrawWhole(HDC dc, const Dib& d, int x, int y) {
     const BITMAPINFOHEADER& h = d.info()->bmiHeader;
     WORD w = (WORD)h.biWidth, ht = (WORD)(h.biHeight < 0 ? -h.biHeight : h.biHeight);
-    return SetDIBitsToDevice(dc, (int16_t)x, (int16_t)y, w, ht, 0, 0, 0, ht, d.bits.data(), d.info(),
-                             DIB_RGB_COLORS);
+    return SetDIBitsToDevice(dc, (int16_t)x, (int16_t)y, w, ht, 0, 0, 0, ht, d.bits.data(),
+                             d.info(), DIB_RGB_COLORS);
 }
 
 const std::vector<uint32_t> kColours = {0x000000, 0xFF0000, 0x00FF00, 0x0000FF,
@@ -81,7 +87,9 @@ struct DepthCase {
     bool topDown;
 };
 
-void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.bitCount << " bits" << (c.topDown ? " top-down" : ""); }
+void PrintTo(const DepthCase& c, std::ostream* os) {
+    *os << c.bitCount << " bits" << (c.topDown ? " top-down" : "");
+}
 
 class DibDepths : public GdiTest, public ::testing::WithParamInterface<DepthCase> {};
 
@@ -130,7 +138,8 @@ TEST_F(GdiTest, DibIsClippedAtTheScreenEdges) {
     EXPECT_EQ(At(3, 0), kWhite);
     DrawWhole(dc, d, kScreenW - 3, kScreenH - 2);
     for (int r = 0; r < 2; ++r)
-        for (int x = 0; x < 3; ++x) EXPECT_EQ(At(kScreenW - 3 + x, kScreenH - 2 + r), kColours[p[r][x]]);
+        for (int x = 0; x < 3; ++x)
+            EXPECT_EQ(At(kScreenW - 3 + x, kScreenH - 2 + r), kColours[p[r][x]]);
     // wholly off the screen: nothing, and still the lines handed over
     EXPECT_EQ(DrawWhole(dc, d, -5, 10), 3);
     EXPECT_EQ(DrawWhole(dc, d, 10, kScreenH), 3);
@@ -154,13 +163,16 @@ TEST_F(GdiTest, FourBitRunsMayStartAndEndHalfwayThroughAByte) {
         DrawWhole(dc, d, c.x, 0);
         for (int r = 0; r < 3; ++r)
             for (int x = c.from; x < 5; ++x)
-                EXPECT_EQ(At(c.x + x, r), kColours[p[r][x]]) << "from column " << c.from << ", row " << r << ", column " << x;
-        EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 3 * (5 - c.from)) << "from column " << c.from;
+                EXPECT_EQ(At(c.x + x, r), kColours[p[r][x]])
+                    << "from column " << c.from << ", row " << r << ", column " << x;
+        EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 3 * (5 - c.from))
+            << "from column " << c.from;
     }
     // a source rectangle of one pixel, at an odd and at an even column
     for (int column : {1, 2}) {
         Clear(kWhite);
-        SetDIBitsToDevice(dc, 10, 10, 1, 1, (int16_t)column, 2, 0, 3, d.bits.data(), d.info(), DIB_RGB_COLORS);
+        SetDIBitsToDevice(dc, 10, 10, 1, 1, (int16_t)column, 2, 0, 3, d.bits.data(), d.info(),
+                          DIB_RGB_COLORS);
         EXPECT_EQ(At(10, 10), kColours[p[0][column]]) << "column " << column;
         EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 1) << "column " << column;
     }
@@ -171,7 +183,9 @@ TEST_F(GdiTest, DibSourceRectangleCountsRowsFromTheBottom) {
     std::vector<std::vector<uint32_t>> p = {{1, 2, 3, 4}, {5, 6, 7, 0}, {2, 3, 4, 5}};
     Dib d = MakeDib(4, p, 8, kColours, false, 8);
     Clear(kWhite);
-    EXPECT_EQ(SetDIBitsToDevice(dc, 10, 10, 2, 1, 1, 1, 0, 3, d.bits.data(), d.info(), DIB_RGB_COLORS), 3);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dc, 10, 10, 2, 1, 1, 1, 0, 3, d.bits.data(), d.info(), DIB_RGB_COLORS),
+        3);
     EXPECT_EQ(At(10, 10), kColours[6]);
     EXPECT_EQ(At(11, 10), kColours[7]);
     EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 2);
@@ -184,13 +198,16 @@ TEST_F(GdiTest, DibBandReadsOnlyTheScanLinesGiven) {
     auto band = std::make_unique<uint8_t[]>(d.stride);
     std::memcpy(band.get(), d.bits.data() + d.stride, d.stride);
     Clear(kWhite);
-    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 3, 3, 0, 0, 1, 1, band.get(), d.info(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 3, 3, 0, 0, 1, 1, band.get(), d.info(), DIB_RGB_COLORS),
+              1);
     EXPECT_EQ(Count(0, 1, 3, 2, kColours[2]), 3);
     EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kWhite), 3) << Picture(0, 0, 4, 4);
 
     // more lines asked for than the bitmap has: only what it has, counted
-    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 3, 3, 0, 0, 2, 50, d.bits.data(), d.info(), DIB_RGB_COLORS), 1);
-    EXPECT_EQ(SetDIBitsToDevice(dc, 0, 0, 3, 3, 0, 0, 3, 1, d.bits.data(), d.info(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dc, 0, 0, 3, 3, 0, 0, 2, 50, d.bits.data(), d.info(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(
+        SetDIBitsToDevice(dc, 0, 0, 3, 3, 0, 0, 3, 1, d.bits.data(), d.info(), DIB_RGB_COLORS), 0);
 }
 
 TEST_F(GdiTest, DibColourTableFollowsClrUsed) {

@@ -18,7 +18,9 @@ constexpr int kScreenW = 64;
 constexpr int kScreenH = 48;
 constexpr uint32_t kBlack = 0x000000, kWhite = 0xFFFFFF;
 
-inline LRESULT TestProc(HWND w, UINT m, WPARAM wp, LPARAM lp) { return DefWindowProc(w, m, wp, lp); }
+inline LRESULT TestProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    return DefWindowProc(w, m, wp, lp);
+}
 
 class GdiTest : public ::testing::Test {
 protected:
@@ -47,13 +49,13 @@ protected:
 
     // A window owned by the show, so drawn inside its native window, above it.
     HWND OwnedPopup(int x, int y, int w, int h) {
-        return CreateWindowEx(0, "GdiTestWindow", "", WS_POPUP | WS_VISIBLE, (int16_t)x,
-                              (int16_t)y, (int16_t)w, (int16_t)h, show, 0, 0, nullptr);
+        return CreateWindowEx(0, "GdiTestWindow", "", WS_POPUP | WS_VISIBLE, (int16_t)x, (int16_t)y,
+                              (int16_t)w, (int16_t)h, show, 0, 0, nullptr);
     }
 
     HWND Child(int x, int y, int w, int h) {
-        return CreateWindowEx(0, "GdiTestWindow", "", WS_CHILD | WS_VISIBLE, (int16_t)x,
-                              (int16_t)y, (int16_t)w, (int16_t)h, show, 0, 0, nullptr);
+        return CreateWindowEx(0, "GdiTestWindow", "", WS_CHILD | WS_VISIBLE, (int16_t)x, (int16_t)y,
+                              (int16_t)w, (int16_t)h, show, 0, 0, nullptr);
     }
 
     uint32_t At(int x, int y) const { return screen->screenPixel(x, y); }

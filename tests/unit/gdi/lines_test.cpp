@@ -46,12 +46,13 @@ TEST_F(GdiTest, RectangleHasAPenOutlineAndABrushInside) {
     SelectObject(dc, GetStockObject(WHITE_PEN));
     SelectObject(dc, GetStockObject(GRAY_BRUSH));
     EXPECT_TRUE(Rectangle(dc, 2, 2, 7, 6));
-    EXPECT_EQ(Marks(1, 1, 8, 7, kWhite), ".......\n"
-                                   ".#####.\n"
-                                   ".#...#.\n"
-                                   ".#...#.\n"
-                                   ".#####.\n"
-                                   ".......\n");
+    EXPECT_EQ(Marks(1, 1, 8, 7, kWhite),
+              ".......\n"
+              ".#####.\n"
+              ".#...#.\n"
+              ".#...#.\n"
+              ".#####.\n"
+              ".......\n");
     EXPECT_EQ(Count(3, 3, 6, 5, 0x808080), 6);
     EXPECT_EQ(Count(2, 2, 7, 6, kWhite), 14);
     // without a pen, the brush fills a pixel less to the right and bottom
@@ -65,23 +66,26 @@ TEST_F(GdiTest, RectangleHasAPenOutlineAndABrushInside) {
 TEST_F(GdiTest, FrameRectInvertRectAndTheFocusRectangle) {
     RECT r{2, 2, 8, 6};
     FrameRect(dc, &r, GetStockObject(WHITE_BRUSH));
-    EXPECT_EQ(Picture(2, 2, 8, 6), "######\n"
-                                   "#....#\n"
-                                   "#....#\n"
-                                   "######\n");
+    EXPECT_EQ(Picture(2, 2, 8, 6),
+              "######\n"
+              "#....#\n"
+              "#....#\n"
+              "######\n");
     InvertRect(dc, &r);
-    EXPECT_EQ(Picture(2, 2, 8, 6), "......\n"
-                                   ".####.\n"
-                                   ".####.\n"
-                                   "......\n");
+    EXPECT_EQ(Picture(2, 2, 8, 6),
+              "......\n"
+              ".####.\n"
+              ".####.\n"
+              "......\n");
 
     Clear(kBlack);
     RECT f{10, 10, 16, 14};
     DrawFocusRect(dc, &f);
-    EXPECT_EQ(Picture(10, 10, 16, 14), "#.#.#.\n"
-                                       ".....#\n"
-                                       "#.....\n"
-                                       ".#.#.#\n");
+    EXPECT_EQ(Picture(10, 10, 16, 14),
+              "#.#.#.\n"
+              ".....#\n"
+              "#.....\n"
+              ".#.#.#\n");
     // drawn again, it takes itself away, also over a coloured background
     DrawFocusRect(dc, &f);
     EXPECT_EQ(CountNot(0, 0, kScreenW, kScreenH, kBlack), 0);

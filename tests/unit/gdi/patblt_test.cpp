@@ -6,9 +6,9 @@ namespace {
 struct RopCase {
     const char* name;
     DWORD rop;
-    uint32_t before;     // screen pixel before
-    COLORREF brush;      // selected solid brush
-    uint32_t expected;   // screen pixel after
+    uint32_t before;    // screen pixel before
+    COLORREF brush;     // selected solid brush
+    uint32_t expected;  // screen pixel after
 };
 
 void PrintTo(const RopCase& c, std::ostream* os) { *os << c.name; }
@@ -65,7 +65,7 @@ TEST_F(GdiTest, PatBltWithTheNullBrushPaintsNothing) {
 
 struct EdgeCase {
     const char* name;
-    int x, y, w, h;          // in the child's client coordinates
+    int x, y, w, h;                // in the child's client coordinates
     int left, top, right, bottom;  // what must turn white, screen coordinates
 };
 
@@ -87,19 +87,19 @@ TEST_P(ClipAtEdges, PaintsOnlyInsideTheWindow) {
     ReleaseDC(child, cdc);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, ClipAtEdges,
-    ::testing::Values(EdgeCase{"left", -5, 2, 8, 3, 8, 8, 11, 11},
-                      EdgeCase{"top", 4, -3, 2, 5, 12, 6, 14, 8},
-                      EdgeCase{"right", 17, 1, 10, 2, 25, 7, 28, 9},
-                      EdgeCase{"bottom", 0, 8, 3, 9, 8, 14, 11, 16},
-                      EdgeCase{"all four", -100, -100, 300, 300, 8, 6, 28, 16},
-                      EdgeCase{"outside", 25, 0, 5, 5, 0, 0, 0, 0}),
-    [](const auto& param) {
-        std::string n = param.param.name;
-        for (char& ch : n) if (ch == ' ') ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Edges, ClipAtEdges,
+                         ::testing::Values(EdgeCase{"left", -5, 2, 8, 3, 8, 8, 11, 11},
+                                           EdgeCase{"top", 4, -3, 2, 5, 12, 6, 14, 8},
+                                           EdgeCase{"right", 17, 1, 10, 2, 25, 7, 28, 9},
+                                           EdgeCase{"bottom", 0, 8, 3, 9, 8, 14, 11, 16},
+                                           EdgeCase{"all four", -100, -100, 300, 300, 8, 6, 28, 16},
+                                           EdgeCase{"outside", 25, 0, 5, 5, 0, 0, 0, 0}),
+                         [](const auto& param) {
+                             std::string n = param.param.name;
+                             for (char& ch : n)
+                                 if (ch == ' ') ch = '_';
+                             return n;
+                         });
 
 TEST_F(GdiTest, TheScreenEdgesClip) {
     ASSERT_TRUE(PatBlt(dc, -4, -4, 8, 8, WHITENESS));
@@ -151,8 +151,11 @@ TEST_F(GdiTest, StockBrushesHaveTheirGreys) {
     struct {
         int stock;
         uint32_t pixel;
-    } cases[] = {{WHITE_BRUSH, 0xFFFFFF}, {LTGRAY_BRUSH, 0xC0C0C0}, {GRAY_BRUSH, 0x808080},
-                 {DKGRAY_BRUSH, 0x404040}, {BLACK_BRUSH, 0x000000}};
+    } cases[] = {{WHITE_BRUSH, 0xFFFFFF},
+                 {LTGRAY_BRUSH, 0xC0C0C0},
+                 {GRAY_BRUSH, 0x808080},
+                 {DKGRAY_BRUSH, 0x404040},
+                 {BLACK_BRUSH, 0x000000}};
     Clear(kWhite);
     int x = 0;
     for (const auto& c : cases) {
@@ -167,8 +170,9 @@ TEST_F(GdiTest, StockBrushesHaveTheirGreys) {
 }
 
 TEST_F(GdiTest, DeletingAStockObjectDoesNothing) {
-    for (int stock : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
-                      WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, ANSI_VAR_FONT, DEFAULT_PALETTE}) {
+    for (int stock :
+         {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
+          BLACK_PEN, NULL_PEN, SYSTEM_FONT, ANSI_VAR_FONT, DEFAULT_PALETTE}) {
         HGDIOBJ o = GetStockObject((int16_t)stock);
         ASSERT_NE(o, 0) << stock;
         EXPECT_TRUE(DeleteObject(o)) << stock;

@@ -65,7 +65,8 @@ TEST_F(TextTest, TextExtentAddsUpTheCharacters) {
     EXPECT_GT(LOWORD(ab), 0);
     EXPECT_EQ(LOWORD(GetTextExtent(dc, "ab", 0)), 0);
 
-    HFONT bold = CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    HFONT bold =
+        CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     HGDIOBJ old = SelectObject(dc, bold);
     const char* caption = "Quorin\xB4s Bildschirmschoner";
     DWORD boldWidth = LOWORD(GetTextExtent(dc, caption, (int16_t)strlen(caption)));
@@ -96,8 +97,8 @@ TEST_F(TextTest, GermanLettersAndTheAcuteAccentDraw) {
     struct {
         const char* accented;
         const char* base;
-    } cases[] = {{"\xC4", "A"}, {"\xD6", "O"}, {"\xDC", "U"}, {"\xE4", "a"},
-                 {"\xF6", "o"}, {"\xFC", "u"}, {"\xDF", "B"}, {"\xB4", "'"}, {"\x80", "C"}};
+    } cases[] = {{"\xC4", "A"}, {"\xD6", "O"}, {"\xDC", "U"}, {"\xE4", "a"}, {"\xF6", "o"},
+                 {"\xFC", "u"}, {"\xDF", "B"}, {"\xB4", "'"}, {"\x80", "C"}};
     for (const auto& c : cases) {
         Clear(kBlack);
         TextOut(dc, 2, 2, c.accented, 1);

@@ -57,8 +57,8 @@ TEST_F(TraceTest, DrawingOfTheCoresOwnWindowsIsNotTraced) {
     wc.lpfnWndProc = TestProc;
     wc.lpszClassName = "GdiTestSystemClass";
     ASSERT_NE(platform::RegisterSystemClass(&wc), 0);
-    HWND control = CreateWindowEx(0, "GdiTestSystemClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10,
-                                  10, show, 0, 0, nullptr);
+    HWND control = CreateWindowEx(0, "GdiTestSystemClass", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10,
+                                  show, 0, 0, nullptr);
     ASSERT_TRUE(platform::IsSystemClassWindow(control));
     HDC cdc = GetDC(control);
     PatBlt(cdc, 0, 0, 5, 5, WHITENESS);
@@ -83,7 +83,8 @@ TEST_F(GdiTest, IconIsDrawnThroughItsMask) {
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             if (20 + x >= kScreenW || 10 + y >= kScreenH) continue;
-            uint32_t want = image->transparent[y * 32 + x] ? 0x010203u : image->pixels[y * 32 + x] & 0xFFFFFF;
+            uint32_t want =
+                image->transparent[y * 32 + x] ? 0x010203u : image->pixels[y * 32 + x] & 0xFFFFFF;
             ASSERT_EQ(At(20 + x, 10 + y), want) << x << "," << y;
         }
     EXPECT_FALSE(DrawIcon(dc, 0, 0, 0x7FFF));

@@ -30,7 +30,8 @@ class WaitSemantics : public testing::TestWithParam<WaitCase> {};
 TEST_P(WaitSemantics, ReturnsDueEventOrAdvancesByTimeout) {
     const WaitCase& c = GetParam();
     HeadlessBackend backend(640, 480, c.clockStart);
-    for (size_t i = 0; i < c.eventTimes.size(); ++i) backend.moveMouse(static_cast<int>(i), 0, c.eventTimes[i]);
+    for (size_t i = 0; i < c.eventTimes.size(); ++i)
+        backend.moveMouse(static_cast<int>(i), 0, c.eventTimes[i]);
     BackendEvent event;
     EXPECT_EQ(backend.waitEvent(event, c.timeout), c.expectEvent);
     if (c.expectEvent) {
@@ -42,17 +43,16 @@ TEST_P(WaitSemantics, ReturnsDueEventOrAdvancesByTimeout) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headless, WaitSemantics,
-    testing::Values(
-        WaitCase{"NothingScriptedAdvancesByTimeout", 100, {}, 50, false, 0, 150},
-        WaitCase{"ZeroTimeoutLeavesClock", 100, {}, 0, false, 0, 100},
-        WaitCase{"ImmediateEventKeepsClock", 100, {0}, 50, true, 0, 100},
-        WaitCase{"PastEventKeepsClock", 100, {40}, 50, true, 0, 100},
-        WaitCase{"EventBeforeTimeoutLandsOnItsTime", 100, {130}, 50, true, 0, 130},
-        WaitCase{"EventExactlyAtTimeoutIsDelivered", 100, {150}, 50, true, 0, 150},
-        WaitCase{"EventAfterTimeoutWaitsItsTurn", 100, {151}, 50, false, 0, 150},
-        WaitCase{"EndlessWaitJumpsToNextEvent", 100, {9000}, kForever, true, 0, 9000},
-        WaitCase{"FirstInOrderWinsOverEarlierTime", 100, {300, 200}, 500, true, 0, 300},
-        WaitCase{"ClockWrapsAtTwoToThe32", 0xFFFFFFF0u, {0x10}, 100, true, 0, 0x10}),
+    testing::Values(WaitCase{"NothingScriptedAdvancesByTimeout", 100, {}, 50, false, 0, 150},
+                    WaitCase{"ZeroTimeoutLeavesClock", 100, {}, 0, false, 0, 100},
+                    WaitCase{"ImmediateEventKeepsClock", 100, {0}, 50, true, 0, 100},
+                    WaitCase{"PastEventKeepsClock", 100, {40}, 50, true, 0, 100},
+                    WaitCase{"EventBeforeTimeoutLandsOnItsTime", 100, {130}, 50, true, 0, 130},
+                    WaitCase{"EventExactlyAtTimeoutIsDelivered", 100, {150}, 50, true, 0, 150},
+                    WaitCase{"EventAfterTimeoutWaitsItsTurn", 100, {151}, 50, false, 0, 150},
+                    WaitCase{"EndlessWaitJumpsToNextEvent", 100, {9000}, kForever, true, 0, 9000},
+                    WaitCase{"FirstInOrderWinsOverEarlierTime", 100, {300, 200}, 500, true, 0, 300},
+                    WaitCase{"ClockWrapsAtTwoToThe32", 0xFFFFFFF0u, {0x10}, 100, true, 0, 0x10}),
     [](const testing::TestParamInfo<WaitCase>& param) { return std::string(param.param.name); });
 
 TEST(HeadlessInput, ScriptedEventsArriveInOrderAndOnce) {

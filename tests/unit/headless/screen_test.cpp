@@ -39,7 +39,8 @@ TEST(HeadlessScreen, TopmostWindowWinsAndRaiseReorders) {
     auto check = [&](std::initializer_list<Probe> probes, const char* when) {
         const std::vector<uint32_t> screen = backend.composeScreen();
         for (const Probe& p : probes) {
-            EXPECT_EQ(backend.screenPixel(p.x, p.y), p.colour) << when << " at " << p.x << "," << p.y;
+            EXPECT_EQ(backend.screenPixel(p.x, p.y), p.colour)
+                << when << " at " << p.x << "," << p.y;
             EXPECT_EQ(screen[p.y * 100 + p.x], p.colour) << when << " at " << p.x << "," << p.y;
         }
     };
@@ -79,8 +80,10 @@ TEST(HeadlessScreen, ResizeKeepsTheOverlappingPixels) {
 // Screenshots must be readable by an ordinary image reader, pixel for pixel.
 TEST(HeadlessScreen, BmpAndPngFilesReadBackAsTheComposedScreen) {
     const char* convert = "/usr/bin/convert";
-    if (std::FILE* f = std::fopen(convert, "rb")) std::fclose(f);
-    else GTEST_SKIP() << "ImageMagick is not installed";
+    if (std::FILE* f = std::fopen(convert, "rb"))
+        std::fclose(f);
+    else
+        GTEST_SKIP() << "ImageMagick is not installed";
     HeadlessBackend backend(3, 2, 0);
     const NativeId id = Filled(backend, {0, 0, 3, 2}, 0);
     platform::PixelBuffer buffer = backend.pixels(id);
@@ -98,7 +101,8 @@ TEST(HeadlessScreen, BmpAndPngFilesReadBackAsTheComposedScreen) {
         pclose(pipe);
         ASSERT_EQ(got, sizeof rgb) << ext;
         for (int i = 0; i < 6; ++i) {
-            const uint32_t p = uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
+            const uint32_t p =
+                uint32_t(rgb[3 * i]) << 16 | uint32_t(rgb[3 * i + 1]) << 8 | rgb[3 * i + 2];
             EXPECT_EQ(p, colours[i]) << ext << " pixel " << i;
         }
     }

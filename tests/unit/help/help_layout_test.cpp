@@ -16,7 +16,9 @@ using platform::HelpPiece;
 // Every character 6 pixels wide, 7 in the title; lines 10 and 14 high.
 platform::HelpMeasure FixedMeasure() {
     platform::HelpMeasure m;
-    m.width = [](const std::string& text, bool title) { return (int)text.size() * (title ? 7 : 6); };
+    m.width = [](const std::string& text, bool title) {
+        return (int)text.size() * (title ? 7 : 6);
+    };
     m.lineHeight = 10;
     m.titleHeight = 14;
     return m;
@@ -35,8 +37,8 @@ TEST(HelpLayout, WrapsWordsAndKeepsJumpsApart) {
     topic.text = "aaaa bbbb cc dd {ee ff|7} gg\n\nzwei";
     const int width = 2 * HelpMargin + 10 * 6;
     HelpLayout layout = platform::LayOutHelpTopic(topic, width, FixedMeasure());
-    EXPECT_EQ(Texts(layout),
-              (std::vector<std::string>{"Titel", "aaaa bbbb ", "cc dd ", "ee ", "ff", " gg", "zwei"}));
+    EXPECT_EQ(Texts(layout), (std::vector<std::string>{"Titel", "aaaa bbbb ", "cc dd ", "ee ", "ff",
+                                                       " gg", "zwei"}));
     EXPECT_EQ(layout.jumps, (std::vector<uint32_t>{7}));
     struct Expect {
         int x, y, width, jump;

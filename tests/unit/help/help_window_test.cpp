@@ -45,7 +45,10 @@ TEST_F(HelpWindow, HasTheCaptionMenuButtonsAndPaneOfWindowsHelp) {
     std::vector<std::string> buttons;
     for (uint16_t id : {HelpContentsButton, HelpSearchButton, HelpBackButton, HelpHistoryButton})
         buttons.push_back(text(item(id)));
-    EXPECT_EQ(buttons, (std::vector<std::string>{"&Inhalt", "&Suchen", "&Zur\xFC" "ck", "Bis&her"}));
+    EXPECT_EQ(buttons, (std::vector<std::string>{"&Inhalt", "&Suchen",
+                                                 "&Zur\xFC"
+                                                 "ck",
+                                                 "Bis&her"}));
     EXPECT_FALSE(IsWindowEnabled(item(HelpBackButton)));  // nowhere to go back to yet
     EXPECT_FALSE(IsWindowVisible(item(HelpScrollBar))) << "the first topic fits";
     EXPECT_EQ(GetFocus(), pane());
@@ -168,23 +171,42 @@ TEST_F(HelpWindow, PaneScrollsByKeysWheelAndScrollBar) {
         {"Page Down", [&] { key(VK_NEXT); }, line + page},
         {"Home", [&] { key(VK_HOME); }, 0},
         {"Up at the top", [&] { key(VK_UP); }, 0},
-        {"wheel towards the user", [&] { backend_->wheel(-1, centreOf(pane()).x, centreOf(pane()).y); pump(); }, 3 * line},
-        {"wheel away", [&] { backend_->wheel(1, centreOf(pane()).x, centreOf(pane()).y); pump(); }, 0},
+        {"wheel towards the user",
+         [&] {
+             backend_->wheel(-1, centreOf(pane()).x, centreOf(pane()).y);
+             pump();
+         },
+         3 * line},
+        {"wheel away",
+         [&] {
+             backend_->wheel(1, centreOf(pane()).x, centreOf(pane()).y);
+             pump();
+         },
+         0},
         // Over a button the wheel goes up to the window, which hands it to the pane.
-        {"wheel over a button", [&] {
+        {"wheel over a button",
+         [&] {
              POINT at = centreOf(item(HelpContentsButton));
              backend_->wheel(-1, at.x, at.y);
              pump();
-         }, 3 * line},
-        {"wheel over the scroll bar", [&] {
+         },
+         3 * line},
+        {"wheel over the scroll bar",
+         [&] {
              backend_->wheel(1, barX, (barRect.top + barRect.bottom) / 2);
              pump();
-         }, 0},
+         },
+         0},
         {"down arrow", [&] { click(downArrow); }, line},
         {"track below the thumb", [&] { click(lowTrack); }, line + page},
         {"up arrow", [&] { click(upArrow); }, page},
         {"End", [&] { key(VK_END); }, most},
-        {"wheel past the end", [&] { backend_->wheel(-2, centreOf(pane()).x, centreOf(pane()).y); pump(); }, most},
+        {"wheel past the end",
+         [&] {
+             backend_->wheel(-2, centreOf(pane()).x, centreOf(pane()).y);
+             pump();
+         },
+         most},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -259,7 +281,8 @@ TEST_F(HelpWindow, BisherListsTheTopicsSeenLatestFirst) {
     };
     clickItem(HelpHistoryButton);
     backend_->onIdle = nullptr;
-    EXPECT_EQ(listed, (std::vector<std::string>{"Thema A", "Inhalt", "Kennwort einstellen", "Bisher"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"Thema A", "Inhalt", "Kennwort einstellen", "Bisher"}));
     EXPECT_EQ(CurrentHelpTopic(), 9000u);
     EXPECT_TRUE(others().empty()) << "the list went with its choice";
     // Back from there goes to where "Bisher" was chosen.
@@ -320,9 +343,12 @@ TEST_F(HelpWindow, SuchenFindsTopicsByTitleAndKeyword) {
         std::vector<std::string> listed;
         uint32_t shown;  // after Enter; the topic before when nothing is found
     } cases[] = {
-        {"alp", {"Thema A"}, 10},             // a keyword, letter case aside
+        {"alp", {"Thema A"}, 10},                               // a keyword, letter case aside
         {"thema", {"Thema A", "Thema B", "Langes Thema"}, 10},  // titles; Enter takes the first
-        {"\xFC" "bersicht", {"Inhalt"}, 1},     // cp1252 letters fold too
+        {"\xFC"
+         "bersicht",
+         {"Inhalt"},
+         1},  // cp1252 letters fold too
         {"kennwort", {"Kennwort einstellen"}, 9000},
         {"zzz", {}, 20},
     };

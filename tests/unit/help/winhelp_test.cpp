@@ -25,8 +25,12 @@ TEST(HelpFile, TopicsTitlesAndKeywords) {
         const char* text;
         std::vector<std::string> keywords;
     } cases[] = {
-        {1, true, "Inhalt", "Erste Zeile gleich weiter.\n\nZum {Thema A|10} oder zum {Thema B|20}.",
-         {"\xDC" "bersicht"}},
+        {1,
+         true,
+         "Inhalt",
+         "Erste Zeile gleich weiter.\n\nZum {Thema A|10} oder zum {Thema B|20}.",
+         {"\xDC"
+          "bersicht"}},
         {10, true, "Thema A", "Text A. Weiter zu {Thema B|20}.", {"Alpha", "Anfang"}},
         {9000, true, "Kennwort einstellen", "Geben Sie das Kennwort zweimal ein.", {}},
         {9001, false, "", "", {}},

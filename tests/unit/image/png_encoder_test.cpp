@@ -38,7 +38,8 @@ TEST(PngEncoder, NoisyPicturesReadBackExactly) {
         for (uint8_t& byte : pixels) byte = static_cast<uint8_t>(random());
         const std::vector<uint8_t> file = png::Encode(width, height, channels, pixels);
         ASSERT_FALSE(file.empty());
-        const std::string path = testing::TempDir() + "/png_encoder_" + std::to_string(channels) + ".png";
+        const std::string path =
+            testing::TempDir() + "/png_encoder_" + std::to_string(channels) + ".png";
         std::FILE* out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), out), file.size());
@@ -64,14 +65,14 @@ TEST(PngEncoder, PicturesItCannotDescribeGiveNoFile) {
         size_t bytes;
     };
     const Case cases[] = {
-        {"no columns", 0, 2, 3, 0},
-        {"negative height", 2, -1, 3, 6},
-        {"two channels", 2, 2, 2, 8},
-        {"five channels", 2, 2, 5, 20},
+        {"no columns", 0, 2, 3, 0},     {"negative height", 2, -1, 3, 6},
+        {"two channels", 2, 2, 2, 8},   {"five channels", 2, 2, 5, 20},
         {"too few bytes", 2, 2, 4, 15},
     };
     for (const Case& c : cases)
-        EXPECT_TRUE(png::Encode(c.width, c.height, c.channels, std::vector<uint8_t>(c.bytes, 9)).empty()) << c.what;
+        EXPECT_TRUE(
+            png::Encode(c.width, c.height, c.channels, std::vector<uint8_t>(c.bytes, 9)).empty())
+            << c.what;
 }
 
 }  // namespace

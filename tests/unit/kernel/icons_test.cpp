@@ -14,7 +14,7 @@ TEST_F(IconsTest, ModuleIconIsDecodedWithItsMask) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 32);
     EXPECT_EQ(image->height, 32);
-    EXPECT_EQ(image->pixels[5 * 32 + 0], 0xFF0000u);   // left half: colour 1
+    EXPECT_EQ(image->pixels[5 * 32 + 0], 0xFF0000u);  // left half: colour 1
     EXPECT_EQ(image->pixels[5 * 32 + 15], 0xFF0000u);
     EXPECT_EQ(image->pixels[5 * 32 + 16], 0x00FF00u);  // right half: colour 2
     EXPECT_EQ(image->pixels[31 * 32 + 31], 0x00FF00u);

@@ -21,7 +21,8 @@ inline void FirstExport() {}
 inline void SecondExport() {}
 
 // The block of strings `first` to `first + 15`; ids missing from `texts` get length 0.
-inline std::vector<uint8_t> StringBlock(unsigned first, const std::map<unsigned, std::string>& texts) {
+inline std::vector<uint8_t> StringBlock(unsigned first,
+                                        const std::map<unsigned, std::string>& texts) {
     std::vector<uint8_t> block;
     for (unsigned id = first; id < first + 16; ++id) {
         auto it = texts.find(id);
@@ -71,8 +72,8 @@ struct ModuleFixture {
     std::vector<uint8_t> bild2 = std::vector<uint8_t>(32, 0xB2);
     std::vector<uint8_t> wave1 = std::vector<uint8_t>(48, 0x57);
     std::vector<uint8_t> numbered = std::vector<uint8_t>(16, 0x64);
-    std::vector<uint8_t> strings63 = StringBlock(992, {{1000, "PWProtected"}, {1001, "control.ini"},
-                                                       {1007, "ScreenSaver.Quorin"}});
+    std::vector<uint8_t> strings63 = StringBlock(
+        992, {{1000, "PWProtected"}, {1001, "control.ini"}, {1007, "ScreenSaver.Quorin"}});
     std::vector<uint8_t> strings64 = StringBlock(1008, {{1009, "graph.hlp"}, {1023, "last"}});
     std::vector<uint8_t> icon = IconImageBytes();
     std::vector<uint8_t> group = GroupIconBytes(1);
@@ -91,8 +92,8 @@ struct ModuleFixture {
         {"SCREENSAVERPROC", &FirstExport},
         {"DLGGETPASSWORD", &SecondExport},
     };
-    platform::ModuleImage image{"Quorin", "SCRNSAVE :Quorin", resources.data(), resources.size(),
-                                exports.data(), exports.size()};
+    platform::ModuleImage image{"Quorin",         "SCRNSAVE :Quorin", resources.data(),
+                                resources.size(), exports.data(),     exports.size()};
 };
 
 }  // namespace kernel_test

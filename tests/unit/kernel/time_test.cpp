@@ -7,7 +7,8 @@
 namespace {
 
 TEST(TimeTest, TickCountFollowsTheBackendClock) {
-    platform::headless::HeadlessBackend& backend = platform::headless::InstallHeadless(640, 480, 123456);
+    platform::headless::HeadlessBackend& backend =
+        platform::headless::InstallHeadless(640, 480, 123456);
     EXPECT_EQ(GetTickCount(), 123456u);
     EXPECT_EQ(GetCurrentTime(), 123456u);
     platform::BackendEvent event;

@@ -29,7 +29,8 @@ TEST_F(ProfileConcurrencyTest, TwoWritersLoseNoEntry) {
         return [prefix] {
             for (int i = 0; i < kEntries; ++i) {
                 std::string key = std::string(prefix) + std::to_string(i);
-                if (!WritePrivateProfileString("Shared", key.c_str(), std::to_string(i).c_str(), "control.ini"))
+                if (!WritePrivateProfileString("Shared", key.c_str(), std::to_string(i).c_str(),
+                                               "control.ini"))
                     _exit(2);
             }
         };
@@ -47,7 +48,8 @@ TEST_F(ProfileConcurrencyTest, TwoWritersLoseNoEntry) {
     for (const char* prefix : {"A", "B"})
         for (int i = 0; i < kEntries; ++i) {
             std::string key = std::string(prefix) + std::to_string(i);
-            missing += GetPrivateProfileInt("Shared", key.c_str(), -1, "control.ini") != static_cast<UINT>(i);
+            missing += GetPrivateProfileInt("Shared", key.c_str(), -1, "control.ini") !=
+                       static_cast<UINT>(i);
         }
     EXPECT_EQ(missing, 0);
     EXPECT_EQ(readFile().substr(0, 18), "; shared\n[Shared]\n");
@@ -64,7 +66,8 @@ TEST_F(ProfileConcurrencyTest, WriterKilledMidwayLeavesOldOrNewFileWhole) {
         SCOPED_TRACE(round);
         pid_t child = StartWriter([&] {
             for (int i = 0;; ++i)
-                WritePrivateProfileString("Flip", "value", (i % 2 ? first : second).c_str(), "control.ini");
+                WritePrivateProfileString("Flip", "value", (i % 2 ? first : second).c_str(),
+                                          "control.ini");
         });
         ASSERT_GT(child, 0);
         usleep(static_cast<useconds_t>(random() % 30000));
@@ -76,7 +79,9 @@ TEST_F(ProfileConcurrencyTest, WriterKilledMidwayLeavesOldOrNewFileWhole) {
     }
     // The next writer clears what the killed ones left.
     EXPECT_TRUE(WritePrivateProfileString("Keep", "stays", "here", "control.ini"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 }  // namespace

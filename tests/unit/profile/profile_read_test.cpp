@@ -28,7 +28,8 @@ const char kFile[] =
     "Spaced Key = a value with  blanks \n"
     "Eq=a=b\n"
     "[\xC4nderung]\n"
-    "\xFC" "ber=ja\n"
+    "\xFC"
+    "ber=ja\n"
     "[ Quoted ]\n"
     "k=v\n"
     "[ScreenSaver]\n"
@@ -43,19 +44,22 @@ TEST_F(ProfileReadTest, StringsFollowTheMatchingRules) {
         const char* expected;
     } cases[] = {
         {"ScreenSaver", "Password", "ABC"},
-        {"SCREENSAVER", "password", "ABC"},                 // case does not matter
-        {"ScreenSaver", "Later", "3"},                      // a section may come twice
-        {"ScreenSaver.Quorin", "Tonausgabe", "1"},          // the first duplicate wins
-        {"ScreenSaver.Quorin", "PWProtected", "2"},         // blanks around key and value
-        {" ScreenSaver.Quorin ", " PWProtected ", "2"},     // and around the names asked for
+        {"SCREENSAVER", "password", "ABC"},              // case does not matter
+        {"ScreenSaver", "Later", "3"},                   // a section may come twice
+        {"ScreenSaver.Quorin", "Tonausgabe", "1"},       // the first duplicate wins
+        {"ScreenSaver.Quorin", "PWProtected", "2"},      // blanks around key and value
+        {" ScreenSaver.Quorin ", " PWProtected ", "2"},  // and around the names asked for
         {"ScreenSaver.Quorin", "Spaced Key", "a value with  blanks"},
         {"ScreenSaver.Quorin", "Eq", "a=b"},
         {"ScreenSaver.Quorin", "Empty", ""},
         {"ScreenSaver.Quorin", "NoEquals", "default"},
         {"ScreenSaver.Quorin", "Commented", "default"},
-        {"ScreenSaver.Quorin", "Password", "default"},      // keys belong to their section
+        {"ScreenSaver.Quorin", "Password", "default"},  // keys belong to their section
         {"ScreenSaver.Quorin", "orphan", "default"},
-        {"\xE4NDERUNG", "\xDC" "BER", "ja"},                // cp1252 letters fold too
+        {"\xE4NDERUNG",
+         "\xDC"
+         "BER",
+         "ja"},  // cp1252 letters fold too
         {"Quoted", "k", "v"},
         {"ScreenSaver.Quori", "Tonausgabe", "default"},
         {"Missing", "Password", "default"},
@@ -63,7 +67,8 @@ TEST_F(ProfileReadTest, StringsFollowTheMatchingRules) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "[" << c.section << "] " << c.key);
         char buffer[64];
-        int16_t copied = GetPrivateProfileString(c.section, c.key, "default", buffer, sizeof buffer, "control.ini");
+        int16_t copied = GetPrivateProfileString(c.section, c.key, "default", buffer, sizeof buffer,
+                                                 "control.ini");
         EXPECT_STREQ(buffer, c.expected);
         EXPECT_EQ(copied, static_cast<int16_t>(std::strlen(c.expected)));
     }
@@ -79,7 +84,7 @@ TEST_F(ProfileReadTest, IntegersAreTheLeadingDigits) {
         {"Tonausgabe", 9, 1},
         {"PWProtected", 9, 2},
         {"Mixed", 9, 12},
-        {"Word", 9, 0},     // a value that does not start with a digit reads as 0
+        {"Word", 9, 0},  // a value that does not start with a digit reads as 0
         {"Empty", 9, 0},
         {"Signed", 9, 0},
         {"Big", 9, 4465},   // 16 bits, like the result
@@ -88,16 +93,21 @@ TEST_F(ProfileReadTest, IntegersAreTheLeadingDigits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Quorin", c.key, c.defaultValue, "control.ini"), c.expected);
+        EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Quorin", c.key, c.defaultValue, "control.ini"),
+                  c.expected);
     }
 }
 
 TEST_F(ProfileReadTest, MissingFileGivesDefaults) {
     char buffer[8];
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Quorin", "PWProtected", 0, "control.ini"), 0u);
-    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer, "control.ini"), 0);
+    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer,
+                                      "control.ini"),
+              0);
     EXPECT_STREQ(buffer, "");
-    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", nullptr, buffer, sizeof buffer, "control.ini"), 0);
+    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", nullptr, buffer, sizeof buffer,
+                                      "control.ini"),
+              0);
     EXPECT_STREQ(buffer, "");
 }
 
@@ -105,10 +115,13 @@ TEST_F(ProfileReadTest, CopiesAtMostSizeLessOne) {
     writeFile("[ScreenSaver]\nPassword=ABCDEFGHIJKLMNOPQRSTUVWXYZ\n");
     char buffer[32];
     std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", "", buffer, 21, "control.ini"), 20);
+    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", "", buffer, 21, "control.ini"),
+              20);
     EXPECT_STREQ(buffer, "ABCDEFGHIJKLMNOPQRST");
     EXPECT_EQ(buffer[21], 'x');
-    EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Nope", "long default", buffer, 5, "control.ini"), 4);
+    EXPECT_EQ(
+        GetPrivateProfileString("ScreenSaver", "Nope", "long default", buffer, 5, "control.ini"),
+        4);
     EXPECT_STREQ(buffer, "long");
     buffer[0] = 'x';
     EXPECT_EQ(GetPrivateProfileString("ScreenSaver", "Password", "", buffer, 0, "control.ini"), 0);
@@ -118,7 +131,8 @@ TEST_F(ProfileReadTest, CopiesAtMostSizeLessOne) {
 TEST_F(ProfileReadTest, NullKeyListsTheKeysOfASection) {
     writeFile("[A]\none=1\ntwo=2\nONE=3\n[B]\nthree=3\n[a]\nfour=4\n");
     char buffer[32];
-    int16_t length = GetPrivateProfileString("A", nullptr, "", buffer, sizeof buffer, "control.ini");
+    int16_t length =
+        GetPrivateProfileString("A", nullptr, "", buffer, sizeof buffer, "control.ini");
     // Each key ends in a zero, and one more zero ends the list.
     ASSERT_EQ(length, 13);
     EXPECT_EQ(std::string(buffer, 14), std::string("one\0two\0four\0\0", 14));
@@ -153,7 +167,8 @@ TEST_F(ProfileReadTest, FileWithADirectoryIsUsedAsItIs) {
     std::ofstream(home + "/elsewhere/my.ini") << "[S]\nKey=there\n";
     writeFile("[S]\nKey=here\n", "my.ini");
     char buffer[16];
-    GetPrivateProfileString("S", "Key", "", buffer, sizeof buffer, (home + "/elsewhere/my.ini").c_str());
+    GetPrivateProfileString("S", "Key", "", buffer, sizeof buffer,
+                            (home + "/elsewhere/my.ini").c_str());
     EXPECT_STREQ(buffer, "there");
     GetPrivateProfileString("S", "Key", "", buffer, sizeof buffer, "my.ini");
     EXPECT_STREQ(buffer, "here");

@@ -71,9 +71,11 @@ TEST_F(ProfileRobustnessTest, NoRegularFileReadsAsMissingAndIsKept) {
          [](const std::string& p) { return std::filesystem::is_directory(p); }},
         {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          [](const std::string& p) { return std::filesystem::is_fifo(p); }},
-        {"link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+        {"link to /dev/zero",
+         [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
          [](const std::string& p) { return std::filesystem::is_symlink(p); }},
-        {"socket", [](const std::string& p) {
+        {"socket",
+         [](const std::string& p) {
              int s = socket(AF_UNIX, SOCK_STREAM, 0);
              sockaddr_un address{};
              address.sun_family = AF_UNIX;
@@ -111,7 +113,8 @@ TEST_F(ProfileRobustnessTest, UnreadableFileIsNotReplaced) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     writeFile("[ScreenSaver]\nPassword=KEEP\n");
     chmod(path().c_str(), 0);
-    EXPECT_FALSE(WritePrivateProfileString("ScreenSaver.Quorin", "PWProtected", "1", "control.ini"));
+    EXPECT_FALSE(
+        WritePrivateProfileString("ScreenSaver.Quorin", "PWProtected", "1", "control.ini"));
     chmod(path().c_str(), 0600);
     EXPECT_EQ(readFile(), "[ScreenSaver]\nPassword=KEEP\n");
 }

@@ -37,8 +37,10 @@ struct EditCase {
 
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     size_t at = text.find(from);
-    if (at == std::string::npos) ADD_FAILURE() << "fixture lacks " << from;
-    else text.replace(at, from.size(), to);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "fixture lacks " << from;
+    else
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -48,15 +50,19 @@ TEST_F(ProfileWriteTest, EditsChangeOnlyTheirLines) {
          Replace(kBase, "Password=OLD\r\n", "Password=NEW\r\n")},
         {"replace, names in other case, spacing kept", "screensaver.QUORIN", "TONAUSGABE", "1",
          Replace(kBase, "Tonausgabe = 0\n", "Tonausgabe = 1\n")},
-        {"replace with empty", "ScreenSaver", "Password", "", Replace(kBase, "Password=OLD\r\n", "Password=\r\n")},
+        {"replace with empty", "ScreenSaver", "Password", "",
+         Replace(kBase, "Password=OLD\r\n", "Password=\r\n")},
         {"add to a section, after its last entry", "ScreenSaver.Quorin", "Neu", "5",
          Replace(kBase, "PWProtected=1\n", "PWProtected=1\nNeu=5\n")},
         {"add to a CRLF section", "ScreenSaver", "Extra", "e",
          Replace(kBase, "Password=OLD\r\n", "Password=OLD\r\nExtra=e\r\n")},
-        {"add to the last section, which has no final newline", "Other", "y", "2", kBase.substr(0, kBase.size() - 3) + "x=1\ny=2"},
+        {"add to the last section, which has no final newline", "Other", "y", "2",
+         kBase.substr(0, kBase.size() - 3) + "x=1\ny=2"},
         {"add a section at the end", "Neu", "k", "v", kBase + "\n\n[Neu]\nk=v\n"},
-        {"delete a key", "ScreenSaver", "Password", nullptr, Replace(kBase, "Password=OLD\r\n", "")},
-        {"delete a section with its comments and blank lines", "ScreenSaver.Quorin", nullptr, nullptr,
+        {"delete a key", "ScreenSaver", "Password", nullptr,
+         Replace(kBase, "Password=OLD\r\n", "")},
+        {"delete a section with its comments and blank lines", "ScreenSaver.Quorin", nullptr,
+         nullptr,
          Replace(kBase, "[ScreenSaver.Quorin]\nTonausgabe = 0\n; note\nPWProtected=1\n\n", "")},
         {"delete a missing key", "ScreenSaver", "Nothing", nullptr, kBase},
         {"delete a missing section", "Nothing", nullptr, nullptr, kBase},
@@ -73,8 +79,11 @@ TEST_F(ProfileWriteTest, EditsChangeOnlyTheirLines) {
 TEST_F(ProfileWriteTest, WrittenValuesReadBack) {
     EXPECT_TRUE(WritePrivateProfileString("ScreenSaver.Quorin", "PWProtected", "1", "control.ini"));
     EXPECT_TRUE(WritePrivateProfileString("ScreenSaver.Quorin", "Tonausgabe", "0", "control.ini"));
-    EXPECT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "\xC4\xD6=[x]", "control.ini"));
-    EXPECT_EQ(readFile(), "[ScreenSaver.Quorin]\nPWProtected=1\nTonausgabe=0\n\n[ScreenSaver]\nPassword=\xC4\xD6=[x]\n");
+    EXPECT_TRUE(
+        WritePrivateProfileString("ScreenSaver", "Password", "\xC4\xD6=[x]", "control.ini"));
+    EXPECT_EQ(readFile(),
+              "[ScreenSaver.Quorin]\nPWProtected=1\nTonausgabe=0\n\n[ScreenSaver]\nPassword="
+              "\xC4\xD6=[x]\n");
     char buffer[32];
     GetPrivateProfileString("ScreenSaver", "Password", "", buffer, sizeof buffer, "control.ini");
     EXPECT_STREQ(buffer, "\xC4\xD6=[x]");
@@ -127,7 +136,8 @@ TEST_F(ProfileWriteTest, FileIsPrivateToTheUser) {
     EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", "control.ini"));
     EXPECT_EQ(mode(path()), 0600u);
     chmod(path().c_str(), 0644);
-    EXPECT_TRUE(WritePrivateProfileString("S", "k", "w", "control.ini"));  // no change to the content
+    EXPECT_TRUE(
+        WritePrivateProfileString("S", "k", "w", "control.ini"));  // no change to the content
     EXPECT_EQ(mode(path()), 0600u);
 }
 
@@ -161,7 +171,8 @@ TEST_F(ProfileWriteTest, FailedWriteKeepsTheOldFileWhole) {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        BOOL written = WritePrivateProfileString("ScreenSaver", "Password", big.c_str(), "control.ini");
+        BOOL written =
+            WritePrivateProfileString("ScreenSaver", "Password", big.c_str(), "control.ini");
         _exit(written ? 1 : 0);
     }
     int status = 0;
@@ -169,7 +180,9 @@ TEST_F(ProfileWriteTest, FailedWriteKeepsTheOldFileWhole) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the write should have reported failure";
     EXPECT_EQ(readFile(), kBase);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 }  // namespace

@@ -24,8 +24,9 @@ const std::vector<rc::Resource>& Catalogue() {
 
 const rc::Resource* Find(const ResourceId& type, const ResourceId& name) {
     for (const rc::Resource& r : Catalogue())
-        if (r.type.numeric == type.numeric && r.type.number == type.number && r.type.name == type.name &&
-            r.name.numeric == name.numeric && r.name.number == name.number && r.name.name == name.name)
+        if (r.type.numeric == type.numeric && r.type.number == type.number &&
+            r.type.name == type.name && r.name.numeric == name.numeric &&
+            r.name.number == name.number && r.name.name == name.name)
             return &r;
     return nullptr;
 }
@@ -50,8 +51,14 @@ struct Template {
 Template ReadTemplate(const std::vector<uint8_t>& b) {
     Template t;
     size_t at = 0;
-    auto word = [&] { at += 2; return static_cast<uint16_t>(b.at(at - 2) | (b.at(at - 1) << 8)); };
-    auto dword = [&] { const uint32_t low = word(); return low | (static_cast<uint32_t>(word()) << 16); };
+    auto word = [&] {
+        at += 2;
+        return static_cast<uint16_t>(b.at(at - 2) | (b.at(at - 1) << 8));
+    };
+    auto dword = [&] {
+        const uint32_t low = word();
+        return low | (static_cast<uint32_t>(word()) << 16);
+    };
     auto text = [&] {
         std::string s;
         while (b.at(at) != 0) s += static_cast<char>(b.at(at++));
@@ -80,11 +87,19 @@ Template ReadTemplate(const std::vector<uint8_t>& b) {
 
 TEST(Catalogue, HoldsEveryResourceTheProgramLooksUp) {
     for (int n = 1; n <= 30; ++n)
-        EXPECT_NE(Find(ResourceId::Number(rc::TypeBitmap), ResourceId::Name("BILD" + std::to_string(n))), nullptr) << n;
+        EXPECT_NE(
+            Find(ResourceId::Number(rc::TypeBitmap), ResourceId::Name("BILD" + std::to_string(n))),
+            nullptr)
+            << n;
     for (int n = 1; n <= 3; ++n)
-        EXPECT_NE(Find(ResourceId::Number(rc::TypeBitmap), ResourceId::Name("TEXT" + std::to_string(n))), nullptr) << n;
+        EXPECT_NE(
+            Find(ResourceId::Number(rc::TypeBitmap), ResourceId::Name("TEXT" + std::to_string(n))),
+            nullptr)
+            << n;
     for (int n = 1; n <= 5; ++n)
-        EXPECT_NE(Find(ResourceId::Name("WAVE"), ResourceId::Name("WAVE" + std::to_string(n))), nullptr) << n;
+        EXPECT_NE(Find(ResourceId::Name("WAVE"), ResourceId::Name("WAVE" + std::to_string(n))),
+                  nullptr)
+            << n;
     EXPECT_NE(Find(ResourceId::Number(rc::TypeIcon), ResourceId::Number(1)), nullptr);
     EXPECT_NE(Find(ResourceId::Number(rc::TypeGroupIcon), ResourceId::Number(100)), nullptr);
     for (int id = 2000; id <= 2003; ++id)
@@ -99,7 +114,9 @@ TEST(Catalogue, StringTableHoldsTheTextsInWindowsAnsi) {
         size_t at = 0;
         for (int slot = 0; slot < 16; ++slot) {
             const size_t length = r.bytes.at(at++);
-            if (length) strings[(r.name.number - 1) * 16 + slot] = std::string(r.bytes.begin() + at, r.bytes.begin() + at + length);
+            if (length)
+                strings[(r.name.number - 1) * 16 + slot] =
+                    std::string(r.bytes.begin() + at, r.bytes.begin() + at + length);
             at += length;
         }
         EXPECT_EQ(at, r.bytes.size());
@@ -109,18 +126,32 @@ TEST(Catalogue, StringTableHoldsTheTextsInWindowsAnsi) {
         {1001, "control.ini"},
         {1002, "ScreenSaver"},
         {1003, "Password"},
-        {1004, "Die Eintr\xE4ge f\xFCr Neues Kennwort und Kennwort neu eingeben stimmen nicht \xFC" "berein.\n\nVersuchen Sie es erneut."},
+        {1004,
+         "Die Eintr\xE4ge f\xFCr Neues Kennwort und Kennwort neu eingeben stimmen nicht \xFC"
+         "berein.\n\nVersuchen Sie es erneut."},
         {1005, "Kennwort\xE4nderung"},
-        {1006, "Der Eintrag f\xFCr Ihr altes Kennwort ist ung\xFCltig.\n\n\xDC" "berpr\xFC" "fen Sie Ihr Kennwort und "
-               "Versuchen Sie es erneut."},
+        {1006,
+         "Der Eintrag f\xFCr Ihr altes Kennwort ist ung\xFCltig.\n\n\xDC"
+         "berpr\xFC"
+         "fen Sie Ihr Kennwort und "
+         "Versuchen Sie es erneut."},
         {1007, "ScreenSaver.Quorin"},
-        {1008, "Nicht gen\xFCgend Speicherkapazit\xE4t vorhanden, um Hilfe zu starten.\n\nSchlie\xDF" "en Sie eine "
-               "oder mehrere Applikationen und versuchen Sie es erneut."},
+        {1008,
+         "Nicht gen\xFCgend Speicherkapazit\xE4t vorhanden, um Hilfe zu starten.\n\nSchlie\xDF"
+         "en Sie eine "
+         "oder mehrere Applikationen und versuchen Sie es erneut."},
         {1009, "graph.hlp"},
-        {1010, "Die Einstellungen konnten nicht gespeichert werden.\n\n\xDC" "berpr\xFC" "fen Sie, ob der Ordner "
-               "f\xFCr control.ini beschreibbar ist, und versuchen Sie es erneut."},
-        {1011, "Das Kennwort konnte nicht gespeichert werden; es gilt weiterhin das bisherige Kennwort.\n\n\xDC"
-               "berpr\xFC" "fen Sie, ob der Ordner f\xFCr control.ini beschreibbar ist, und versuchen Sie es erneut."},
+        {1010,
+         "Die Einstellungen konnten nicht gespeichert werden.\n\n\xDC"
+         "berpr\xFC"
+         "fen Sie, ob der Ordner "
+         "f\xFCr control.ini beschreibbar ist, und versuchen Sie es erneut."},
+        {1011,
+         "Das Kennwort konnte nicht gespeichert werden; es gilt weiterhin das bisherige "
+         "Kennwort.\n\n\xDC"
+         "berpr\xFC"
+         "fen Sie, ob der Ordner f\xFCr control.ini beschreibbar ist, und versuchen Sie es "
+         "erneut."},
     };
     EXPECT_EQ(strings, expected);
 }
@@ -133,7 +164,8 @@ TEST(Catalogue, DialogsKeepTheirControlsInTemplateOrder) {
         {2003, {1, 2, 0xFFFF, 119, 118, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 120, 0xFFFF, 140}},
     };
     for (const auto& [dialogId, expectedIds] : ids) {
-        const rc::Resource* dialog = Find(ResourceId::Number(rc::TypeDialog), ResourceId::Number(dialogId));
+        const rc::Resource* dialog =
+            Find(ResourceId::Number(rc::TypeDialog), ResourceId::Number(dialogId));
         ASSERT_NE(dialog, nullptr);
         const Template t = ReadTemplate(dialog->bytes);
         EXPECT_TRUE(t.wellFormed) << dialogId;
@@ -147,7 +179,8 @@ TEST(Catalogue, DialogsKeepTheirControlsInTemplateOrder) {
 }
 
 TEST(Catalogue, ConfigureDialogFitsTheSoundCheckboxInFreeSpace) {
-    const Template t = ReadTemplate(Find(ResourceId::Number(rc::TypeDialog), ResourceId::Number(2003))->bytes);
+    const Template t =
+        ReadTemplate(Find(ResourceId::Number(rc::TypeDialog), ResourceId::Number(2003))->bytes);
     EXPECT_EQ(t.caption, "Quorin\xB4s Bildschirmschoner");
     EXPECT_EQ(t.face, "Helv");
     EXPECT_EQ(t.pointSize, 8);
@@ -156,7 +189,7 @@ TEST(Catalogue, ConfigureDialogFitsTheSoundCheckboxInFreeSpace) {
     const Item& sound = t.items.back();
     ASSERT_EQ(sound.id, 140);
     EXPECT_EQ(sound.classByte, 0x80);
-    EXPECT_EQ(sound.style & 0x0F, 0x03u);  // BS_AUTOCHECKBOX
+    EXPECT_EQ(sound.style & 0x0F, 0x03u);    // BS_AUTOCHECKBOX
     EXPECT_TRUE(sound.style & 0x00010000u);  // WS_TABSTOP
     EXPECT_GE(sound.x, 0);
     EXPECT_GE(sound.y, 0);
@@ -171,15 +204,17 @@ TEST(Catalogue, ConfigureDialogFitsTheSoundCheckboxInFreeSpace) {
 }
 
 TEST(Catalogue, ModuleDefinitionNamesTheSaverAndItsExports) {
-    const rc::ModuleDefinition module = rc::ParseModuleDefinitionFile(QUORIN_SOURCE_DIR "/resources/quorin.def");
+    const rc::ModuleDefinition module =
+        rc::ParseModuleDefinitionFile(QUORIN_SOURCE_DIR "/resources/quorin.def");
     EXPECT_EQ(module.name, "Quorin");
     EXPECT_EQ(module.description, "SCRNSAVE :Quorin");
     EXPECT_EQ(module.heapSize, 4096u);
     EXPECT_EQ(module.stackSize, 8192u);
     std::vector<std::string> names;
     for (const auto& entry : module.exports) names.push_back(entry.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG", "DLGCHANGEPASSWORD",
-                                               "DLGGETPASSWORD", "DLGINVALIDPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "SCREENSAVERPROC", "SCREENSAVERCONFIGUREDIALOG", "DLGCHANGEPASSWORD",
+                         "DLGGETPASSWORD", "DLGINVALIDPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION"}));
 }
 
 }  // namespace

@@ -17,8 +17,10 @@ const ErrorCase kErrorCases[] = {
     {"1 DIALOG 0, 0, 10, 10\nSTYLE WS_NOPE\nBEGIN\nEND\n", "x.rc:2: unknown constant WS_NOPE"},
     {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  PUSHBUTTON \"x\", 1, 0, 0, 1, 1\nEND\n",
      "x.rc:3: only the generic CONTROL statement"},
-    {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"x\", 1, \"BUTTON\", 0, 0, 0, 1\nEND\n", "x.rc:4: expected ','"},
-    {"1 DIALOG 0, 0, 70000, 10\nBEGIN\nEND\n", "x.rc:1: dialog width 70000 does not fit in 16 bits"},
+    {"1 DIALOG 0, 0, 10, 10\nBEGIN\n  CONTROL \"x\", 1, \"BUTTON\", 0, 0, 0, 1\nEND\n",
+     "x.rc:4: expected ','"},
+    {"1 DIALOG 0, 0, 70000, 10\nBEGIN\nEND\n",
+     "x.rc:1: dialog width 70000 does not fit in 16 bits"},
     {"STRINGTABLE\nBEGIN\n  1, \"a\"\n  1, \"b\"\nEND\n", "x.rc:4: string 1 is defined twice"},
     {"STRINGTABLE\nBEGIN\n  1, \"a\"\n", "END is missing"},
     {"STRINGTABLE\nBEGIN\n  70000, \"a\"\nEND\n", "x.rc:3: string id 70000"},
@@ -30,7 +32,8 @@ const ErrorCase kErrorCases[] = {
     {"#if 0\n", "x.rc:1: unsupported directive #if"},
     {"#include \"nowhere.h\"\n", "x.rc:1: cannot find include file \"nowhere.h\""},
     {"#define SELF SELF\n1 DIALOG SELF, 0, 1, 1\nBEGIN\nEND\n", "x.rc:2: constant SELF"},
-    {"1 DIALOG 0, 0, 1, 1\nSTYLE 0x123456789\nBEGIN\nEND\n", "x.rc:2: number does not fit in 32 bits"},
+    {"1 DIALOG 0, 0, 1, 1\nSTYLE 0x123456789\nBEGIN\nEND\n",
+     "x.rc:2: number does not fit in 32 bits"},
     {"1 BITMAP \"bad.bmp\"\n", "x.rc:1: not a BMP file"},
     {"1 ICON \"bad.ico\"\n", "x.rc:1: not an ICO file"},
     {"1 ICON \"short.ico\"\n", "x.rc:1: ICO image 1 lies outside the file"},
@@ -46,7 +49,11 @@ protected:
         write("bad.bmp", std::string(60, 'X'));
         write("bad.ico", std::string("\0\0\2\0\1\0", 6));
         // One image said to be 744 bytes long at offset 22 of a 30-byte file.
-        write("short.ico", std::string("\0\0\1\0\1\0" "\x20\x20\x10\0\1\0\4\0" "\xE8\x02\0\0" "\x16\0\0\0", 22) +
+        write("short.ico", std::string("\0\0\1\0\1\0"
+                                       "\x20\x20\x10\0\1\0\4\0"
+                                       "\xE8\x02\0\0"
+                                       "\x16\0\0\0",
+                                       22) +
                                std::string(8, '\0'));
     }
 };

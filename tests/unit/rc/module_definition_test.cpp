@@ -65,8 +65,10 @@ TEST(ModuleSource, WritesResourcesExportsAndTheModuleImage) {
     module.description = "SCRNSAVE :Qu\xF6rin \"x\"";
     module.exports.push_back({"FIRSTPROC", 0, {}});
     std::vector<rc::Resource> resources;
-    resources.push_back({rc::ResourceId::Name("WAVE"), rc::ResourceId::Name("WAVE1"), {1, 2, 3}, "", "w.wav"});
-    resources.push_back({rc::ResourceId::Number(rc::TypeGroupIcon), rc::ResourceId::Number(100), {}, "", "i.ico"});
+    resources.push_back(
+        {rc::ResourceId::Name("WAVE"), rc::ResourceId::Name("WAVE1"), {1, 2, 3}, "", "w.wav"});
+    resources.push_back(
+        {rc::ResourceId::Number(rc::TypeGroupIcon), rc::ResourceId::Number(100), {}, "", "i.ico"});
     const std::string source = rc::ModuleSource(module, resources, "shell/exports.h");
     const char* const expectedParts[] = {
         "#include \"shell/exports.h\"",

@@ -16,7 +16,8 @@
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorin-rc-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quorin-rc-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
@@ -31,7 +32,8 @@ protected:
 
     std::string scriptPath() const { return (std::filesystem::path(dir_) / "x.rc").string(); }
 
-    std::vector<rc::Resource> compile(const std::string& source, const std::vector<std::string>& includes = {}) {
+    std::vector<rc::Resource> compile(const std::string& source,
+                                      const std::vector<std::string>& includes = {}) {
         return rc::CompileScript(source, scriptPath(), includes);
     }
 
@@ -42,15 +44,16 @@ protected:
         } catch (const rc::CompileError& error) {
             std::string message = error.what();
             const std::string prefix = dir_ + "/";
-            for (size_t at; (at = message.find(prefix)) != std::string::npos;) message.erase(at, prefix.size());
+            for (size_t at; (at = message.find(prefix)) != std::string::npos;)
+                message.erase(at, prefix.size());
             return message;
         }
         return "";
     }
 
 public:
-    static const rc::Resource* find(const std::vector<rc::Resource>& resources, const rc::ResourceId& type,
-                                    const rc::ResourceId& name) {
+    static const rc::Resource* find(const std::vector<rc::Resource>& resources,
+                                    const rc::ResourceId& type, const rc::ResourceId& name) {
         for (const rc::Resource& resource : resources)
             if (Same(resource.type, type) && Same(resource.name, name)) return &resource;
         return nullptr;
@@ -58,7 +61,9 @@ public:
     static bool Same(const rc::ResourceId& a, const rc::ResourceId& b) {
         return a.numeric == b.numeric && (a.numeric ? a.number == b.number : a.name == b.name);
     }
-    static std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+    static std::vector<uint8_t> Bytes(const std::string& text) {
+        return {text.begin(), text.end()};
+    }
 
 protected:
     std::string dir_;

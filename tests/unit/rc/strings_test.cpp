@@ -9,7 +9,8 @@ using rc::ResourceId;
 
 // The text of string 1, which lies in block 1 after the empty slot of string 0.
 std::string FirstBlockString1(const std::vector<rc::Resource>& resources) {
-    const rc::Resource* block = ScriptTest::find(resources, ResourceId::Number(rc::TypeString), ResourceId::Number(1));
+    const rc::Resource* block =
+        ScriptTest::find(resources, ResourceId::Number(rc::TypeString), ResourceId::Number(1));
     if (!block || block->bytes.size() < 2) return "<no block>";
     const size_t length = block->bytes[1];
     return std::string(block->bytes.begin() + 2, block->bytes.begin() + 2 + length);
@@ -28,16 +29,27 @@ const TextCase kTextCases[] = {
     {R"(say ""hi"")", "say \"hi\""},
     {"Kennwort\xC3\xA4nderung", "Kennwort\xE4nderung"},
     {"Quorin\xC2\xB4s", "Quorin\xB4s"},
-    {"\xC3\x9C" "berpr\xC3\xBC" "fen Schlie\xC3\x9F" "en", "\xDC" "berpr\xFC" "fen Schlie\xDF" "en"},
+    {"\xC3\x9C"
+     "berpr\xC3\xBC"
+     "fen Schlie\xC3\x9F"
+     "en",
+     "\xDC"
+     "berpr\xFC"
+     "fen Schlie\xDF"
+     "en"},
     {"\xC2\xA9 1993", "\xA9 1993"},
-    {"\xE2\x82\xAC \xE2\x80\x9E" "a\xE2\x80\x9C", "\x80 \x84" "a\x93"},
+    {"\xE2\x82\xAC \xE2\x80\x9E"
+     "a\xE2\x80\x9C",
+     "\x80 \x84"
+     "a\x93"},
     {"/* no comment */ // nor this", "/* no comment */ // nor this"},
 };
 
 class TextEscapes : public ScriptTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(TextEscapes, BecomeTheProgramsText) {
-    const std::string script = std::string("STRINGTABLE\nBEGIN\n  1, \"") + GetParam().literal + "\"\nEND\n";
+    const std::string script =
+        std::string("STRINGTABLE\nBEGIN\n  1, \"") + GetParam().literal + "\"\nEND\n";
     EXPECT_EQ(FirstBlockString1(compile(script)), GetParam().expected);
 }
 
@@ -49,9 +61,11 @@ TEST(Cp1252, RefusesWhatTheCodePageLacksAndBrokenUtf8) {
         const char* errorPart;
     };
     const Case cases[] = {
-        {"\xCE\xA9", "U+03A9"},             // Greek capital omega
-        {"a\xE2\x86\x92" "b", "U+2192"},    // an arrow
-        {"\xC2\x80", "U+0080"},             // a C1 control the code page puts elsewhere
+        {"\xCE\xA9", "U+03A9"},  // Greek capital omega
+        {"a\xE2\x86\x92"
+         "b",
+         "U+2192"},              // an arrow
+        {"\xC2\x80", "U+0080"},  // a C1 control the code page puts elsewhere
         {"\xFF", "invalid UTF-8"},
         {"\xC3", "cut short"},
         {"\xC0\xAF", "invalid UTF-8"},      // an overlong slash
@@ -59,7 +73,8 @@ TEST(Cp1252, RefusesWhatTheCodePageLacksAndBrokenUtf8) {
     };
     for (const Case& c : cases) {
         const rc::Cp1252Result result = rc::Utf8ToCp1252(c.utf8);
-        EXPECT_NE(result.error.find(c.errorPart), std::string::npos) << c.utf8 << ": " << result.error;
+        EXPECT_NE(result.error.find(c.errorPart), std::string::npos)
+            << c.utf8 << ": " << result.error;
     }
 }
 
@@ -68,11 +83,12 @@ TEST_F(ScriptTest, StringsGoIntoBlocksOfSixteenByTheirId) {
         "STRINGTABLE MOVEABLE PURE DISCARDABLE PRELOAD\n"
         "BEGIN\n"
         "  1000, \"ab\"\n"
-        "  1007 \"c\"\n"  // the comma is optional
+        "  1007 \"c\"\n"        // the comma is optional
         "  0x3F0 + 3, \"d\"\n"  // 1011
         "END\n");
     // Block 63 holds 992..1007: 1000 in slot 8, 1007 in slot 15.
-    const rc::Resource* block63 = find(resources, ResourceId::Number(rc::TypeString), ResourceId::Number(63));
+    const rc::Resource* block63 =
+        find(resources, ResourceId::Number(rc::TypeString), ResourceId::Number(63));
     ASSERT_NE(block63, nullptr);
     // slots 0..7 empty, slot 8 "ab", slots 9..14 empty, slot 15 "c"
     std::vector<uint8_t> block(8, 0);
@@ -83,7 +99,8 @@ TEST_F(ScriptTest, StringsGoIntoBlocksOfSixteenByTheirId) {
     EXPECT_EQ(block63->memoryOptions, "MOVEABLE PURE DISCARDABLE PRELOAD");
 
     // Block 64 holds 1008..1023: 1011 in slot 3.
-    const rc::Resource* block64 = find(resources, ResourceId::Number(rc::TypeString), ResourceId::Number(64));
+    const rc::Resource* block64 =
+        find(resources, ResourceId::Number(rc::TypeString), ResourceId::Number(64));
     ASSERT_NE(block64, nullptr);
     std::vector<uint8_t> second(3, 0);
     second.insert(second.end(), {1, 'd'});

@@ -101,14 +101,16 @@ TEST(AssetBitmaps, TableReservedBytesAndRowPaddingAreZero) {
     for (const BitmapCase& c : AllBitmaps()) {
         SCOPED_TRACE(c.name);
         Dib d = LoadDib(c.name);
-        for (uint32_t i = 0; i < c.clrUsed; ++i) EXPECT_EQ(d.file.at(d.dib + 40 + 4 * i + 3), 0) << "entry " << i;
+        for (uint32_t i = 0; i < c.clrUsed; ++i)
+            EXPECT_EQ(d.file.at(d.dib + 40 + 4 * i + 3), 0) << "entry " << i;
         const size_t usedBytes = static_cast<size_t>((c.width * c.bits + 7) / 8);
         for (int row = 0; row < c.height; ++row)
             for (size_t at = usedBytes; at < d.Stride(); ++at)
                 ASSERT_EQ(d.file.at(d.PixelsAt() + row * d.Stride() + at), 0) << "row " << row;
         if (c.bits == 4 && c.width % 2) {  // the unused low nibble of each row's last pixel byte
             for (int row = 0; row < c.height; ++row)
-                ASSERT_EQ(d.file.at(d.PixelsAt() + row * d.Stride() + usedBytes - 1) & 0x0F, 0) << "row " << row;
+                ASSERT_EQ(d.file.at(d.PixelsAt() + row * d.Stride() + usedBytes - 1) & 0x0F, 0)
+                    << "row " << row;
         }
     }
 }
@@ -121,7 +123,8 @@ TEST(AssetFrames, EntryZeroIsBlackAndEveryFrameHasABlackBorder) {
         EXPECT_EQ(d.Entry(0), (Rgb{0, 0, 0}));
         for (int y = 0; y < d.Height(); ++y)
             for (int x = 0; x < d.Width(); ++x) {
-                bool inBorder = x < border || y < border || x >= d.Width() - border || y >= d.Height() - border;
+                bool inBorder =
+                    x < border || y < border || x >= d.Width() - border || y >= d.Height() - border;
                 if (inBorder) {
                     ASSERT_TRUE(d.Black(x, y)) << "pixel " << x << "," << y;
                 }
@@ -133,7 +136,8 @@ TEST(AssetFrames, EntryZeroIsBlackAndEveryFrameHasABlackBorder) {
 std::vector<bool> Silhouette(const Dib& d, bool mirrored) {
     std::vector<bool> s;
     for (int y = 0; y < d.Height(); ++y)
-        for (int x = 0; x < d.Width(); ++x) s.push_back(!d.Black(mirrored ? d.Width() - 1 - x : x, y));
+        for (int x = 0; x < d.Width(); ++x)
+            s.push_back(!d.Black(mirrored ? d.Width() - 1 - x : x, y));
     return s;
 }
 
@@ -172,7 +176,8 @@ TEST(AssetFrames, EachFrameDiffersFromTheNextOneRoundTheLoop) {
 TEST(AssetFrames, TheTurnShowsFrontEdgeAndMirroredBack) {
     Dib front = LoadDib("bild1"), edge = LoadDib("bild8"), back = LoadDib("bild15");
     ASSERT_GT(SilhouetteWidth(front), 100);
-    EXPECT_LT(SilhouetteWidth(edge), SilhouetteWidth(front) * 2 / 5) << "frame 8 should read as edge-on";
+    EXPECT_LT(SilhouetteWidth(edge), SilhouetteWidth(front) * 2 / 5)
+        << "frame 8 should read as edge-on";
     // From behind, the outline is the front one mirrored, not the front one as it is.
     double mirrored = Overlap(Silhouette(back, false), Silhouette(front, true));
     double unmirrored = Overlap(Silhouette(back, false), Silhouette(front, false));
@@ -181,10 +186,10 @@ TEST(AssetFrames, TheTurnShowsFrontEdgeAndMirroredBack) {
 }
 
 TEST(AssetBanners, ColourTableIsTheFixedSixteen) {
-    const Rgb expected[16] = {{0, 0, 0},     {0, 0, 127},   {0, 127, 0},   {0, 127, 127},
-                              {127, 0, 0},   {127, 0, 127}, {127, 127, 0}, {127, 127, 127},
-                              {64, 64, 64},  {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
-                              {255, 0, 0},   {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
+    const Rgb expected[16] = {{0, 0, 0},    {0, 0, 127},   {0, 127, 0},   {0, 127, 127},
+                              {127, 0, 0},  {127, 0, 127}, {127, 127, 0}, {127, 127, 127},
+                              {64, 64, 64}, {0, 0, 255},   {0, 255, 0},   {0, 255, 255},
+                              {255, 0, 0},  {255, 0, 255}, {255, 255, 0}, {255, 255, 255}};
     for (const char* name : {"text1", "text2", "text3"}) {
         SCOPED_TRACE(name);
         Dib d = LoadDib(name);
@@ -200,7 +205,8 @@ TEST(AssetBanners, TextLiesInsideBlackEdges) {
         int ink = 0;
         for (int y = 0; y < d.Height(); ++y)
             for (int x = 0; x < d.Width(); ++x) {
-                bool edge = y < rows || y >= d.Height() - rows || x < columns || x >= d.Width() - columns;
+                bool edge =
+                    y < rows || y >= d.Height() - rows || x < columns || x >= d.Width() - columns;
                 if (edge) {
                     ASSERT_TRUE(d.Black(x, y)) << "pixel " << x << "," << y;
                 }
@@ -292,7 +298,8 @@ TEST(AssetSounds, AudibleBelowFullScaleWithoutClicksAtTheEnds) {
 
 TEST(AssetSounds, FiveDifferentSounds) {
     for (int a = 1; a <= 5; ++a)
-        for (int b = a + 1; b <= 5; ++b) EXPECT_NE(LoadWave(a).samples, LoadWave(b).samples) << a << " and " << b;
+        for (int b = a + 1; b <= 5; ++b)
+            EXPECT_NE(LoadWave(a).samples, LoadWave(b).samples) << a << " and " << b;
 }
 
 }  // namespace

@@ -11,31 +11,27 @@ namespace {
 
 class ChangePassword : public DialogDriver {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DialogDriver::SetUp();
         HelpStarted = FALSE;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::CloseHelpWindow();
         DialogDriver::TearDown();
     }
 
-    void storePassword(const std::string& typed)
-    {
+    void storePassword(const std::string& typed) {
         writeIni("[ScreenSaver]\nPassword=" + Scrambled(typed) + "\n");
     }
-    int16_t run(std::vector<std::function<void()>> steps)
-    {
+    int16_t run(std::vector<std::function<void()>> steps) {
         return drive(std::move(steps), [] {
-            return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, DLGCHANGEPASSWORD);
+            return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0,
+                             DLGCHANGEPASSWORD);
         });
     }
     bool enabled(int id) const { return IsWindowEnabled(item(id)); }
     // Enabled state of the old-password pair and of the two new-password pairs.
-    void expectFields(bool oldPair, bool newPairs)
-    {
+    void expectFields(bool oldPair, bool newPairs) {
         EXPECT_EQ(enabled(IDC_OLD_EDIT), oldPair);
         EXPECT_EQ(enabled(IDC_OLD_LABEL), oldPair);
         for (int id : {IDC_NEW_EDIT, IDC_NEW_LABEL, IDC_REPEAT_EDIT, IDC_REPEAT_LABEL})
@@ -44,8 +40,7 @@ protected:
     void pressEscape() { backend->keyPress(VK_ESCAPE, 0x1B); }
 };
 
-TEST_F(ChangePassword, WithAPasswordStoredTheOldOneComesFirst)
-{
+TEST_F(ChangePassword, WithAPasswordStoredTheOldOneComesFirst) {
     storePassword("alt");
     const std::string before = readIni();
     int16_t result = run({
@@ -71,8 +66,7 @@ TEST_F(ChangePassword, WithAPasswordStoredTheOldOneComesFirst)
     EXPECT_EQ(readIni(), before);
 }
 
-TEST_F(ChangePassword, WithNoPasswordOkWaitsForTheNewOne)
-{
+TEST_F(ChangePassword, WithNoPasswordOkWaitsForTheNewOne) {
     for (const char* file : {"", "[ScreenSaver]\nPassword=\n"}) {
         SCOPED_TRACE(file);
         writeIni(file);
@@ -130,8 +124,7 @@ const OkCase OkCases[] = {
      "abcdefghijklmnopqrst"},
 };
 
-TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition)
-{
+TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition) {
     for (const OkCase& c : OkCases) {
         SCOPED_TRACE(c.name);
         if (c.stored)
@@ -141,8 +134,7 @@ TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition)
         boxes.clear();
         overran = false;
         std::vector<std::function<void()>> steps;
-        if (c.stored)
-            steps.push_back([&] { typeInto(IDC_OLD_EDIT, c.oldTyped); });
+        if (c.stored) steps.push_back([&] { typeInto(IDC_OLD_EDIT, c.oldTyped); });
         steps.push_back([&] { typeInto(IDC_NEW_EDIT, c.newTyped); });
         steps.push_back([&] { typeInto(IDC_REPEAT_EDIT, c.repeatTyped); });
         steps.push_back([&] { clickOn(item(IDOK)); });
@@ -177,14 +169,13 @@ TEST_F(ChangePassword, OkChecksTheOldPasswordAndTheRepetition)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].caption, "Kennwort\xE4nderung");
         EXPECT_EQ(boxes[0].style, (UINT)(MB_OK | MB_ICONSTOP));
-        EXPECT_EQ(boxes[0].text, c.box == Box::OldWrong ? SaverStrings.msgOldWrong
-                                                         : SaverStrings.msgMismatch);
+        EXPECT_EQ(boxes[0].text,
+                  c.box == Box::OldWrong ? SaverStrings.msgOldWrong : SaverStrings.msgMismatch);
         EXPECT_EQ(boxes[0].owner, dialogs.back());
     }
 }
 
-TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
-{
+TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen) {
     using Unwritable = ControlIniHome::Unwritable;
     for (Unwritable how : {Unwritable::FolderCannotBeMade, Unwritable::FifoInPlace}) {
         SCOPED_TRACE((int)how);
@@ -219,8 +210,7 @@ TEST_F(ChangePassword, FailedWriteIsSaidAndTheDialogStaysOpen)
 // Characters without a cp1252 form never reach a field: each is refused with
 // a beep, so what is stored is exactly what the fields show. A password of
 // such characters alone stays empty, and Enter then cancels.
-TEST_F(ChangePassword, RefusedCharactersAreNeverStored)
-{
+TEST_F(ChangePassword, RefusedCharactersAreNeverStored) {
     const std::string refused(1, (char)platform::kUnmappableAnsi);
     struct Case {
         const char* name;
@@ -260,8 +250,7 @@ TEST_F(ChangePassword, RefusedCharactersAreNeverStored)
     }
 }
 
-TEST_F(ChangePassword, FieldsTakeTwentyCharacters)
-{
+TEST_F(ChangePassword, FieldsTakeTwentyCharacters) {
     storePassword("alt");
     run({[&] { typeInto(IDC_OLD_EDIT, std::string(25, 'x')); },
          [&] { typeInto(IDC_NEW_EDIT, std::string(25, 'y')); },
@@ -293,8 +282,7 @@ const HelpCase HelpCases[] = {
     {"failed, then started", {false, true}, true, End::Ok, false},
 };
 
-TEST_F(ChangePassword, HelpIsClosedAtTheEndOnlyWhenTheLastRequestStartedIt)
-{
+TEST_F(ChangePassword, HelpIsClosedAtTheEndOnlyWhenTheLastRequestStartedIt) {
     HelpMessageId = RegisterWindowMessage(SaverAppName);
     ASSERT_NE(HelpMessageId, 0);
     const std::string helpFile = SaverStrings.helpFile;
@@ -346,8 +334,7 @@ TEST_F(ChangePassword, HelpIsClosedAtTheEndOnlyWhenTheLastRequestStartedIt)
     }
 }
 
-TEST_F(ChangePassword, BoxesOfOkLeaveHelpOpen)
-{
+TEST_F(ChangePassword, BoxesOfOkLeaveHelpOpen) {
     HelpMessageId = RegisterWindowMessage(SaverAppName);
     writeIni("");
     bool openAfterBox = false;
@@ -366,8 +353,7 @@ TEST_F(ChangePassword, BoxesOfOkLeaveHelpOpen)
     EXPECT_EQ(platform::CurrentHelpWindow(), 0);
 }
 
-TEST_F(ChangePassword, WithoutAHelpMessageOnlyTheButtonAsks)
-{
+TEST_F(ChangePassword, WithoutAHelpMessageOnlyTheButtonAsks) {
     HelpMessageId = 0;
     writeIni("");
     bool helpShown = true;

@@ -26,16 +26,14 @@ struct DialogLayout {
 
 class ConfigureDialogResolution : public DialogDriver {
 protected:
-    ConfigureDialogResolution()
-    {
+    ConfigureDialogResolution() {
         screenWidth = 1600;
         screenHeight = 1200;
         idleX = 1599;
         idleY = 1199;
     }
 
-    DialogLayout openAt(int dpi)
-    {
+    DialogLayout openAt(int dpi) {
         backend->dpi = dpi;
         DialogLayout layout;
         drive({[&] {
@@ -71,15 +69,12 @@ int Height(const RECT& r) { return r.bottom - r.top; }
 
 // Twice the 96-dpi pixels, or one more: at 96 dpi a place or size of an odd
 // number of half pixels is truncated, at 192 it is whole.
-::testing::AssertionResult Doubled(int at96, int at192)
-{
-    if (at192 == 2 * at96 || at192 == 2 * at96 + 1)
-        return ::testing::AssertionSuccess();
+::testing::AssertionResult Doubled(int at96, int at192) {
+    if (at192 == 2 * at96 || at192 == 2 * at96 + 1) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << at192 << " at 192 dpi for " << at96 << " at 96";
 }
 
-TEST_F(ConfigureDialogResolution, At192DpiEverythingIsTwiceItsSizeAndPlace)
-{
+TEST_F(ConfigureDialogResolution, At192DpiEverythingIsTwiceItsSizeAndPlace) {
     const DialogLayout vga = openAt(96);
     const DialogLayout large = openAt(192);
     ASSERT_FALSE(overran);
@@ -108,8 +103,7 @@ TEST_F(ConfigureDialogResolution, At192DpiEverythingIsTwiceItsSizeAndPlace)
     EXPECT_LE(large.fontHeight, 2 * vga.fontHeight);
 }
 
-TEST_F(ConfigureDialogResolution, DrawsItsTextAndBoxesAtTheLargerSize)
-{
+TEST_F(ConfigureDialogResolution, DrawsItsTextAndBoxesAtTheLargerSize) {
     // The checkbox square beside "Kenn&wortschutz" is 13 pixels at 96 dpi and 26 at 192.
     for (int dpi : {96, 192}) {
         backend->dpi = dpi;

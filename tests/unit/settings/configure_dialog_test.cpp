@@ -9,15 +9,13 @@
 namespace settingstest {
 namespace {
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 class ConfigureDialog : public DialogDriver {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DialogDriver::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = PlainWindowProc;
@@ -26,14 +24,12 @@ protected:
         RegisterClass(&wc);
     }
 
-    HWND makeWindow(int x, int y, int width, int height)
-    {
+    HWND makeWindow(int x, int y, int width, int height) {
         return CreateWindowEx(0, "ConfigureTestWindow", "Fenster", WS_POPUP | WS_VISIBLE,
                               (int16_t)x, (int16_t)y, (int16_t)width, (int16_t)height, 0, 0,
                               SaverInstance, nullptr);
     }
-    int16_t run(std::vector<std::function<void()>> steps)
-    {
+    int16_t run(std::vector<std::function<void()>> steps) {
         return drive(std::move(steps), [] { return RunConfigureDialog(SaverInstance, 1); });
     }
     HWND configure() const { return dialogs.empty() ? 0 : dialogs.front(); }
@@ -41,16 +37,13 @@ protected:
     bool enabled(int id) const { return IsWindowEnabled(GetDlgItem(configure(), (int16_t)id)); }
     void click(int id) { clickOn(GetDlgItem(configure(), (int16_t)id)); }
     // The change-password dialog opened from 119, a new password typed twice.
-    std::vector<std::function<void()>> setPasswordSteps(const std::string& typed)
-    {
-        return {[this] { click(IDC_SET_PASSWORD); },
-                [this, typed] { typeInto(IDC_NEW_EDIT, typed); },
-                [this, typed] { typeInto(IDC_REPEAT_EDIT, typed); },
-                [this] { clickOn(item(IDOK)); }};
+    std::vector<std::function<void()>> setPasswordSteps(const std::string& typed) {
+        return {
+            [this] { click(IDC_SET_PASSWORD); }, [this, typed] { typeInto(IDC_NEW_EDIT, typed); },
+            [this, typed] { typeInto(IDC_REPEAT_EDIT, typed); }, [this] { clickOn(item(IDOK)); }};
     }
     std::vector<std::function<void()>> then(std::vector<std::function<void()>> first,
-                                            std::vector<std::function<void()>> rest)
-    {
+                                            std::vector<std::function<void()>> rest) {
         first.insert(first.end(), rest.begin(), rest.end());
         return first;
     }
@@ -70,13 +63,11 @@ const OpeningCase OpeningCases[] = {
     {"[ScreenSaver]\nPWProtected=1\n", false, false},
 };
 
-TEST_F(ConfigureDialog, OpensWithTheFlagsOfTheFile)
-{
+TEST_F(ConfigureDialog, OpensWithTheFlagsOfTheFile) {
     for (const OpeningCase& c : OpeningCases) {
         SCOPED_TRACE(c.file ? c.file : "no file");
         std::filesystem::remove(iniPath());
-        if (c.file)
-            writeIni(c.file);
+        if (c.file) writeIni(c.file);
         dialogs.clear();
         EXPECT_EQ(run({[&] {
                       EXPECT_EQ(checked(IDC_PROTECTION_CHECKBOX), c.protection);
@@ -92,8 +83,7 @@ TEST_F(ConfigureDialog, OpensWithTheFlagsOfTheFile)
     }
 }
 
-TEST_F(ConfigureDialog, SetPasswordButtonFollowsTheProtectionBox)
-{
+TEST_F(ConfigureDialog, SetPasswordButtonFollowsTheProtectionBox) {
     writeIni("[ScreenSaver.Quorin]\nPWProtected=2\n");
     std::vector<bool> seen;
     auto look = [&] {
@@ -118,8 +108,7 @@ TEST_F(ConfigureDialog, SetPasswordButtonFollowsTheProtectionBox)
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Quorin", "PWProtected", 9, "control.ini"), 0u);
 }
 
-TEST_F(ConfigureDialog, OkWritesSoundThenProtectionAsZeroOrOne)
-{
+TEST_F(ConfigureDialog, OkWritesSoundThenProtectionAsZeroOrOne) {
     struct Case {
         const char* file;
         std::vector<int> clicks;
@@ -128,18 +117,17 @@ TEST_F(ConfigureDialog, OkWritesSoundThenProtectionAsZeroOrOne)
     const Case cases[] = {
         {nullptr, {IDC_PROTECTION_CHECKBOX}, "[ScreenSaver.Quorin]\nTonausgabe=0\nPWProtected=1\n"},
         {nullptr, {IDC_SOUND_CHECKBOX}, "[ScreenSaver.Quorin]\nTonausgabe=1\nPWProtected=0\n"},
-        {"[ScreenSaver.Quorin]\nPWProtected=7\nTonausgabe=3\n", {},
+        {"[ScreenSaver.Quorin]\nPWProtected=7\nTonausgabe=3\n",
+         {},
          "[ScreenSaver.Quorin]\nPWProtected=1\nTonausgabe=1\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.written);
         std::filesystem::remove(iniPath());
-        if (c.file)
-            writeIni(c.file);
+        if (c.file) writeIni(c.file);
         dialogs.clear();
         std::vector<std::function<void()>> steps;
-        for (int id : c.clicks)
-            steps.push_back([&, id] { click(id); });
+        for (int id : c.clicks) steps.push_back([&, id] { click(id); });
         steps.push_back([&] { click(IDOK); });
         EXPECT_EQ(run(steps), 1);
         EXPECT_FALSE(overran);
@@ -147,8 +135,7 @@ TEST_F(ConfigureDialog, OkWritesSoundThenProtectionAsZeroOrOne)
     }
 }
 
-TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen)
-{
+TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen) {
     using Unwritable = ControlIniHome::Unwritable;
     for (Unwritable how :
          {Unwritable::FolderCannotBeMade, Unwritable::FifoInPlace, Unwritable::FolderInPlace}) {
@@ -158,8 +145,7 @@ TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen)
         const std::string before = ini.snapshot();
         boxes.clear();
         dialogs.clear();
-        run({[&] { click(IDC_PROTECTION_CHECKBOX); },
-             [&] { click(IDOK); },
+        run({[&] { click(IDC_PROTECTION_CHECKBOX); }, [&] { click(IDOK); },
              [&] {
                  ASSERT_EQ(boxes.size(), 1u);
                  EXPECT_EQ(boxes[0].caption, "Quorin GmbH");
@@ -175,12 +161,10 @@ TEST_F(ConfigureDialog, FailedWriteIsSaidAndTheDialogStaysOpen)
     }
 }
 
-TEST_F(ConfigureDialog, CancelWritesNothing)
-{
+TEST_F(ConfigureDialog, CancelWritesNothing) {
     const std::string file = "[ScreenSaver.Quorin]\nPWProtected=1\n";
     writeIni(file);
-    EXPECT_EQ(run({[&] { click(IDC_PROTECTION_CHECKBOX); },
-                   [&] { click(IDC_SOUND_CHECKBOX); },
+    EXPECT_EQ(run({[&] { click(IDC_PROTECTION_CHECKBOX); }, [&] { click(IDC_SOUND_CHECKBOX); },
                    [&] { click(IDCANCEL); }}),
               1);
     EXPECT_EQ(readIni(), file);
@@ -192,22 +176,20 @@ TEST_F(ConfigureDialog, CancelWritesNothing)
     EXPECT_FALSE(overran);
 }
 
-TEST_F(ConfigureDialog, PasswordSetThenCancelKeepsThePasswordAndTheOldFlag)
-{
+TEST_F(ConfigureDialog, PasswordSetThenCancelKeepsThePasswordAndTheOldFlag) {
     writeIni("[ScreenSaver.Quorin]\nPWProtected=0\n");
     int focusAfter = 0;
     run(then({[&] { click(IDC_PROTECTION_CHECKBOX); }}, then(setPasswordSteps("geheim"), {[&] {
-                 focusAfter = focusId();
-                 click(IDCANCEL);
-             }})));
+                                                                 focusAfter = focusId();
+                                                                 click(IDCANCEL);
+                                                             }})));
     EXPECT_FALSE(overran);
     EXPECT_EQ(focusAfter, IDOK);
     EXPECT_EQ(storedPassword(), Scrambled("geheim"));
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Quorin", "PWProtected", 9, "control.ini"), 0u);
 }
 
-TEST_F(ConfigureDialog, FocusGoesToOkAfterTheChangePasswordDialogEitherWay)
-{
+TEST_F(ConfigureDialog, FocusGoesToOkAfterTheChangePasswordDialogEitherWay) {
     writeIni("[ScreenSaver.Quorin]\nPWProtected=1\n");
     int focusAfterCancel = 0;
     int focusAfterOk = 0;
@@ -229,8 +211,7 @@ TEST_F(ConfigureDialog, FocusGoesToOkAfterTheChangePasswordDialogEitherWay)
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Quorin", "PWProtected", 9, "control.ini"), 1u);
 }
 
-TEST_F(ConfigureDialog, SetPasswordDoesNothingWhenItsProcedureCannotBeMade)
-{
+TEST_F(ConfigureDialog, SetPasswordDoesNothingWhenItsProcedureCannotBeMade) {
     writeIni("[ScreenSaver.Quorin]\nPWProtected=1\n");
     bool stillAlone = false;
     run({[&] {
@@ -246,8 +227,7 @@ TEST_F(ConfigureDialog, SetPasswordDoesNothingWhenItsProcedureCannotBeMade)
     EXPECT_FALSE(overran);
 }
 
-TEST_F(ConfigureDialog, GreyDialogWithWhiteFields)
-{
+TEST_F(ConfigureDialog, GreyDialogWithWhiteFields) {
     HWND window = makeWindow(0, 0, 50, 50);
     HDC dc = GetDC(window);
     struct Case {
@@ -266,7 +246,8 @@ TEST_F(ConfigureDialog, GreyDialogWithWhiteFields)
     };
     for (const Case& c : cases) {
         SetBkColor(dc, RGB(1, 2, 3));
-        const BOOL brush = SCREENSAVERCONFIGUREDIALOG(0, WM_CTLCOLOR, dc, MAKELPARAM(window, c.type));
+        const BOOL brush =
+            SCREENSAVERCONFIGUREDIALOG(0, WM_CTLCOLOR, dc, MAKELPARAM(window, c.type));
         EXPECT_EQ((HBRUSH)brush, (HBRUSH)GetStockObject(c.brush)) << "type " << c.type;
         EXPECT_EQ(GetBkColor(dc), c.background) << "type " << c.type;
     }
@@ -286,8 +267,7 @@ TEST_F(ConfigureDialog, GreyDialogWithWhiteFields)
     EXPECT_EQ(face, 0xC0C0C0u);
 }
 
-TEST_F(ConfigureDialog, OwnerIsTheActiveWindowOnlyWhenAsked)
-{
+TEST_F(ConfigureDialog, OwnerIsTheActiveWindowOnlyWhenAsked) {
     HWND active = makeWindow(10, 10, 100, 100);
     SetActiveWindow(active);
     SaverWindow = 1234;
@@ -313,16 +293,14 @@ TEST_F(ConfigureDialog, OwnerIsTheActiveWindowOnlyWhenAsked)
     EXPECT_FALSE(overran);
 }
 
-TEST_F(ConfigureDialog, NoProcedureInstanceNoDialog)
-{
+TEST_F(ConfigureDialog, NoProcedureInstanceNoDialog) {
     platform::FailNextProcInstances(1);
     EXPECT_EQ(run({}), 0);
     platform::ClearFailureInjection();
     EXPECT_TRUE(dialogs.empty());
 }
 
-TEST_F(ConfigureDialog, CentreDialogPutsTheMiddleOnTheScreensMiddle)
-{
+TEST_F(ConfigureDialog, CentreDialogPutsTheMiddleOnTheScreensMiddle) {
     struct Case {
         int width, height;
         int left, top;  // on the 640 x 480 screen
@@ -346,8 +324,7 @@ TEST_F(ConfigureDialog, CentreDialogPutsTheMiddleOnTheScreensMiddle)
     }
 }
 
-TEST_F(ConfigureDialog, OpensCentred)
-{
+TEST_F(ConfigureDialog, OpensCentred) {
     RECT r{};
     run({[&] {
         GetWindowRect(configure(), &r);

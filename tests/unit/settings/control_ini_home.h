@@ -13,8 +13,7 @@
 
 class ControlIniHome {
 public:
-    ControlIniHome()
-    {
+    ControlIniHome() {
         char pattern[] = "/tmp/quorin-settings-XXXXXX";
         if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
         home_ = pattern;
@@ -25,13 +24,11 @@ public:
     ControlIniHome& operator=(const ControlIniHome&) = delete;
 
     std::string path() const { return home_ + "/quorin/control.ini"; }
-    void write(const std::string& text) const
-    {
+    void write(const std::string& text) const {
         std::filesystem::create_directories(home_ + "/quorin");
         std::ofstream(path()) << text;
     }
-    std::string read() const
-    {
+    std::string read() const {
         std::ifstream in(path());
         std::stringstream text;
         text << in.rdbuf();
@@ -42,8 +39,7 @@ public:
     // Ways in which control.ini cannot be written; restoreHome undoes the
     // redirection of the first, the home's removal the rest.
     enum class Unwritable { FolderCannotBeMade, FifoInPlace, FolderInPlace };
-    void makeUnwritable(Unwritable how) const
-    {
+    void makeUnwritable(Unwritable how) const {
         switch (how) {
         case Unwritable::FolderCannotBeMade:
             std::ofstream(home_ + "/blocker") << "a file where a folder would go";
@@ -61,11 +57,11 @@ public:
     void restoreHome() const { setenv("XDG_CONFIG_HOME", home_.c_str(), 1); }
 
     // Every name below the home with its kind, and the bytes of regular files.
-    std::string snapshot() const
-    {
+    std::string snapshot() const {
         std::string state;
         for (const auto& entry : std::filesystem::recursive_directory_iterator(home_)) {
-            state += entry.path().string() + " " + std::to_string((int)entry.symlink_status().type());
+            state +=
+                entry.path().string() + " " + std::to_string((int)entry.symlink_status().type());
             if (entry.is_regular_file()) {
                 std::ifstream in(entry.path());
                 std::stringstream bytes;

@@ -33,16 +33,14 @@ struct ShownBox {
 };
 
 // The stored form of a typed password.
-inline std::string Scrambled(std::string typed)
-{
+inline std::string Scrambled(std::string typed) {
     ScramblePassword(typed.data());
     return typed;
 }
 
 class DialogDriver : public ::testing::Test, public platform::TraceSink {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         backend = &platform::headless::InstallHeadless(screenWidth, screenHeight, 1000);
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
         LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
@@ -53,8 +51,7 @@ protected:
         HelpMessageId = 0;
         platform::SetTraceSink(this);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::SetTraceSink(nullptr);
         backend->onIdle = nullptr;
     }
@@ -64,8 +61,7 @@ protected:
     void writeIni(const std::string& text) { ini.write(text); }
     std::string readIni() const { return ini.read(); }
     bool iniExists() const { return ini.exists(); }
-    std::string storedPassword()
-    {
+    std::string storedPassword() {
         char buffer[128];
         GetPrivateProfileString("ScreenSaver", "Password", "<none>", buffer, sizeof buffer,
                                 "control.ini");
@@ -83,8 +79,7 @@ protected:
     // once the queue is empty, and the next step runs after it. The moves go
     // to the screen's bottom right corner (idleX, idleY).
     template <typename Body>
-    auto drive(std::vector<std::function<void()>> steps, Body body)
-    {
+    auto drive(std::vector<std::function<void()>> steps, Body body) {
         size_t next = 0;
         bool tickPending = false;
         backend->onIdle = [this, &steps, &next, &tickPending] {
@@ -99,8 +94,7 @@ protected:
                 }
                 // A move over a disabled window makes no message; this makes
                 // sure the loop turns and sees what the step did.
-                if (turn)
-                    PostMessage(turn, WM_NULL, 0, 0);
+                if (turn) PostMessage(turn, WM_NULL, 0, 0);
             }
             if (!backend->inputPending()) {
                 backend->moveMouse(idleX, idleY, backend->now() + 1);
@@ -114,45 +108,35 @@ protected:
 
     // The most recently opened modal dialog that is still there (the help
     // window is a dialog too, but runs without a loop of its own).
-    HWND topDialog() const
-    {
+    HWND topDialog() const {
         for (auto it = openDialogs.rbegin(); it != openDialogs.rend(); ++it) {
             const platform::DialogState* state = platform::DialogStateOf(*it);
-            if (state && state->modal)
-                return *it;
+            if (state && state->modal) return *it;
         }
         return 0;
     }
-    bool isOpen(HWND dialog) const
-    {
+    bool isOpen(HWND dialog) const {
         return std::find(openDialogs.begin(), openDialogs.end(), dialog) != openDialogs.end();
     }
     HWND item(int id) const { return GetDlgItem(topDialog(), (int16_t)id); }
     int focusId() const { return GetFocus() ? GetDlgCtrlID(GetFocus()) : 0; }
-    std::string itemText(int id) const
-    {
+    std::string itemText(int id) const {
         char buffer[128];
         GetDlgItemText(topDialog(), (int16_t)id, buffer, sizeof buffer);
         return buffer;
     }
-    std::string caption(HWND window) const
-    {
+    std::string caption(HWND window) const {
         char buffer[128];
         GetWindowText(window, buffer, sizeof buffer);
         return buffer;
     }
-    WORD defaultId() const
-    {
-        return LOWORD(SendMessage(topDialog(), DM_GETDEFID, 0, 0));
-    }
-    void clickOn(HWND window)
-    {
+    WORD defaultId() const { return LOWORD(SendMessage(topDialog(), DM_GETDEFID, 0, 0)); }
+    void clickOn(HWND window) {
         RECT r;
         GetWindowRect(window, &r);
         backend->click(platform::ButtonLeft, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
     }
-    void typeInto(int id, const std::string& text)
-    {
+    void typeInto(int id, const std::string& text) {
         SetFocus(item(id));
         backend->typeText(text);
     }
@@ -161,19 +145,15 @@ protected:
     void patBlt(int, int, int, int, DWORD) override {}
     void dib(const std::string&, int, int, int, int) override {}
     void sound(const std::string&, UINT) override {}
-    void messageBox(UINT style, const std::string& boxCaption, const std::string& text) override
-    {
+    void messageBox(UINT style, const std::string& boxCaption, const std::string& text) override {
         boxes.push_back({GetActiveWindow(), style, boxCaption, text});
-        if (onBox)
-            onBox();
+        if (onBox) onBox();
     }
-    bool answerMessageBox(int16_t& result) override
-    {
+    bool answerMessageBox(int16_t& result) override {
         result = IDOK;
         return true;
     }
-    void message(HWND window, UINT msg, WPARAM, LPARAM) override
-    {
+    void message(HWND window, UINT msg, WPARAM, LPARAM) override {
         if (msg == WM_INITDIALOG) {
             dialogs.push_back(window);
             openDialogs.push_back(window);

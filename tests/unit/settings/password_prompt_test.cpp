@@ -10,15 +10,13 @@
 namespace settingstest {
 namespace {
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 class PasswordPrompt : public DialogDriver {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DialogDriver::SetUp();
         WNDCLASS wc{};
         wc.lpfnWndProc = PlainWindowProc;
@@ -36,12 +34,10 @@ protected:
         InvalidBoxAnswered = 0;
     }
 
-    void protectWith(const std::string& passwordLine)
-    {
+    void protectWith(const std::string& passwordLine) {
         writeIni("[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\n" + passwordLine);
     }
-    WORD verify(std::vector<std::function<void()>> steps)
-    {
+    WORD verify(std::vector<std::function<void()>> steps) {
         return drive(std::move(steps), [this] { return VerifyPassword(show); });
     }
     HWND prompt() const { return dialogs.empty() ? 0 : dialogs.front(); }
@@ -50,8 +46,7 @@ protected:
     HWND bystander = 0;
 };
 
-TEST_F(PasswordPrompt, WithoutProtectionInputEndsTheShowWithoutADialog)
-{
+TEST_F(PasswordPrompt, WithoutProtectionInputEndsTheShowWithoutADialog) {
     const char* const files[] = {
         nullptr,
         "[ScreenSaver.Quorin]\nTonausgabe=1\n",
@@ -62,8 +57,7 @@ TEST_F(PasswordPrompt, WithoutProtectionInputEndsTheShowWithoutADialog)
     };
     for (const char* file : files) {
         std::filesystem::remove(iniPath());
-        if (file)
-            writeIni(file);
+        if (file) writeIni(file);
         // What the show read at its start does not count: the file is read afresh.
         SaverSettings.pwProtected = 1;
         EXPECT_EQ(verify({}), 1) << (file ? file : "no file");
@@ -71,8 +65,7 @@ TEST_F(PasswordPrompt, WithoutProtectionInputEndsTheShowWithoutADialog)
     }
 }
 
-TEST_F(PasswordPrompt, FlagSetAfterTheShowStartedStillAsks)
-{
+TEST_F(PasswordPrompt, FlagSetAfterTheShowStartedStillAsks) {
     SaverSettings.pwProtected = 0;
     protectWith("Password=" + Scrambled("geheim") + "\n");
     EXPECT_EQ(verify({[&] { backend->keyPress(VK_ESCAPE, 0x1B); }}), 0);
@@ -94,7 +87,8 @@ const std::string TwentyChars = "abcdefghijklmnopqrst";
 
 const SessionCase SessionCases[] = {
     {"right password", "Password=" + Scrambled("geheim") + "\n", "geheim", Ending::Enter, false, 1},
-    {"other letter case", "Password=" + Scrambled("geheim") + "\n", "GeHEim", Ending::Enter, false, 1},
+    {"other letter case", "Password=" + Scrambled("geheim") + "\n", "GeHEim", Ending::Enter, false,
+     1},
     {"umlaut case", "Password=" + Scrambled("k\xE4se") + "\n", "K\xC4SE", Ending::Enter, false, 1},
     {"wrong password", "Password=" + Scrambled("geheim") + "\n", "falsch", Ending::Enter, true, 0},
     {"right one cancelled", "Password=" + Scrambled("geheim") + "\n", "geheim", Ending::ClickCancel,
@@ -112,8 +106,7 @@ const SessionCase SessionCases[] = {
      Ending::Enter, false, 1},
 };
 
-TEST_F(PasswordPrompt, EachWayOutOfThePrompt)
-{
+TEST_F(PasswordPrompt, EachWayOutOfThePrompt) {
     for (const SessionCase& c : SessionCases) {
         SCOPED_TRACE(c.name);
         dialogs.clear();
@@ -125,9 +118,15 @@ TEST_F(PasswordPrompt, EachWayOutOfThePrompt)
             [&] { backend->typeText(c.typed); },
             [&] {
                 switch (c.ending) {
-                case Ending::Enter: backend->keyPress(VK_RETURN, '\r'); break;
-                case Ending::Escape: backend->keyPress(VK_ESCAPE, 0x1B); break;
-                case Ending::ClickCancel: clickOn(item(IDCANCEL)); break;
+                case Ending::Enter:
+                    backend->keyPress(VK_RETURN, '\r');
+                    break;
+                case Ending::Escape:
+                    backend->keyPress(VK_ESCAPE, 0x1B);
+                    break;
+                case Ending::ClickCancel:
+                    clickOn(item(IDCANCEL));
+                    break;
                 }
             },
             [&] {
@@ -151,39 +150,37 @@ TEST_F(PasswordPrompt, EachWayOutOfThePrompt)
     }
 }
 
-TEST_F(PasswordPrompt, PromptSitsCentredWithItsFocusIconAndLimit)
-{
+TEST_F(PasswordPrompt, PromptSitsCentredWithItsFocusIconAndLimit) {
     protectWith("Password=" + Scrambled("geheim") + "\n");
     verify({[&] {
-        HWND dialog = prompt();
-        ASSERT_TRUE(dialog);
-        EXPECT_EQ(caption(dialog), "Quorin GmbH");
-        EXPECT_EQ(GetWindow(dialog, GW_OWNER), show);
-        RECT r;
-        GetWindowRect(dialog, &r);
-        const int width = r.right - r.left, height = r.bottom - r.top;
-        EXPECT_GT(width, 0);
-        EXPECT_EQ(r.left, 320 - width / 2);
-        EXPECT_EQ(r.top, 240 - height / 2);
-        EXPECT_TRUE(IsWindowVisible(dialog));
-        EXPECT_EQ(GetActiveWindow(), dialog);
-        EXPECT_EQ(focusId(), IDC_PASSWORD_EDIT);
-        EXPECT_EQ((HICON)SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_GETICON, 0, 0),
-                  LoadIcon(0, IDI_EXCLAMATION));
-        // Asking for the entry's state gives back what it was: greyed.
-        EXPECT_EQ(EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE,
-                                 MF_BYCOMMAND | MF_DISABLED | MF_GRAYED),
-                  MF_DISABLED | MF_GRAYED);
-        backend->typeText(TwentyChars + "uvwxy");
-    },
+                HWND dialog = prompt();
+                ASSERT_TRUE(dialog);
+                EXPECT_EQ(caption(dialog), "Quorin GmbH");
+                EXPECT_EQ(GetWindow(dialog, GW_OWNER), show);
+                RECT r;
+                GetWindowRect(dialog, &r);
+                const int width = r.right - r.left, height = r.bottom - r.top;
+                EXPECT_GT(width, 0);
+                EXPECT_EQ(r.left, 320 - width / 2);
+                EXPECT_EQ(r.top, 240 - height / 2);
+                EXPECT_TRUE(IsWindowVisible(dialog));
+                EXPECT_EQ(GetActiveWindow(), dialog);
+                EXPECT_EQ(focusId(), IDC_PASSWORD_EDIT);
+                EXPECT_EQ((HICON)SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_GETICON, 0, 0),
+                          LoadIcon(0, IDI_EXCLAMATION));
+                // Asking for the entry's state gives back what it was: greyed.
+                EXPECT_EQ(EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE,
+                                         MF_BYCOMMAND | MF_DISABLED | MF_GRAYED),
+                          MF_DISABLED | MF_GRAYED);
+                backend->typeText(TwentyChars + "uvwxy");
+            },
             [&] {
                 EXPECT_EQ(GetWindowTextLength(item(IDC_PASSWORD_EDIT)), 20);
                 backend->keyPress(VK_ESCAPE, 0x1B);
             }});
 }
 
-TEST_F(PasswordPrompt, WrongPasswordBoxLooksLikeThePrompt)
-{
+TEST_F(PasswordPrompt, WrongPasswordBoxLooksLikeThePrompt) {
     protectWith("Password=" + Scrambled("geheim") + "\n");
     HWND box = 0;
     verify({[&] {
@@ -206,8 +203,7 @@ TEST_F(PasswordPrompt, WrongPasswordBoxLooksLikeThePrompt)
     EXPECT_FALSE(overran);
 }
 
-TEST_F(PasswordPrompt, CloseTaskListAndWindowSwitchingAreIgnored)
-{
+TEST_F(PasswordPrompt, CloseTaskListAndWindowSwitchingAreIgnored) {
     protectWith("Password=" + Scrambled("geheim") + "\n");
     bool stillUp = false;
     WORD result = verify({
@@ -227,8 +223,7 @@ TEST_F(PasswordPrompt, CloseTaskListAndWindowSwitchingAreIgnored)
     EXPECT_FALSE(overran);
 }
 
-TEST_F(PasswordPrompt, WrongPasswordBoxHoldsTheActivationButCanBeClosed)
-{
+TEST_F(PasswordPrompt, WrongPasswordBoxHoldsTheActivationButCanBeClosed) {
     protectWith("Password=" + Scrambled("geheim") + "\n");
     HWND box = 0;
     bool boxHeldOn = false;
@@ -286,8 +281,7 @@ const ProcCase ProcCases[] = {
     {WM_PAINT, 0, 0, FALSE, FALSE},
 };
 
-TEST(PasswordPromptProcedures, ActivationAndSystemCommandAnswers)
-{
+TEST(PasswordPromptProcedures, ActivationAndSystemCommandAnswers) {
     for (const ProcCase& c : ProcCases) {
         InvalidBoxShowing = c.otherFlag;
         InvalidBoxAnswered = 0;
@@ -304,8 +298,7 @@ TEST(PasswordPromptProcedures, ActivationAndSystemCommandAnswers)
     InvalidBoxAnswered = 0;
 }
 
-TEST_F(PasswordPrompt, WhatCannotBeMadeCountsAsRefusal)
-{
+TEST_F(PasswordPrompt, WhatCannotBeMadeCountsAsRefusal) {
     protectWith("Password=" + Scrambled("geheim") + "\n");
     platform::FailNextProcInstances(1);
     EXPECT_EQ(verify({}), 0);
@@ -328,8 +321,7 @@ TEST_F(PasswordPrompt, WhatCannotBeMadeCountsAsRefusal)
     EXPECT_EQ(InvalidBoxShowing, 0);
 }
 
-TEST_F(PasswordPrompt, BurstOfRandomInputNeverLetsThroughNorCrashes)
-{
+TEST_F(PasswordPrompt, BurstOfRandomInputNeverLetsThroughNorCrashes) {
     protectWith("Password=" + Scrambled("Q7#x!pZ2") + "\n");
     std::mt19937 random(31);
     auto pushBurst = [&] {
@@ -343,7 +335,7 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeverLetsThroughNorCrashes)
             } else if (kind == 6) {
                 backend->keyPress(VK_TAB, '\t', random() % 2 ? platform::ModShift : 0);
             } else if (kind == 7) {
-                static const uint16_t keys[] = {VK_ESCAPE, VK_SPACE, VK_BACK, VK_F1, VK_F4,
+                static const uint16_t keys[] = {VK_ESCAPE, VK_SPACE,  VK_BACK, VK_F1,  VK_F4,
                                                 VK_LEFT,   VK_DELETE, VK_HOME, VK_MENU};
                 backend->keyPress(keys[random() % 9], 0,
                                   (uint16_t)(random() % 8));  // any of Shift, Ctrl, Alt
@@ -356,11 +348,9 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeverLetsThroughNorCrashes)
         }
     };
     // Ten bursts of 200; what one prompt leaves unread goes to the next.
-    for (int burst = 0; burst < 10; ++burst)
-        ASSERT_EQ(verify({pushBurst}), 0) << "burst " << burst;
+    for (int burst = 0; burst < 10; ++burst) ASSERT_EQ(verify({pushBurst}), 0) << "burst " << burst;
     // Use up what is left, then the prompt still works as before.
-    for (int rest = 0; rest < 500 && !overran; ++rest)
-        ASSERT_EQ(verify({}), 0);
+    for (int rest = 0; rest < 500 && !overran; ++rest) ASSERT_EQ(verify({}), 0);
     ASSERT_TRUE(overran);
     overran = false;
     EXPECT_EQ(verify({[&] {

@@ -13,8 +13,7 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         platform::headless::InstallHeadless();
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
         LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
@@ -29,8 +28,7 @@ protected:
     ControlIniHome ini;
 };
 
-TEST_F(SettingsTest, StringsComeFromTheirIds)
-{
+TEST_F(SettingsTest, StringsComeFromTheirIds) {
     EXPECT_STREQ(SaverAppName, "ScreenSaver.Quorin");
     EXPECT_STREQ(SaverStrings.pwProtectedKey, "PWProtected");
     EXPECT_STREQ(SaverStrings.iniFile, "control.ini");
@@ -38,16 +36,21 @@ TEST_F(SettingsTest, StringsComeFromTheirIds)
     EXPECT_STREQ(SaverStrings.pwKey, "Password");
     EXPECT_STREQ(SaverStrings.captionChange, "Kennwort\xE4nderung");
     EXPECT_STREQ(SaverStrings.helpFile, "graph.hlp");
-    EXPECT_EQ(std::string(SaverStrings.msgMismatch).rfind("Die Eintr\xE4ge f\xFCr Neues Kennwort", 0), 0u);
+    EXPECT_EQ(
+        std::string(SaverStrings.msgMismatch).rfind("Die Eintr\xE4ge f\xFCr Neues Kennwort", 0),
+        0u);
     EXPECT_NE(std::string(SaverStrings.msgMismatch).find("\n\nVersuchen"), std::string::npos);
     EXPECT_EQ(std::string(SaverStrings.msgOldWrong).rfind("Der Eintrag f\xFCr Ihr altes", 0), 0u);
     EXPECT_EQ(std::string(SaverStrings.msgNoHelpMemory).rfind("Nicht gen\xFCgend", 0), 0u);
-    EXPECT_EQ(std::string(SaverStrings.msgNotSaved).rfind("Die Einstellungen konnten nicht gespeichert", 0), 0u);
-    EXPECT_EQ(std::string(SaverStrings.msgPasswordNotSaved).rfind("Das Kennwort konnte nicht gespeichert", 0), 0u);
+    EXPECT_EQ(std::string(SaverStrings.msgNotSaved)
+                  .rfind("Die Einstellungen konnten nicht gespeichert", 0),
+              0u);
+    EXPECT_EQ(std::string(SaverStrings.msgPasswordNotSaved)
+                  .rfind("Das Kennwort konnte nicht gespeichert", 0),
+              0u);
 }
 
-TEST_F(SettingsTest, FlagsReadFromTheSaversOwnSection)
-{
+TEST_F(SettingsTest, FlagsReadFromTheSaversOwnSection) {
     struct Case {
         const char* ini;  // null: no file at all
         WORD soundOn, pwProtected;
@@ -63,8 +66,7 @@ TEST_F(SettingsTest, FlagsReadFromTheSaversOwnSection)
     };
     for (const Case& c : cases) {
         std::filesystem::remove(iniPath());
-        if (c.ini)
-            writeIni(c.ini);
+        if (c.ini) writeIni(c.ini);
         SaverSettings = {7, 7};
         ReadSaverSettings();
         EXPECT_EQ(SaverSettings.soundOn, c.soundOn) << (c.ini ? c.ini : "(no file)");
@@ -72,8 +74,7 @@ TEST_F(SettingsTest, FlagsReadFromTheSaversOwnSection)
     }
 }
 
-TEST_F(SettingsTest, WrittenFlagsReadBackAsWritten)
-{
+TEST_F(SettingsTest, WrittenFlagsReadBackAsWritten) {
     writeIni("[ScreenSaver.Quorin]\nTonausgabe=yes\nPWProtected=2\n[ScreenSaver]\nPassword=QX\n");
     WriteSaverSetting(SaverAppName, "Tonausgabe", 1);
     WriteSaverSetting(SaverAppName, SaverStrings.pwProtectedKey, 0);

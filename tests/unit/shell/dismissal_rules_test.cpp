@@ -53,8 +53,7 @@ const ClassifyCase ClassifyCases[] = {
     {WM_PAINT, 0, FALSE, FALSE, SaverReaction::PassOn},
 };
 
-TEST(DismissalRules, EachMessageGetsItsReaction)
-{
+TEST(DismissalRules, EachMessageGetsItsReaction) {
     for (const ClassifyCase& c : ClassifyCases)
         EXPECT_EQ(ClassifySaverMessage(c.message, c.wParam, c.originKnown, c.inProgress),
                   c.reaction)
@@ -83,12 +82,11 @@ const MoveCase MoveCases[] = {
     {{32767, 0}, {-32768, 0}, false},
 };
 
-TEST(DismissalRules, MovementNeedsFourPixelsCityBlock)
-{
+TEST(DismissalRules, MovementNeedsFourPixelsCityBlock) {
     for (const MoveCase& c : MoveCases)
         EXPECT_EQ(MovedFarEnough(c.origin, c.now), c.farEnough)
-            << "from (" << c.origin.x << "," << c.origin.y << ") to (" << c.now.x << ","
-            << c.now.y << ")";
+            << "from (" << c.origin.x << "," << c.origin.y << ") to (" << c.now.x << "," << c.now.y
+            << ")";
 }
 
 struct NudgeCase {
@@ -105,8 +103,7 @@ const NudgeCase NudgeCases[] = {
     {{639, 479}, {639, 479}, {638, 478}},
 };
 
-TEST(DismissalRules, NudgeEndsOneAboveAndBesideThePress)
-{
+TEST(DismissalRules, NudgeEndsOneAboveAndBesideThePress) {
     for (const NudgeCase& c : NudgeCases) {
         const POINT target = NudgeTarget(c.before, c.after);
         EXPECT_EQ(target.x, c.target.x) << c.before.x << "," << c.after.x << "," << c.after.y;
@@ -114,8 +111,7 @@ TEST(DismissalRules, NudgeEndsOneAboveAndBesideThePress)
     }
 }
 
-TEST(DismissalRules, OnlyARefusedMouseMovementForgetsTheOrigin)
-{
+TEST(DismissalRules, OnlyARefusedMouseMovementForgetsTheOrigin) {
     EXPECT_TRUE(RefusalForgetsOrigin(WM_MOUSEMOVE));
     for (UINT message : {WM_ACTIVATE, WM_ACTIVATEAPP, WM_KEYDOWN, WM_SYSKEYDOWN, WM_LBUTTONDOWN,
                          WM_RBUTTONDOWN, WM_MBUTTONDOWN})

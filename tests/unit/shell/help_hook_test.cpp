@@ -16,29 +16,24 @@ struct ChainCall {
 };
 std::vector<ChainCall>* ChainCalls = nullptr;
 
-LRESULT NextHook(int16_t code, WPARAM wParam, LPARAM lParam)
-{
+LRESULT NextHook(int16_t code, WPARAM wParam, LPARAM lParam) {
     ChainCalls->push_back({code, wParam, lParam});
     return 77;
 }
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
+LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProc(window, message, wParam, lParam);
 }
 
 // Answers nothing but its start and Cancel, as the dialogs without help do.
-BOOL QuietDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
-{
-    if (message == WM_COMMAND && wParam == IDCANCEL)
-        EndDialog(dialog, 0);
+BOOL QuietDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    if (message == WM_COMMAND && wParam == IDCANCEL) EndDialog(dialog, 0);
     return message == WM_INITDIALOG;
 }
 
 class HelpHook : public DialogDriver {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         DialogDriver::SetUp();
         HelpMessageId = RegisterWindowMessage(SaverAppName);
         ASSERT_NE(HelpMessageId, 0);
@@ -50,8 +45,7 @@ protected:
         wc.lpszClassName = "HookTestWindow";
         RegisterClass(&wc);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         UnhookWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
         PreviousMsgFilterHook = nullptr;
         ChainCalls = nullptr;
@@ -59,15 +53,15 @@ protected:
         DialogDriver::TearDown();
     }
 
-    HWND makeWindow(DWORD style, HWND parent)
-    {
+    HWND makeWindow(DWORD style, HWND parent) {
         return CreateWindowEx(0, "HookTestWindow", "", style | WS_VISIBLE, 0, 0, 50, 50, parent, 0,
                               SaverInstance, nullptr);
     }
-    LRESULT hook(int16_t code, const MSG& msg) { return HELPMESSAGEFILTERHOOKFUNCTION(code, 5, (LPARAM)&msg); }
+    LRESULT hook(int16_t code, const MSG& msg) {
+        return HELPMESSAGEFILTERHOOKFUNCTION(code, 5, (LPARAM)&msg);
+    }
     // The windows that the help message was posted to, taken from the queue.
-    std::vector<HWND> postedHelp()
-    {
+    std::vector<HWND> postedHelp() {
         std::vector<HWND> targets;
         MSG m;
         while (PeekMessage(&m, 0, HelpMessageId, HelpMessageId, PM_REMOVE))
@@ -75,11 +69,9 @@ protected:
         return targets;
     }
 
-    void message(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
+    void message(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override {
         DialogDriver::message(window, msg, wParam, lParam);
-        if (msg == HelpMessageId)
-            helpTo.push_back(window);
+        if (msg == HelpMessageId) helpTo.push_back(window);
         if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_KEYUP) && wParam == VK_F1)
             f1Seen.push_back({window, msg});
     }
@@ -89,8 +81,7 @@ protected:
     std::vector<std::pair<HWND, UINT>> f1Seen;
 };
 
-TEST_F(HelpHook, F1KeyDownGoesToTheTopOfTheChildChain)
-{
+TEST_F(HelpHook, F1KeyDownGoesToTheTopOfTheChildChain) {
     HWND top = makeWindow(WS_POPUP, 0);
     HWND child = makeWindow(WS_CHILD, top);
     HWND grandchild = makeWindow(WS_CHILD, child);
@@ -101,8 +92,7 @@ TEST_F(HelpHook, F1KeyDownGoesToTheTopOfTheChildChain)
     EXPECT_TRUE(chain.empty());
 }
 
-TEST_F(HelpHook, EverythingElseIsPassedOnOrLeftAlone)
-{
+TEST_F(HelpHook, EverythingElseIsPassedOnOrLeftAlone) {
     HWND top = makeWindow(WS_POPUP, 0);
     struct Case {
         int16_t code;
@@ -144,22 +134,24 @@ TEST_F(HelpHook, EverythingElseIsPassedOnOrLeftAlone)
     EXPECT_EQ(hook(MSGF_DIALOGBOX, msg), 0);
 }
 
-TEST_F(HelpHook, F1InADialogReachesTheDialogNotTheControl)
-{
+TEST_F(HelpHook, F1InADialogReachesTheDialogNotTheControl) {
     PreviousMsgFilterHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     writeIni("");
-    drive({[&] {
-               SetFocus(item(IDC_NEW_EDIT));
-               backend->keyPress(VK_F1, 0, platform::ModShift);
-           },
-           [&] {
-               SetFocus(item(IDCANCEL));
-               backend->keyPress(VK_F1, 0, platform::ModCtrl);
-           },
-           [&] { backend->keyPress(VK_F1); },
-           [&] { backend->keyPress(VK_F1, 0, platform::ModAlt); },
-           [&] { PostMessage(topDialog(), WM_COMMAND, IDCANCEL, 0); }},
-          [] { return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, QuietDialogProc); });
+    drive(
+        {[&] {
+             SetFocus(item(IDC_NEW_EDIT));
+             backend->keyPress(VK_F1, 0, platform::ModShift);
+         },
+         [&] {
+             SetFocus(item(IDCANCEL));
+             backend->keyPress(VK_F1, 0, platform::ModCtrl);
+         },
+         [&] { backend->keyPress(VK_F1); }, [&] { backend->keyPress(VK_F1, 0, platform::ModAlt); },
+         [&] { PostMessage(topDialog(), WM_COMMAND, IDCANCEL, 0); }},
+        [] {
+            return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0,
+                             QuietDialogProc);
+        });
     ASSERT_EQ(dialogs.size(), 1u);
     EXPECT_EQ(helpTo, std::vector<HWND>(3, dialogs[0]));
     for (const auto& [window, msg] : f1Seen)
@@ -170,8 +162,7 @@ TEST_F(HelpHook, F1InADialogReachesTheDialogNotTheControl)
     EXPECT_FALSE(overran);
 }
 
-TEST_F(HelpHook, F1InTheChangePasswordDialogOpensHelp)
-{
+TEST_F(HelpHook, F1InTheChangePasswordDialogOpensHelp) {
     PreviousMsgFilterHook = SetWindowsHook(WH_MSGFILTER, HELPMESSAGEFILTERHOOKFUNCTION);
     writeIni("[ScreenSaver]\nPassword=" + settingstest::Scrambled("alt") + "\n");
     bool helpOpen = false;
@@ -180,7 +171,10 @@ TEST_F(HelpHook, F1InTheChangePasswordDialogOpensHelp)
                helpOpen = platform::CurrentHelpWindow() != 0;
                PostMessage(topDialog(), WM_COMMAND, IDCANCEL, 0);
            }},
-          [] { return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0, DLGCHANGEPASSWORD); });
+          [] {
+              return DialogBox(SaverInstance, MAKEINTRESOURCE(IDD_CHANGEPASSWORD), 0,
+                               DLGCHANGEPASSWORD);
+          });
     EXPECT_TRUE(helpOpen);
     EXPECT_TRUE(HelpStarted);
     EXPECT_EQ(platform::CurrentHelpWindow(), 0);

@@ -35,14 +35,12 @@ const ModeCase ModeCases[] = {
     {"/sc", RunMode::ConfigureUnowned},
 };
 
-TEST(RunMode, CommandLinesSelectTheirMode)
-{
+TEST(RunMode, CommandLinesSelectTheirMode) {
     for (const ModeCase& c : ModeCases)
         EXPECT_EQ(ChooseRunMode(c.commandLine, lstrcmpi), c.mode) << '"' << c.commandLine << '"';
 }
 
-TEST(RunMode, ComparisonFoldsOnlyCase)
-{
+TEST(RunMode, ComparisonFoldsOnlyCase) {
     EXPECT_EQ(lstrcmpi("/S", "/s"), 0);
     EXPECT_NE(lstrcmpi("/s", "/s "), 0);
     EXPECT_NE(lstrcmpi("", "s"), 0);

@@ -18,8 +18,7 @@
 
 class SaverFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/quorin-shell-XXXXXX";
         configHome = mkdtemp(pattern);
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
@@ -35,8 +34,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(configHome); }
 
-    void writeControlIni(const std::string& text)
-    {
+    void writeControlIni(const std::string& text) {
         std::filesystem::create_directories(configHome + "/quorin");
         std::ofstream(configHome + "/quorin/control.ini") << text;
     }

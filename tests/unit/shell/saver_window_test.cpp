@@ -5,8 +5,7 @@ namespace {
 
 class SaverWindowTest : public SaverFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SaverFixture::SetUp();
         WNDCLASS wc = {};
         wc.lpfnWndProc = SaverDefaultProc;
@@ -14,24 +13,21 @@ protected:
         wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         wc.lpszClassName = "SaverDefaultProcTest";
         ASSERT_NE(RegisterClass(&wc), 0);
-        window = CreateWindowEx(WS_EX_TOPMOST, "SaverDefaultProcTest", "", WS_POPUP | WS_VISIBLE,
-                                0, 0, 640, 480, 0, 0, instance, nullptr);
+        window = CreateWindowEx(WS_EX_TOPMOST, "SaverDefaultProcTest", "", WS_POPUP | WS_VISIBLE, 0,
+                                0, 640, 480, 0, 0, instance, nullptr);
         ASSERT_NE(window, 0);
         SaverWindow = window;
     }
 
     // Takes every WM_CLOSE waiting for the window; how many there were.
-    int takeCloses()
-    {
+    int takeCloses() {
         int count = 0;
         MSG msg;
-        while (PeekMessage(&msg, window, WM_CLOSE, WM_CLOSE, PM_REMOVE))
-            ++count;
+        while (PeekMessage(&msg, window, WM_CLOSE, WM_CLOSE, PM_REMOVE)) ++count;
         return count;
     }
 
-    LRESULT moveTo(int16_t x, int16_t y, LPARAM lParam = 0)
-    {
+    LRESULT moveTo(int16_t x, int16_t y, LPARAM lParam = 0) {
         SetCursorPos(x, y);
         return SendMessage(window, WM_MOUSEMOVE, 0, lParam);
     }
@@ -39,8 +35,7 @@ protected:
     HWND window = 0;
 };
 
-TEST_F(SaverWindowTest, FirstMoveSetsTheOriginAndFourPixelsEndTheShow)
-{
+TEST_F(SaverWindowTest, FirstMoveSetsTheOriginAndFourPixelsEndTheShow) {
     moveTo(100, 100);
     EXPECT_TRUE(CursorOriginKnown);
     EXPECT_EQ(CursorOrigin.x, 100);
@@ -57,8 +52,7 @@ TEST_F(SaverWindowTest, FirstMoveSetsTheOriginAndFourPixelsEndTheShow)
     EXPECT_TRUE(DismissInProgress);
 }
 
-TEST_F(SaverWindowTest, SmallMovesAddUpFromTheFirstPosition)
-{
+TEST_F(SaverWindowTest, SmallMovesAddUpFromTheFirstPosition) {
     moveTo(10, 10);
     for (int16_t x = 11; x <= 13; ++x) {
         moveTo(x, 10);
@@ -68,8 +62,7 @@ TEST_F(SaverWindowTest, SmallMovesAddUpFromTheFirstPosition)
     EXPECT_EQ(takeCloses(), 1);
 }
 
-TEST_F(SaverWindowTest, LossOfActivationActsAsAMouseMove)
-{
+TEST_F(SaverWindowTest, LossOfActivationActsAsAMouseMove) {
     SetCursorPos(200, 200);
     SendMessage(window, WM_ACTIVATE, WA_INACTIVE, 0);
     EXPECT_TRUE(CursorOriginKnown);
@@ -81,8 +74,7 @@ TEST_F(SaverWindowTest, LossOfActivationActsAsAMouseMove)
     EXPECT_EQ(takeCloses(), 1);
 }
 
-TEST_F(SaverWindowTest, OnceTheCloseIsDecidedFurtherInputStartsNothing)
-{
+TEST_F(SaverWindowTest, OnceTheCloseIsDecidedFurtherInputStartsNothing) {
     SendMessage(window, WM_KEYDOWN, 'A', 0);
     EXPECT_EQ(takeCloses(), 1);
     EXPECT_EQ(SendMessage(window, WM_KEYDOWN, 'B', 0), 0);
@@ -90,8 +82,7 @@ TEST_F(SaverWindowTest, OnceTheCloseIsDecidedFurtherInputStartsNothing)
     EXPECT_EQ(takeCloses(), 0);
 }
 
-TEST_F(SaverWindowTest, ButtonPressNudgesTheCursorThenEndsTheShow)
-{
+TEST_F(SaverWindowTest, ButtonPressNudgesTheCursorThenEndsTheShow) {
     for (UINT message : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
         DismissInProgress = FALSE;
         SetCursorPos(50, 60);
@@ -104,26 +95,22 @@ TEST_F(SaverWindowTest, ButtonPressNudgesTheCursorThenEndsTheShow)
     }
 }
 
-TEST_F(SaverWindowTest, RefusedCommandsLeaveTheWindowStanding)
-{
+TEST_F(SaverWindowTest, RefusedCommandsLeaveTheWindowStanding) {
     EXPECT_EQ(SendMessage(window, WM_NCACTIVATE, 0, 0), 0);
     EXPECT_EQ(SendMessage(window, WM_SYSCOMMAND, SC_CLOSE, 0), 0);
     EXPECT_EQ(SendMessage(window, WM_SYSCOMMAND, SC_SCREENSAVE, 0), 0);
     MSG msg;
-    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE) && msg.message != WM_QUIT)
-        DispatchMessage(&msg);
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE) && msg.message != WM_QUIT) DispatchMessage(&msg);
     EXPECT_TRUE(IsWindow(window));
     EXPECT_EQ(takeCloses(), 0);
 }
 
-TEST_F(SaverWindowTest, SetCursorHidesTheCursor)
-{
+TEST_F(SaverWindowTest, SetCursorHidesTheCursor) {
     SendMessage(window, WM_SETCURSOR, window, 0);
     EXPECT_FALSE(backend->cursorVisible);
 }
 
-TEST_F(SaverWindowTest, DestroyingTheWindowPostsQuitWithCodeZero)
-{
+TEST_F(SaverWindowTest, DestroyingTheWindowPostsQuitWithCodeZero) {
     DestroyWindow(window);
     MSG msg = {};
     bool quit = false;

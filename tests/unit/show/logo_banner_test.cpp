@@ -7,15 +7,13 @@ namespace {
 // The headless screen is 640 x 480, which StepLogo reads as its bounds.
 class LogoTest : public ShowFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShowFixture::SetUp();
         giveBitmaps();
         ShowState.logoWidth = 175;
         ShowState.logoHeight = 160;
     }
-    void placeLogo(int16_t x, int16_t y, int16_t vx, int16_t vy)
-    {
+    void placeLogo(int16_t x, int16_t y, int16_t vx, int16_t vy) {
         ShowState.logoX = x;
         ShowState.logoY = y;
         logoVX = vx;
@@ -24,8 +22,7 @@ protected:
     }
 };
 
-TEST_F(LogoTest, FirstTickDrawsFrameTwoAtFiveFiveAndFramesLoop)
-{
+TEST_F(LogoTest, FirstTickDrawsFrameTwoAtFiveFiveAndFramesLoop) {
     StartLogo();
     StepLogo();
     ASSERT_EQ(trace.pictures.size(), 1u);
@@ -33,24 +30,22 @@ TEST_F(LogoTest, FirstTickDrawsFrameTwoAtFiveFiveAndFramesLoop)
     EXPECT_EQ(trace.pictures[0].x, 5);
     EXPECT_EQ(trace.pictures[0].y, 5);
 
-    for (int i = 0; i < 29; ++i)
-        StepLogo();
+    for (int i = 0; i < 29; ++i) StepLogo();
     EXPECT_EQ(trace.pictures[28].width, 30);
     EXPECT_EQ(trace.pictures[29].width, 1);
 }
 
-TEST_F(LogoTest, ReentersOnlyOnceBeyondTheEdge)
-{
+TEST_F(LogoTest, ReentersOnlyOnceBeyondTheEdge) {
     struct Case {
         int16_t x, y, vx, vy;
         bool horizontal, vertical;
     };
     const Case cases[] = {
-        {635, 200, 5, 0, false, false},    // lands on the right edge
+        {635, 200, 5, 0, false, false},  // lands on the right edge
         {636, 200, 5, 0, true, false},
         {-170, 200, -5, 0, false, false},  // lands on minus the width
         {-171, 200, -5, 0, true, false},
-        {300, 475, 0, 5, false, false},    // lands on the bottom edge
+        {300, 475, 0, 5, false, false},  // lands on the bottom edge
         {300, 476, 0, 5, false, true},
         {300, -155, 0, -5, false, false},  // lands on minus the height
         {300, -156, 0, -5, false, true},
@@ -79,8 +74,7 @@ TEST_F(LogoTest, ReentersOnlyOnceBeyondTheEdge)
     }
 }
 
-TEST_F(LogoTest, ReentrySpeedsCoverTheirRangesInBothDirections)
-{
+TEST_F(LogoTest, ReentrySpeedsCoverTheirRangesInBothDirections) {
     std::set<int> vertical, horizontal;
     for (WORD seed = 0; seed < 500; ++seed) {
         placeLogo(300, 476, 0, 5);
@@ -96,8 +90,7 @@ TEST_F(LogoTest, ReentrySpeedsCoverTheirRangesInBothDirections)
     EXPECT_EQ(horizontal, (std::set<int>{-5, -4, -3, -2, -1, 1, 2, 3, 4, 5}));
 }
 
-TEST_F(LogoTest, BothAxesReenterInOneTickVerticalDrawsFirst)
-{
+TEST_F(LogoTest, BothAxesReenterInOneTickVerticalDrawsFirst) {
     for (WORD seed = 0; seed < 50; ++seed) {
         placeLogo(300, 476, 0, 5);
         SeedRandom(seed);
@@ -121,8 +114,7 @@ TEST_F(LogoTest, BothAxesReenterInOneTickVerticalDrawsFirst)
     }
 }
 
-TEST_F(LogoTest, BannerStartsOnlyWhenRisingExactlyOntoTheLine)
-{
+TEST_F(LogoTest, BannerStartsOnlyWhenRisingExactlyOntoTheLine) {
     // Screen height 480: the line is at logoY = 140.
     std::set<WORD> indices;
     for (WORD seed = 0; seed < 200; ++seed) {
@@ -164,8 +156,7 @@ TEST_F(LogoTest, BannerStartsOnlyWhenRisingExactlyOntoTheLine)
     EXPECT_EQ(indices, (std::set<WORD>{1, 2, 3}));
 }
 
-TEST_F(LogoTest, BannerRisesFrom378To238AndIsLastDrawnAt482)
-{
+TEST_F(LogoTest, BannerRisesFrom378To238AndIsLastDrawnAt482) {
     ShowState.textWidths[2] = 102;
     bannerActive = TRUE;
     bannerIndex = 2;
@@ -173,8 +164,7 @@ TEST_F(LogoTest, BannerRisesFrom378To238AndIsLastDrawnAt482)
     bannerVY = -2;
     boundX = 640;
     boundY = 480;
-    for (int tick = 0; tick < 400; ++tick)
-        StepBanner();
+    for (int tick = 0; tick < 400; ++tick) StepBanner();
     ASSERT_EQ(trace.pictures.size(), 193u);
     EXPECT_EQ(trace.pictures.front().y, 378);
     EXPECT_EQ(trace.pictures[70].y, 238);
@@ -187,13 +177,11 @@ TEST_F(LogoTest, BannerRisesFrom378To238AndIsLastDrawnAt482)
     EXPECT_FALSE(bannerActive);
 }
 
-TEST_F(LogoTest, TriggeredBannerIsDrawnInTheSameTick)
-{
+TEST_F(LogoTest, TriggeredBannerIsDrawnInTheSameTick) {
     WORD seed = 0;
     for (;; ++seed) {
         SeedRandom(seed);
-        if (NextRandom() % 2 == 0)
-            break;
+        if (NextRandom() % 2 == 0) break;
     }
     placeLogo(300, 142, 0, -2);
     SeedRandom(seed);

@@ -4,16 +4,13 @@
 
 namespace {
 
-TEST(Random, SeedOneGivesTheClassicSequence)
-{
+TEST(Random, SeedOneGivesTheClassicSequence) {
     SeedRandom(1);
     const WORD expected[] = {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358};
-    for (WORD value : expected)
-        EXPECT_EQ(NextRandom(), value);
+    for (WORD value : expected) EXPECT_EQ(NextRandom(), value);
 }
 
-TEST(Random, ASeedStartsTheSameSequenceEveryTime)
-{
+TEST(Random, ASeedStartsTheSameSequenceEveryTime) {
     SeedRandom(0xBEEF);
     const WORD first = NextRandom();
     const WORD second = NextRandom();
@@ -22,11 +19,9 @@ TEST(Random, ASeedStartsTheSameSequenceEveryTime)
     EXPECT_EQ(NextRandom(), second);
 }
 
-TEST(Random, ValuesStayBelow32768)
-{
+TEST(Random, ValuesStayBelow32768) {
     SeedRandom(0xFFFF);
-    for (int i = 0; i < 10000; ++i)
-        ASSERT_LE(NextRandom(), 32767);
+    for (int i = 0; i < 10000; ++i) ASSERT_LE(NextRandom(), 32767);
 }
 
 }  // namespace

@@ -14,8 +14,7 @@ namespace {
 
 class SaverProcTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/quorin-show-XXXXXX";
         configHome = mkdtemp(pattern);
         setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
@@ -27,25 +26,21 @@ protected:
         CursorOriginKnown = FALSE;
         DismissInProgress = FALSE;
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         platform::FailNextResourceLoads(0);
         std::filesystem::remove_all(configHome);
     }
 
     // Dispatches what is queued up to and including the next WM_TIMER.
-    bool runOneTick()
-    {
+    bool runOneTick() {
         MSG msg;
         while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) {
             DispatchMessage(&msg);
-            if (msg.message == WM_TIMER)
-                return true;
+            if (msg.message == WM_TIMER) return true;
         }
         return false;
     }
-    bool queued(UINT message)
-    {
+    bool queued(UINT message) {
         MSG msg;
         return PeekMessage(&msg, 0, message, message, PM_NOREMOVE) && msg.message == message;
     }
@@ -55,8 +50,7 @@ protected:
     TraceRecorder trace;
 };
 
-TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick)
-{
+TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick) {
     ASSERT_TRUE(CreateSaverWindow(SaverInstance, 0));
     EXPECT_TRUE(trace.boxes.empty());
     for (int n = 1; n <= 30; ++n) {
@@ -70,8 +64,7 @@ TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick)
     EXPECT_EQ(ShowState.textWidths[3], 463);
     EXPECT_NE(ShowState.showPalette, 0);
     EXPECT_NE(ShowState.timerId, 0);
-    for (WORD i = 0; i < starCount; ++i)
-        EXPECT_EQ(StarZ[i], 100);
+    for (WORD i = 0; i < starCount; ++i) EXPECT_EQ(StarZ[i], 100);
     EXPECT_EQ(targetStarSpeed, 10);
 
     // The first tick is already queued, before the timer's first interval.
@@ -81,8 +74,7 @@ TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick)
     EXPECT_EQ(backend->now(), 5000u);
 }
 
-TEST_F(SaverProcTest, FirstTickDrawsEveryStarThenFrameTwo)
-{
+TEST_F(SaverProcTest, FirstTickDrawsEveryStarThenFrameTwo) {
     ASSERT_TRUE(CreateSaverWindow(SaverInstance, 0));
     trace.clear();
     ASSERT_TRUE(runOneTick());
@@ -102,8 +94,7 @@ TEST_F(SaverProcTest, FirstTickDrawsEveryStarThenFrameTwo)
     EXPECT_TRUE(ShowState.firstTickDone);
 }
 
-TEST_F(SaverProcTest, DestructionStopsTheSoundAndReleasesTheShow)
-{
+TEST_F(SaverProcTest, DestructionStopsTheSoundAndReleasesTheShow) {
     ASSERT_TRUE(CreateSaverWindow(SaverInstance, 0));
     ASSERT_TRUE(runOneTick());
     const HGLOBAL firstFrame = ShowState.frameHandles[1];
@@ -116,8 +107,7 @@ TEST_F(SaverProcTest, DestructionStopsTheSoundAndReleasesTheShow)
     EXPECT_TRUE(queued(WM_QUIT));
 }
 
-TEST_F(SaverProcTest, DestructionBeforeTheFirstTickReleasesNothingButTheTimer)
-{
+TEST_F(SaverProcTest, DestructionBeforeTheFirstTickReleasesNothingButTheTimer) {
     ASSERT_TRUE(CreateSaverWindow(SaverInstance, 0));
     const HGLOBAL firstFrame = ShowState.frameHandles[1];
     trace.clear();
@@ -128,8 +118,7 @@ TEST_F(SaverProcTest, DestructionBeforeTheFirstTickReleasesNothingButTheTimer)
     EXPECT_TRUE(queued(WM_QUIT));
 }
 
-TEST_F(SaverProcTest, LowMemoryWarnsAndEndsWithoutAShow)
-{
+TEST_F(SaverProcTest, LowMemoryWarnsAndEndsWithoutAShow) {
     platform::FailNextResourceLoads(1);
     CreateSaverWindow(SaverInstance, 0);
     ASSERT_EQ(trace.boxes.size(), 1u);

@@ -16,8 +16,7 @@
 
 class ShowFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         backend = &platform::headless::InstallHeadless(640, 480);
         ResetShowState();
         WNDCLASS wc = {};
@@ -30,14 +29,12 @@ protected:
         ShowState.showDC = GetDC(canvas);
         setScreen(640, 480);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         ReleaseDC(canvas, ShowState.showDC);
         DestroyWindow(canvas);
     }
 
-    void setScreen(WORD width, WORD height)
-    {
+    void setScreen(WORD width, WORD height) {
         ShowState.screenWidth = width;
         ShowState.screenHeight = height;
         ShowState.centreX = width / 2;
@@ -46,8 +43,7 @@ protected:
 
     // Frame n is n pixels wide and banner n is 100 + n pixels wide, so that
     // the record tells which bitmap was drawn.
-    void giveBitmaps()
-    {
+    void giveBitmaps() {
         for (int n = 1; n <= 30; ++n) {
             DibSpec frame;
             frame.width = n;

@@ -6,32 +6,28 @@ namespace {
 
 // A RIFF WAVE image: 8 kHz, 8 bits, mono, four samples.
 const uint8_t TinyWave[] = {
-    'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-    1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0, 'd', 'a', 't', 'a',
-    4, 0, 0, 0, 128, 140, 128, 116,
+    'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't', ' ',
+    16,  0,   0,   0,   1,   0,   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F, 0,   0,
+    1,   0,   8,   0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   128,  140,  128, 116,
 };
 
 class SoundStepTest : public ShowFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShowFixture::SetUp();
         // Only the third slot holds a sound, so the record tells which slot was chosen.
         ShowState.waveData[3] = reinterpret_cast<LPCSTR>(TinyWave);
         SaverSettings.soundOn = 1;
     }
     // The value NextRandom gives after `skip` draws from `seed`.
-    static WORD DrawAfter(WORD seed, int skip)
-    {
+    static WORD DrawAfter(WORD seed, int skip) {
         SeedRandom(seed);
-        for (int i = 0; i < skip; ++i)
-            NextRandom();
+        for (int i = 0; i < skip; ++i) NextRandom();
         return NextRandom();
     }
 };
 
-TEST_F(SoundStepTest, PlaysOnlyInFrameThreeWithSoundOnAndAFittingDraw)
-{
+TEST_F(SoundStepTest, PlaysOnlyInFrameThreeWithSoundOnAndAFittingDraw) {
     int played = 0;
     for (WORD seed = 0; seed < 400; ++seed) {
         trace.clear();
@@ -51,8 +47,7 @@ TEST_F(SoundStepTest, PlaysOnlyInFrameThreeWithSoundOnAndAFittingDraw)
     EXPECT_GT(played, 0);
 }
 
-TEST_F(SoundStepTest, SilentCasesStillDrawTheFirstNumber)
-{
+TEST_F(SoundStepTest, SilentCasesStillDrawTheFirstNumber) {
     struct Case {
         WORD soundOn;
         WORD frame;

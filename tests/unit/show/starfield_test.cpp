@@ -4,34 +4,28 @@ namespace {
 
 class StarfieldTest : public ShowFixture {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ShowFixture::SetUp();
         setScreen(100, 80);
         starCount = 1;
     }
-    void placeStar(LONG x, LONG y, LONG z)
-    {
+    void placeStar(LONG x, LONG y, LONG z) {
         StarX[0] = x;
         StarY[0] = y;
         StarZ[0] = z;
     }
-    void holdSpeed(WORD speed)
-    {
+    void holdSpeed(WORD speed) {
         starSpeed = speed;
         targetStarSpeed = speed;
     }
-    const TraceRecorder::Blit* drawn() const
-    {
+    const TraceRecorder::Blit* drawn() const {
         for (const TraceRecorder::Blit& b : trace.blits)
-            if (b.rop == WHITENESS)
-                return &b;
+            if (b.rop == WHITENESS) return &b;
         return nullptr;
     }
 };
 
-TEST_F(StarfieldTest, ResetPutsAStarOnAScreenPixelAtFullDepth)
-{
+TEST_F(StarfieldTest, ResetPutsAStarOnAScreenPixelAtFullDepth) {
     setScreen(333, 211);
     for (WORD seed = 0; seed < 2000; seed += 7) {
         SeedRandom(seed);
@@ -44,8 +38,7 @@ TEST_F(StarfieldTest, ResetPutsAStarOnAScreenPixelAtFullDepth)
     }
 }
 
-TEST_F(StarfieldTest, AStarIsErasedWhereItWasAndDrawnWhereItMoved)
-{
+TEST_F(StarfieldTest, AStarIsErasedWhereItWasAndDrawnWhereItMoved) {
     // (20, -10) at depth 50: (40, -20) from the centre, 2-pixel square.
     placeStar(20, -10, 50);
     holdSpeed(10);
@@ -64,8 +57,7 @@ TEST_F(StarfieldTest, AStarIsErasedWhereItWasAndDrawnWhereItMoved)
     EXPECT_EQ(StarZ[0], 40);
 }
 
-TEST_F(StarfieldTest, ProjectionTruncatesTowardsZero)
-{
+TEST_F(StarfieldTest, ProjectionTruncatesTowardsZero) {
     // -7 * 100 / 30 = -23.3: truncated to -23, not floored to -24.
     placeStar(-7, 7, 30);
     holdSpeed(0);
@@ -76,14 +68,13 @@ TEST_F(StarfieldTest, ProjectionTruncatesTowardsZero)
     EXPECT_EQ(drawn()->width, 2);  // (100 - 30) / 40 + 1
 }
 
-TEST_F(StarfieldTest, SquareGrowsAsTheDepthFalls)
-{
+TEST_F(StarfieldTest, SquareGrowsAsTheDepthFalls) {
     struct Case {
         LONG depth;
         int size;
     };
-    for (const Case& c : {Case{100, 1}, Case{61, 1}, Case{60, 2}, Case{21, 2}, Case{20, 3},
-                          Case{1, 3}}) {
+    for (const Case& c :
+         {Case{100, 1}, Case{61, 1}, Case{60, 2}, Case{21, 2}, Case{20, 3}, Case{1, 3}}) {
         trace.clear();
         placeStar(0, 0, c.depth);
         holdSpeed(0);
@@ -93,8 +84,7 @@ TEST_F(StarfieldTest, SquareGrowsAsTheDepthFalls)
     }
 }
 
-TEST_F(StarfieldTest, AStarReachingDepthZeroStartsAgainAtOnce)
-{
+TEST_F(StarfieldTest, AStarReachingDepthZeroStartsAgainAtOnce) {
     placeStar(5, 5, 10);
     holdSpeed(10);
     SeedRandom(99);
@@ -115,8 +105,7 @@ TEST_F(StarfieldTest, AStarReachingDepthZeroStartsAgainAtOnce)
     EXPECT_EQ(StarZ[0], 100);
 }
 
-TEST_F(StarfieldTest, OnlyStarsBeyondTheEdgeAreReset)
-{
+TEST_F(StarfieldTest, OnlyStarsBeyondTheEdgeAreReset) {
     struct Case {
         LONG x, y;
         bool reset;
@@ -146,8 +135,7 @@ TEST_F(StarfieldTest, OnlyStarsBeyondTheEdgeAreReset)
     }
 }
 
-TEST_F(StarfieldTest, TheLogoHidesStarsNearItFromDrawingAndDeepInsideFromErasing)
-{
+TEST_F(StarfieldTest, TheLogoHidesStarsNearItFromDrawingAndDeepInsideFromErasing) {
     setScreen(400, 300);
     ShowState.logoX = 100;
     ShowState.logoY = 50;
@@ -158,18 +146,13 @@ TEST_F(StarfieldTest, TheLogoHidesStarsNearItFromDrawingAndDeepInsideFromErasing
         bool erased, drawn;
     };
     const Case cases[] = {
-        {120, 47, true, true},    // 3 above the logo
-        {120, 48, true, false},   // 2 above: drawn over by the logo
-        {120, 51, true, false},
-        {120, 52, false, false},  // 2 inside the top edge
-        {120, 78, false, false},  // 2 inside the bottom edge
-        {120, 79, true, false},
-        {120, 82, true, false},   // 2 below
-        {120, 83, true, true},
-        {101, 60, true, true},    // columns: 2 inside on each side
-        {102, 60, false, false},
-        {138, 60, false, false},
-        {139, 60, true, true},
+        {120, 47, true, true},                             // 3 above the logo
+        {120, 48, true, false},                            // 2 above: drawn over by the logo
+        {120, 51, true, false},  {120, 52, false, false},  // 2 inside the top edge
+        {120, 78, false, false},                           // 2 inside the bottom edge
+        {120, 79, true, false},  {120, 82, true, false},   // 2 below
+        {120, 83, true, true},   {101, 60, true, true},    // columns: 2 inside on each side
+        {102, 60, false, false}, {138, 60, false, false}, {139, 60, true, true},
     };
     for (const Case& c : cases) {
         trace.clear();
@@ -181,8 +164,7 @@ TEST_F(StarfieldTest, TheLogoHidesStarsNearItFromDrawingAndDeepInsideFromErasing
     }
 }
 
-TEST_F(StarfieldTest, SpeedRampsOneUnitPerStarInTheFirstTick)
-{
+TEST_F(StarfieldTest, SpeedRampsOneUnitPerStarInTheFirstTick) {
     setScreen(640, 480);
     starCount = 12;
     for (WORD i = 0; i < starCount; ++i) {
@@ -197,8 +179,7 @@ TEST_F(StarfieldTest, SpeedRampsOneUnitPerStarInTheFirstTick)
     EXPECT_EQ(starSpeed, 10);
 
     // Above the target the ramp comes down again, one unit per star.
-    for (WORD i = 0; i < starCount; ++i)
-        StarZ[i] = 100;
+    for (WORD i = 0; i < starCount; ++i) StarZ[i] = 100;
     starSpeed = 13;
     StepStars();
     EXPECT_EQ(StarZ[0], 88);
@@ -207,8 +188,7 @@ TEST_F(StarfieldTest, SpeedRampsOneUnitPerStarInTheFirstTick)
     EXPECT_EQ(StarZ[3], 90);
 }
 
-TEST_F(StarfieldTest, NoStarsMeansNoDrawingAndNoRamp)
-{
+TEST_F(StarfieldTest, NoStarsMeansNoDrawingAndNoRamp) {
     starCount = 0;
     targetStarSpeed = 10;
     StepStars();

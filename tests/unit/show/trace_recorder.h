@@ -33,40 +33,32 @@ struct TraceRecorder : platform::TraceSink {
     TraceRecorder() { platform::SetTraceSink(this); }
     ~TraceRecorder() override { platform::SetTraceSink(nullptr); }
 
-    void patBlt(int x, int y, int width, int height, DWORD rop) override
-    {
+    void patBlt(int x, int y, int width, int height, DWORD rop) override {
         blits.push_back({x, y, width, height, rop});
     }
-    void dib(const std::string& resource, int x, int y, int width, int height) override
-    {
+    void dib(const std::string& resource, int x, int y, int width, int height) override {
         pictures.push_back({resource, x, y, width, height});
     }
-    void sound(const std::string& resource, UINT flags) override
-    {
+    void sound(const std::string& resource, UINT flags) override {
         sounds.push_back({resource, flags});
     }
-    void messageBox(UINT style, const std::string& caption, const std::string& text) override
-    {
+    void messageBox(UINT style, const std::string& caption, const std::string& text) override {
         boxes.push_back({style, caption, text});
     }
-    bool answerMessageBox(int16_t& result) override
-    {
+    bool answerMessageBox(int16_t& result) override {
         result = IDOK;
         return true;
     }
 
-    void clear()
-    {
+    void clear() {
         blits.clear();
         pictures.clear();
         sounds.clear();
         boxes.clear();
     }
-    bool blitAt(int x, int y, DWORD rop) const
-    {
+    bool blitAt(int x, int y, DWORD rop) const {
         for (const Blit& b : blits)
-            if (b.x == x && b.y == y && b.rop == rop)
-                return true;
+            if (b.x == x && b.y == y && b.rop == rop) return true;
         return false;
     }
 };

@@ -24,11 +24,13 @@ constexpr UINT kShowFlags = SND_ASYNC | SND_NODEFAULT | SND_MEMORY;
 class SoundModule {
 public:
     explicit SoundModule(std::vector<std::vector<uint8_t>> blocks) {
-        for (auto& block : blocks) blocks_.push_back(std::make_unique<std::vector<uint8_t>>(std::move(block)));
+        for (auto& block : blocks)
+            blocks_.push_back(std::make_unique<std::vector<uint8_t>>(std::move(block)));
         names_.reserve(blocks_.size());
         for (size_t i = 0; i < blocks_.size(); ++i) {
             names_.push_back("WAVE" + std::to_string(i + 1));
-            resources_.push_back({"WAVE", names_.back().c_str(), blocks_[i]->data(), blocks_[i]->size()});
+            resources_.push_back(
+                {"WAVE", names_.back().c_str(), blocks_[i]->data(), blocks_[i]->size()});
         }
         image_ = {"SoundTest", "sound test", resources_.data(), resources_.size(), nullptr, 0};
         instance_ = platform::LoadModuleImage(image_);
@@ -53,7 +55,7 @@ protected:
 };
 
 TEST_F(SndPlaySound, EveryPcmLayoutPlaysExactlyItsImage) {
-    const PcmLayout layouts[] = {{1, 8, 8000},  {2, 8, 11025}, {1, 16, 22050},
+    const PcmLayout layouts[] = {{1, 8, 8000},   {2, 8, 11025}, {1, 16, 22050},
                                  {2, 16, 44100}, {1, 8, 48000}, {2, 16, 8000}};
     std::vector<std::vector<uint8_t>> blocks;
     std::vector<size_t> sizes;
@@ -94,15 +96,18 @@ std::vector<BrokenCase> BrokenImages() {
     const PcmLayout mono16{1, 16, 22050};
     const std::vector<uint8_t> good = Wave(mono16, 64);
     std::vector<BrokenCase> cases;
-    auto add = [&](const char* name, std::vector<uint8_t> image) { cases.push_back({name, std::move(image)}); };
+    auto add = [&](const char* name, std::vector<uint8_t> image) {
+        cases.push_back({name, std::move(image)});
+    };
 
-    add("cut inside the data, header unchanged", std::vector<uint8_t>(good.begin(), good.end() - 10));
+    add("cut inside the data, header unchanged",
+        std::vector<uint8_t>(good.begin(), good.end() - 10));
     add("cut inside the format chunk", std::vector<uint8_t>(good.begin(), good.begin() + 30));
     add("only the RIFF tag", std::vector<uint8_t>(good.begin(), good.begin() + 4));
     add("header alone", std::vector<uint8_t>(good.begin(), good.begin() + 12));
     {
         std::vector<uint8_t> image = good;
-        Poke32(image, 4, 0xFFFFFFFF);  // RIFF size that would wrap a 32-bit sum
+        Poke32(image, 4, 0xFFFFFFFF);   // RIFF size that would wrap a 32-bit sum
         Poke32(image, 40, 0xFFFFFFF8);  // data size too
         add("sizes near 2^32", image);
     }
@@ -192,9 +197,10 @@ TEST_F(SndPlaySound, WhatIsNoResourceImageIsNotPlayed) {
         LPCSTR sound;
         UINT flags;
     };
-    for (const Case& c : {Case{"memory outside every resource", reinterpret_cast<LPCSTR>(loose.data()), kShowFlags},
-                          Case{"a sound name", "WAVE1", SND_ASYNC | SND_NODEFAULT},
-                          Case{"a resource without SND_MEMORY", module.sound(0), SND_ASYNC}}) {
+    for (const Case& c :
+         {Case{"memory outside every resource", reinterpret_cast<LPCSTR>(loose.data()), kShowFlags},
+          Case{"a sound name", "WAVE1", SND_ASYNC | SND_NODEFAULT},
+          Case{"a resource without SND_MEMORY", module.sound(0), SND_ASYNC}}) {
         EXPECT_EQ(sndPlaySound(c.sound, c.flags), FALSE) << c.name;
         EXPECT_TRUE(backend_->played.empty()) << c.name;
     }

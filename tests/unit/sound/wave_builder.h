@@ -46,8 +46,10 @@ inline std::vector<uint8_t> FormatChunk(const PcmLayout& layout, uint16_t tag = 
 inline std::vector<uint8_t> Samples(const PcmLayout& layout, uint32_t frames) {
     std::vector<uint8_t> data;
     for (uint32_t i = 0; i < frames * layout.channels; ++i) {
-        if (layout.bits == 8) data.push_back(static_cast<uint8_t>(i * 7));
-        else Put16(data, (i * 613) & 0xFFFF);
+        if (layout.bits == 8)
+            data.push_back(static_cast<uint8_t>(i * 7));
+        else
+            Put16(data, (i * 613) & 0xFFFF);
     }
     return data;
 }

@@ -44,8 +44,10 @@ TEST(AnsiCaseTest, UpperWorksInPlaceAndOnASingleCharacter) {
     EXPECT_EQ(AnsiUpper(text), text);
     EXPECT_STREQ(text, "KENNWORT\xC4");
     // A "pointer" whose upper part is zero carries one character.
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t{0xFC}))), 0xDCu);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiLower(reinterpret_cast<LPSTR>(uintptr_t{'Q'}))), uintptr_t{'q'});
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiUpper(reinterpret_cast<LPSTR>(uintptr_t{0xFC}))),
+              0xDCu);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(AnsiLower(reinterpret_cast<LPSTR>(uintptr_t{'Q'}))),
+              uintptr_t{'q'});
 }
 
 int Sign(int value) { return (value > 0) - (value < 0); }

@@ -19,7 +19,10 @@ TEST(Cp1252Test, KnownCharacters) {
     } cases[] = {
         {"Kennwort", "Kennwort"},
         {"\xC4nderung", "\xC3\x84nderung"},
-        {"Schlie\xDF" "en", "Schlie\xC3\x9F" "en"},
+        {"Schlie\xDF"
+         "en",
+         "Schlie\xC3\x9F"
+         "en"},
         {"\x80", "\xE2\x82\xAC"},  // euro sign
         {"\x9F", "\xC5\xB8"},      // Y diaeresis
         {"\xB4", "\xC2\xB4"},      // acute accent
@@ -37,11 +40,20 @@ TEST(Cp1252Test, BadOrUnmappableUtf8BecomesQuestionMarks) {
         std::string utf8;
         std::string ansi;
     } cases[] = {
-        {"character outside cp1252", "a\xE2\x88\x9E" "b", "a?b"},  // infinity
+        {"character outside cp1252",
+         "a\xE2\x88\x9E"
+         "b",
+         "a?b"},  // infinity
         {"emoji", "\xF0\x9F\x98\x80", "?"},
-        {"lone continuation byte", "a\x80" "b", "a?b"},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         "a?b"},
         {"cut-off sequence", "a\xC3", "a?"},
-        {"lead byte followed by ASCII", "\xC3" "a", "?a"},
+        {"lead byte followed by ASCII",
+         "\xC3"
+         "a",
+         "?a"},
         {"overlong form of '/'", "\xC0\xAF", "??"},
         {"encoded surrogate", "\xED\xA0\x80", "?"},
     };

@@ -25,7 +25,9 @@ public:
     const char* name() const override { return "headless"; }
     int screenWidth() override { return inner.screenWidth(); }
     int screenHeight() override { return inner.screenHeight(); }
-    NativeId createWindow(const platform::NativeWindowSpec& s) override { return inner.createWindow(s); }
+    NativeId createWindow(const platform::NativeWindowSpec& s) override {
+        return inner.createWindow(s);
+    }
     void destroyWindow(NativeId w) override { inner.destroyWindow(w); }
     void moveWindow(NativeId w, const platform::IntRect& b) override { inner.moveWindow(w, b); }
     void setTitle(NativeId w, const std::string& t) override { inner.setTitle(w, t); }
@@ -78,8 +80,8 @@ protected:
         return installed;
     }
     HWND Cover() {
-        return CreateWindowEx(WS_EX_TOPMOST, "Cover", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                              0, 0, 0, nullptr);
+        return CreateWindowEx(WS_EX_TOPMOST, "Cover", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, 0,
+                              0, 0, nullptr);
     }
     // Turns the queue for `ms` of virtual time on a 50 ms timer, as the show does.
     void Run(ContestedGrab& b, uint32_t ms) {

@@ -48,25 +48,20 @@ TEST_F(InputTest, KeyEventsBecomeKeyMessagesWithTheWindowsLayout) {
         DWORD lParam;
     } cases[] = {
         {"plain press", Key(EventKind::KeyDown, 'A', 0x1E, false, 0), WM_KEYDOWN, 0x001E0001},
-        {"held repeat", Key(EventKind::KeyDown, 'A', 0x1E, false, 0, true), WM_KEYDOWN,
-         0x401E0001},
+        {"held repeat", Key(EventKind::KeyDown, 'A', 0x1E, false, 0, true), WM_KEYDOWN, 0x401E0001},
         {"release", Key(EventKind::KeyUp, 'A', 0x1E, false, 0), WM_KEYUP, 0xC01E0001},
         {"extended cursor key", Key(EventKind::KeyDown, VK_LEFT, 0x4B, true, 0), WM_KEYDOWN,
          0x014B0001},
         {"shift does not make a system key", Key(EventKind::KeyDown, 'A', 0x1E, false, ModShift),
          WM_KEYDOWN, 0x001E0001},
-        {"alt makes a system key", Key(EventKind::KeyDown, 'X', 0x2D, false, ModAlt),
-         WM_SYSKEYDOWN, 0x202D0001},
-        {"alt release", Key(EventKind::KeyUp, 'X', 0x2D, false, ModAlt), WM_SYSKEYUP,
-         0xE02D0001},
-        {"alt with ctrl is no system key", Key(EventKind::KeyDown, 'X', 0x2D, false,
-                                               ModAlt | ModCtrl),
-         WM_KEYDOWN, 0x202D0001},
-        {"F10 alone", Key(EventKind::KeyDown, VK_F10, 0x44, false, 0), WM_SYSKEYDOWN,
-         0x00440001},
+        {"alt makes a system key", Key(EventKind::KeyDown, 'X', 0x2D, false, ModAlt), WM_SYSKEYDOWN,
+         0x202D0001},
+        {"alt release", Key(EventKind::KeyUp, 'X', 0x2D, false, ModAlt), WM_SYSKEYUP, 0xE02D0001},
+        {"alt with ctrl is no system key",
+         Key(EventKind::KeyDown, 'X', 0x2D, false, ModAlt | ModCtrl), WM_KEYDOWN, 0x202D0001},
+        {"F10 alone", Key(EventKind::KeyDown, VK_F10, 0x44, false, 0), WM_SYSKEYDOWN, 0x00440001},
         {"F10 release", Key(EventKind::KeyUp, VK_F10, 0x44, false, 0), WM_SYSKEYUP, 0xC0440001},
-        {"alt F4", Key(EventKind::KeyDown, VK_F4, 0x3E, false, ModAlt), WM_SYSKEYDOWN,
-         0x203E0001},
+        {"alt F4", Key(EventKind::KeyDown, VK_F4, 0x3E, false, ModAlt), WM_SYSKEYDOWN, 0x203E0001},
     };
     HWND w = Popup(0, 0, 100, 100);
     answer = [](HWND, UINT message, WPARAM, LPARAM, LRESULT* r) {
@@ -111,10 +106,8 @@ TEST_F(InputTest, TranslateMessagePostsTheCharacterRightAfterTheKey) {
     } cases[] = {
         {"letter", Key(EventKind::KeyDown, 'A', 0x1E, false, 0, false, 'a'), WM_CHAR, 'a'},
         {"umlaut", Key(EventKind::KeyDown, 0xDE, 0x28, false, 0, false, 0xE4), WM_CHAR, 0xE4},
-        {"enter without text", Key(EventKind::KeyDown, VK_RETURN, 0x1C, false, 0), WM_CHAR,
-         0x0D},
-        {"backspace without text", Key(EventKind::KeyDown, VK_BACK, 0x0E, false, 0), WM_CHAR,
-         0x08},
+        {"enter without text", Key(EventKind::KeyDown, VK_RETURN, 0x1C, false, 0), WM_CHAR, 0x0D},
+        {"backspace without text", Key(EventKind::KeyDown, VK_BACK, 0x0E, false, 0), WM_CHAR, 0x08},
         {"alt letter", Key(EventKind::KeyDown, 'K', 0x25, false, platform::ModAlt, false, 'k'),
          WM_SYSCHAR, 'k'},
     };
@@ -167,9 +160,9 @@ TEST_F(InputTest, KeyboardGoesToTheFocusElseTheActiveWindowAndNotToDisabledOnes)
 TEST_F(InputTest, MouseMessagesCarryClientCoordinatesAndButtonFlags) {
     HWND top = Popup(100, 50, 200, 200);
     HWND child = Child(top, 20, 30, 50, 40);
-    screen->moveMouse(130, 90);       // in the child
+    screen->moveMouse(130, 90);  // in the child
     screen->buttonDown(1, 130, 90);
-    screen->moveMouse(200, 150);      // outside the child, in the popup
+    screen->moveMouse(200, 150);  // outside the child, in the popup
     screen->buttonUp(1, 200, 150);
     Pump();
     struct Expected {
@@ -243,8 +236,8 @@ TEST_F(InputTest, SetCursorReachesTheWindowBeforeEachMouseMessage) {
     Pump();
     std::vector<UINT> seen =
         MessagesOf(top, {WM_SETCURSOR, WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP});
-    EXPECT_EQ(seen, (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR,
-                                       WM_LBUTTONDOWN, WM_SETCURSOR, WM_LBUTTONUP}));
+    EXPECT_EQ(seen, (std::vector<UINT>{WM_SETCURSOR, WM_MOUSEMOVE, WM_SETCURSOR, WM_LBUTTONDOWN,
+                                       WM_SETCURSOR, WM_LBUTTONUP}));
     const Logged* s = Last(top, WM_SETCURSOR);
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->wParam, top);
@@ -295,15 +288,14 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndOnlyCloseInTimeAndPlace) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        HWND w = CreateWindowEx(0, c.cls, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0,
-                                nullptr);
+        HWND w =
+            CreateWindowEx(0, c.cls, "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
         ASSERT_NE(w, 0);
         uint32_t t = screen->now() + 10;
         screen->click(1, 20, 20, t);
         screen->click(1, 20 + c.dx, 20, t + c.gap);
         PumpUntil(t + c.gap + 1);
-        std::vector<UINT> presses =
-            MessagesOf(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+        std::vector<UINT> presses = MessagesOf(w, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
         ASSERT_EQ(presses.size(), 2u);
         EXPECT_EQ(presses[0], (UINT)WM_LBUTTONDOWN);
         EXPECT_EQ(presses[1], c.second);
@@ -313,8 +305,8 @@ TEST_F(InputTest, DoubleClicksOnlyForClassesThatAskAndOnlyCloseInTimeAndPlace) {
 
 TEST_F(InputTest, AThirdQuickPressIsAPlainPressAgain) {
     RegisterRecording("Double", CS_DBLCLKS);
-    HWND w = CreateWindowEx(0, "Double", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0,
-                            nullptr);
+    HWND w =
+        CreateWindowEx(0, "Double", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, 0, 0, 0, nullptr);
     uint32_t t = screen->now() + 10;
     screen->click(1, 20, 20, t);
     screen->click(1, 20, 20, t + 50);

@@ -123,8 +123,7 @@ TEST_F(StartupTest, TheLockIsNeverFollowedThroughASymbolicLink) {
 TEST_F(StartupTest, WindowsLeftByTheProgramAreDestroyed) {
     static HWND left = 0;
     platform::RunProgram(kProbeModule, "", [](HINSTANCE, HINSTANCE, LPSTR, int16_t) -> int16_t {
-        left = CreateWindow("Recording", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0,
-                            nullptr);
+        left = CreateWindow("Recording", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, nullptr);
         return 0;
     });
     ASSERT_NE(left, 0);

@@ -34,8 +34,7 @@ TEST_F(WindowTest, CreationSendsNcCreateThenCreateWithTheArguments) {
     HWND w = CreateWindowEx(WS_EX_TOPMOST, "RECORDING", "Titel", WS_POPUP | WS_VISIBLE, 1, 2, 30,
                             40, 0, 0, 7, &marker);
     ASSERT_NE(w, 0);
-    EXPECT_EQ(MessagesOf(w, {WM_NCCREATE, WM_CREATE}),
-              (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
+    EXPECT_EQ(MessagesOf(w, {WM_NCCREATE, WM_CREATE}), (std::vector<UINT>{WM_NCCREATE, WM_CREATE}));
     EXPECT_EQ(seen.lpCreateParams, &marker);
     EXPECT_EQ(seen.x, 1);
     EXPECT_EQ(seen.cy, 40);
@@ -80,11 +79,11 @@ TEST_F(WindowTest, ChildrenGoAfterTheParentsDestroyAndBeforeItsNcDestroy) {
     EXPECT_TRUE(DestroyWindow(top));
     std::vector<std::pair<HWND, UINT>> order;
     for (const Logged& l : journal)
-        if (l.message == WM_DESTROY || l.message == WM_NCDESTROY) order.push_back({l.window, l.message});
+        if (l.message == WM_DESTROY || l.message == WM_NCDESTROY)
+            order.push_back({l.window, l.message});
     std::vector<std::pair<HWND, UINT>> expected = {
-        {top, WM_DESTROY},          {a, WM_DESTROY},    {grandchild, WM_DESTROY},
-        {grandchild, WM_NCDESTROY}, {a, WM_NCDESTROY},  {b, WM_DESTROY},
-        {b, WM_NCDESTROY},          {top, WM_NCDESTROY}};
+        {top, WM_DESTROY}, {a, WM_DESTROY}, {grandchild, WM_DESTROY}, {grandchild, WM_NCDESTROY},
+        {a, WM_NCDESTROY}, {b, WM_DESTROY}, {b, WM_NCDESTROY},        {top, WM_NCDESTROY}};
     EXPECT_EQ(order, expected);
     for (HWND h : {top, a, b, grandchild}) EXPECT_FALSE(IsWindow(h));
     EXPECT_FALSE(DestroyWindow(top));

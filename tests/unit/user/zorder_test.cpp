@@ -30,8 +30,8 @@ TEST_F(ZOrderTest, AWindowAboveIsCutOutOfTheOneBelow) {
     for (size_t i = 0; i < parts.size(); ++i)
         for (size_t j = i + 1; j < parts.size(); ++j) {
             RECT a = parts[i], b = parts[j];
-            bool overlap = a.left < b.right && b.left < a.right && a.top < b.bottom &&
-                           b.top < a.bottom;
+            bool overlap =
+                a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
             EXPECT_FALSE(overlap) << i << " " << j;
         }
     EXPECT_EQ(Area(platform::VisibleRects(dialog, true)), 200 * 100);
@@ -139,8 +139,8 @@ TEST_F(ZOrderTest, WhatAClosedDialogUncoveredIsErasedWithTheClassBrush) {
                                 0, 0, 0, nullptr);
     ASSERT_NE(saver, 0);
     RegisterRecording("White", 0, GetStockObject(WHITE_BRUSH));
-    HWND dialog = CreateWindowEx(0, "White", "", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, saver,
-                                 0, 0, nullptr);
+    HWND dialog = CreateWindowEx(0, "White", "", WS_POPUP | WS_VISIBLE, 100, 100, 50, 50, saver, 0,
+                                 0, nullptr);
     ASSERT_NE(dialog, 0);
     Pump();
     EXPECT_EQ(screen->screenPixel(120, 120), 0xFFFFFFu);
@@ -156,8 +156,8 @@ TEST_F(ZOrderTest, WhatAClosedDialogUncoveredIsErasedWithTheClassBrush) {
 
 TEST_F(ZOrderTest, DrawingIsPresentedWhenTheQueueWaits) {
     RegisterRecording("White", 0, GetStockObject(WHITE_BRUSH));
-    HWND w = CreateWindowEx(0, "White", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, 0, 0, 0,
-                            nullptr);
+    HWND w =
+        CreateWindowEx(0, "White", "", WS_POPUP | WS_VISIBLE, 10, 10, 50, 50, 0, 0, 0, nullptr);
     ASSERT_NE(w, 0);
     HDC dc = GetDC(w);
     PatBlt(dc, 0, 0, 10, 10, BLACKNESS);
@@ -190,7 +190,8 @@ TEST_F(ZOrderTest, ScatteredDrawingIsPresentedAsFewSmallRectangles) {
     EXPECT_GT(screen->presents, 0);
     EXPECT_LE(screen->presents, 200);
     EXPECT_GE(screen->presentedPixels, 200 * 4 / 2);  // stars may overlap, but most are apart
-    EXPECT_LT(screen->presentedPixels, 640 * 480 / 20) << "presented " << screen->presents << " rects";
+    EXPECT_LT(screen->presentedPixels, 640 * 480 / 20)
+        << "presented " << screen->presents << " rects";
 }
 
 }  // namespace
