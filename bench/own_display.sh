@@ -1,9 +1,11 @@
-# Sourced by the bench scripts: start_own_display WORK starts an Xvfb of its
-# own at 1280x1024 (its pid in xvfb_pid, for the caller's cleanup), exports
-# DISPLAY, and a configuration and runtime folder inside WORK.
+# Sourced by the bench scripts: start_own_display WORK [WxH] starts an Xvfb of
+# its own, 1280x1024 unless a size is given (its pid in xvfb_pid, for the
+# caller's cleanup), exports DISPLAY, and a configuration and runtime folder
+# inside WORK.
 start_own_display() {
-  local work=$1
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset -auth /dev/null \
+  local work=$1 size=${2:-1280x1024}
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -auth /dev/null \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do

@@ -36,23 +36,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-start_xvfb() {
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset -auth /dev/null \
-    3>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-  export DISPLAY=":$(head -n1 "$work/display")"
-}
-
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" QUORIN_BENCH=1
-export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+. bench/own_display.sh
+start_xvfb() { start_own_display "$work" "$1" || exit 1; }
+export QUORIN_BENCH=1
 
 # Nanoseconds the process's threads have run on a CPU (exact, where clock
 # ticks would round a show's few milliseconds a second to whole hundredths).
