@@ -64,7 +64,8 @@ bool TakeCoverLoss(Window window) {
 }
 
 CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
-                      const XEvent& event) {
+                      const XEvent& event, bool raise) {
+    const auto map = raise ? XMapRaised : XMapWindow;
     switch (event.type) {
     case DestroyNotify:
         return event.xdestroywindow.window == window ? CoverHarm::Destroyed : CoverHarm::Unharmed;
@@ -73,13 +74,13 @@ CoverHarm RepairCover(Display* display, Window window, Window root, const IntRec
         // The unmap may be the first half of a reparent, whose other events
         // SDL takes from the queue unseen (it counts them a window manager's).
         PutUnderRoot(display, window, root, bounds);
-        XMapRaised(display, window);
+        map(display, window);
         break;
     case ReparentNotify:
         if (event.xreparent.window != window || event.xreparent.parent == root)
             return CoverHarm::Unharmed;
         if (!PutUnderRoot(display, window, root, bounds)) return CoverHarm::Unharmed;
-        XMapRaised(display, window);
+        map(display, window);
         break;
     case ConfigureNotify:
         if (event.xconfigure.window != window || IsPutInPlace(event.xconfigure, bounds))
@@ -87,7 +88,7 @@ CoverHarm RepairCover(Display* display, Window window, Window root, const IntRec
         XSetWindowBorderWidth(display, window, 0);
         XMoveResizeWindow(display, window, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
                           static_cast<unsigned>(bounds.height));
-        XRaiseWindow(display, window);
+        if (raise) XRaiseWindow(display, window);
         break;
     default:
         return CoverHarm::Unharmed;
@@ -130,28 +131,38 @@ bool IsRootResize(const XEvent& event, Window root, int& width, int& height) {
     return true;
 }
 
-Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
-    const Window root = RootWindow(display, screen);
+Cursor MakeBlankCursor(Display* display, Window root) {
+    const char clear = 0;
+    const Pixmap blank = XCreateBitmapFromData(display, root, &clear, 1, 1);
+    XColor black{};
+    const Cursor cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+    XFreePixmap(display, blank);
+    return cursor;
+}
+
+Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cursor cursor) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
-    // A cursor of one clear pixel: none shows over the cover.
-    const char clear = 0;
-    const Pixmap blank = XCreateBitmapFromData(display, root, &clear, 1, 1);
-    XColor black{};
-    attributes.cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
-    XFreePixmap(display, blank);
-    const Window window = XCreateWindow(
-        display, root, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
-        static_cast<unsigned>(bounds.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-        CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
-    XFreeCursor(display, attributes.cursor);
+    attributes.cursor = cursor;
+    const Window window =
+        XCreateWindow(display, RootWindow(display, screen), bounds.x, bounds.y,
+                      static_cast<unsigned>(bounds.width), static_cast<unsigned>(bounds.height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent,
+                      CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
     // As SDL marks its windows: tools find the covers by the process.
     const long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     RememberCover(window);
+    return window;
+}
+
+Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
+    const Cursor cursor = MakeBlankCursor(display, RootWindow(display, screen));
+    const Window window = CreateBlackCover(display, screen, bounds, cursor);
+    XFreeCursor(display, cursor);
     XMapRaised(display, window);
     XFlush(display);
     return window;

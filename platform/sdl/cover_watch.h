@@ -17,11 +17,12 @@ enum class CoverHarm {
 };
 
 // Answers an event about `window`, a cover that must lie at `bounds` as a
-// child of `root`: puts it back where another client moved it. The caller
-// then takes the focus and the grabs again, which the X server drops when the
-// window stops being viewable.
+// child of `root`: puts it back where another client moved it, and raises it
+// when `raise` (a cover that lies below a window of ours keeps its place).
+// The caller then takes the focus and the grabs again, which the X server
+// drops when the window stops being viewable.
 CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
-                      const XEvent& event);
+                      const XEvent& event, bool raise = true);
 
 // Once a cover is known, errors about it (it may be destroyed under us at any
 // moment, between any two requests) no longer end the program.
@@ -42,7 +43,12 @@ void WatchRoot(Display* display, int screen);
 // True for a change of the size of `root`; gives the new size.
 bool IsRootResize(const XEvent& event, Window root, int& width, int& height);
 
-// A black override-redirect window with no cursor at `bounds` on another screen.
+// A cursor of one clear pixel: none shows over a cover.
+Cursor MakeBlankCursor(Display* display, Window root);
+// A black override-redirect window at `bounds` on `screen`, with `cursor`,
+// told of its own changes and of what covers it; not yet mapped.
+Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cursor cursor);
+// A black cover with no cursor at `bounds` on another screen, mapped on top.
 Window OpenScreenCover(Display* display, int screen, const IntRect& bounds);
 void CloseScreenCover(Display* display, Window window);
 

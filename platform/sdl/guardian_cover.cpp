@@ -1,5 +1,7 @@
 #include "platform/sdl/guardian_cover.h"
 
+#include "platform/sdl/cover_watch.h"
+
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,8 +12,6 @@ namespace {
 
 Display* Dpy(void* display) { return static_cast<Display*>(display); }
 
-constexpr long kCoverEvents = StructureNotifyMask | VisibilityChangeMask;
-
 // Errors about our own windows (one destroyed by another client between an
 // event and our answer) are expected; the next event puts things right.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -20,6 +20,8 @@ int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 // the guardian notices and connects anew.
 int QuietIOError(Display*) { return 0; }
 void MarkLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
+
+IntRect WholeRoot(int width, int height) { return IntRect{0, 0, width, height}; }
 
 }  // namespace
 
@@ -41,11 +43,7 @@ bool GuardianCover::open(bool onTop) {
     XSetErrorHandler(IgnoreErrors);
     XSetIOErrorHandler(QuietIOError);
     XSetIOErrorExitHandler(display, MarkLost, &lost_);
-    static const char kNoBits[8] = {};
-    const Pixmap empty = XCreateBitmapFromData(display, DefaultRootWindow(display), kNoBits, 8, 8);
-    XColor black{};
-    blankCursor_ = XCreatePixmapCursor(display, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(display, empty);
+    blankCursor_ = MakeBlankCursor(display, DefaultRootWindow(display));
     for (int screen = 0; screen < ScreenCount(display); ++screen) {
         Cover cover;
         cover.screen = screen;
@@ -65,14 +63,8 @@ int GuardianCover::connection() const { return ConnectionNumber(Dpy(display_)); 
 
 void GuardianCover::make(Cover& cover) {
     Display* display = Dpy(display_);
-    XSetWindowAttributes attributes{};
-    attributes.background_pixel = BlackPixel(display, cover.screen);
-    attributes.override_redirect = True;
-    attributes.cursor = blankCursor_;
-    attributes.event_mask = kCoverEvents;
-    cover.window = XCreateWindow(
-        display, cover.root, 0, 0, cover.width, cover.height, 0, CopyFromParent, InputOutput,
-        CopyFromParent, CWBackPixel | CWOverrideRedirect | CWCursor | CWEventMask, &attributes);
+    cover.window =
+        CreateBlackCover(display, cover.screen, WholeRoot(cover.width, cover.height), blankCursor_);
     XStoreName(display, cover.window, "quorin guardian");
     // A cover made anew under a running show goes below it: mapping puts a
     // window on top, so it is lowered first.
@@ -112,33 +104,30 @@ void GuardianCover::handleEvents() {
     while (XPending(display)) {
         XEvent event;
         XNextEvent(display, &event);
+        // Above a running show a cover is not raised: it keeps its place below.
+        const auto repair = [&](const Cover& cover) {
+            RepairCover(display, cover.window, cover.root, WholeRoot(cover.width, cover.height),
+                        event, onTop_);
+        };
         switch (event.type) {
         case UnmapNotify:
             if (Cover* cover = coverOf(event.xunmap.window)) {
                 // The grabs went with the cover's visibility.
                 if (cover->window == grabWindow()) grabbed_ = false;
-                putBack(*cover);
+                repair(*cover);
             }
             break;
-        case ConfigureNotify: {
-            const XConfigureEvent& configure = event.xconfigure;
-            if (Cover* grown = coverOnRoot(configure.window)) {
-                grown->width = configure.width;
-                grown->height = configure.height;
+        case ConfigureNotify:
+            if (Cover* grown = coverOnRoot(event.xconfigure.window)) {
+                grown->width = event.xconfigure.width;
+                grown->height = event.xconfigure.height;
                 putBack(*grown);
-            } else if (Cover* cover = coverOf(configure.window)) {
-                if (configure.x != 0 || configure.y != 0 || configure.width != cover->width ||
-                    configure.height != cover->height)
-                    putBack(*cover);
+            } else if (Cover* cover = coverOf(event.xconfigure.window)) {
+                repair(*cover);
             }
             break;
-        }
         case ReparentNotify:
-            if (Cover* cover = coverOf(event.xreparent.window)) {
-                if (event.xreparent.parent != cover->root)
-                    XReparentWindow(display, cover->window, cover->root, 0, 0);
-                putBack(*cover);
-            }
+            if (Cover* cover = coverOf(event.xreparent.window)) repair(*cover);
             break;
         case DestroyNotify:
             if (Cover* cover = coverOf(event.xdestroywindow.window)) {
