@@ -82,40 +82,58 @@ measure() {
     "$name" "$cpu" "$startup" "$rss" "$first"
 }
 
-# Runs quorin /s and the bare reference at the same time on the same display
-# and sets together_quorin and together_bare (percent of one core over the same
-# $seconds). On a shared machine the load of other tenants moves a program's
-# CPU by a fifth from one run to the next; run side by side, both programs
-# meet the same load, so their ratio holds still where the figures of runs one
-# after the other do not. The reference starts first, so that the show's
-# window comes up over it as it would over the desktop.
+# Runs quorin /s and the bare reference at the same time, each on a screen of
+# its own of the given size (so that neither meets the other's windows or
+# requests), $rounds times, and sets together_quorin and together_bare
+# (percent of one core over the same $seconds) from the round of the median
+# ratio. On a shared
+# machine the load of other tenants moves a program's CPU by a fifth from one
+# run to the next; run side by side, both programs meet the same load, and
+# the median of a few rounds is not moved by one round that met a burst.
+rounds=3
 measure_together() {
-  "$build/bench/bare_xlib" "$((seconds + 5))" 2>"$work/together_bare.err" >/dev/null &
-  local bare=$!
-  sleep 0.3
-  "$build/quorin" /s 2>"$work/together_quorin.err" >/dev/null &
-  local quorin=$!
-  sleep 1
-  local q0 b0 q1 b1
-  q0=$(cpu_ns "$quorin")
-  b0=$(cpu_ns "$bare")
-  sleep "$seconds"
-  q1=$(cpu_ns "$quorin")
-  b1=$(cpu_ns "$bare")
-  local ended=
-  kill -0 "$quorin" 2>/dev/null || ended="quorin /s"
-  kill -0 "$bare" 2>/dev/null || ended="bare xlib"
-  kill "$quorin" "$bare" 2>/dev/null || true
-  wait "$quorin" "$bare" 2>/dev/null || true
-  if [ -n "$ended" ]; then
-    echo "$ended ended early in the run side by side:" >&2
-    cat "$work"/together_*.err >&2
-    exit 1
-  fi
-  together_quorin=$(awk -v a="$q0" -v b="$q1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
-  together_bare=$(awk -v a="$b0" -v b="$b1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
-  printf 'side by side    quorin /s cpu %6s%%, bare xlib cpu %6s%% of a core\n' \
-    "$together_quorin" "$together_bare"
+  local round ratios=() shows_on=$DISPLAY show_server=$xvfb_pid
+  mkdir -p "$work/reference"
+  start_own_display "$work/reference" "$1" || exit 1
+  local reference_on=$DISPLAY reference_server=$xvfb_pid
+  export DISPLAY=$shows_on
+  xvfb_pid=$show_server
+  timeout 1 env DISPLAY="$reference_on" "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
+  for round in $(seq "$rounds"); do
+    DISPLAY=$reference_on "$build/bench/bare_xlib" "$((seconds + 5))" 2>"$work/together_bare.err" >/dev/null &
+    local bare=$!
+    "$build/quorin" /s 2>"$work/together_quorin.err" >/dev/null &
+    local quorin=$!
+    sleep 1
+    local q0 b0 q1 b1
+    q0=$(cpu_ns "$quorin")
+    b0=$(cpu_ns "$bare")
+    sleep "$seconds"
+    q1=$(cpu_ns "$quorin")
+    b1=$(cpu_ns "$bare")
+    local ended=
+    kill -0 "$quorin" 2>/dev/null || ended="quorin /s"
+    kill -0 "$bare" 2>/dev/null || ended="bare xlib"
+    kill "$quorin" "$bare" 2>/dev/null || true
+    wait "$quorin" "$bare" 2>/dev/null || true
+    if [ -n "$ended" ]; then
+      kill "$reference_server" 2>/dev/null || true
+      echo "$ended ended early in the run side by side:" >&2
+      cat "$work"/together_*.err >&2
+      exit 1
+    fi
+    local q b
+    q=$(awk -v a="$q0" -v b="$q1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
+    b=$(awk -v a="$b0" -v b="$b1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
+    printf 'side by side %d  quorin /s cpu %6s%%, bare xlib cpu %6s%% of a core\n' "$round" "$q" "$b"
+    ratios+=("$(awk -v q="$q" -v b="$b" 'BEGIN { printf "%.4f", (b > 0) ? q / b : 0 }') $q $b")
+  done
+  kill "$reference_server" 2>/dev/null || true
+  wait "$reference_server" 2>/dev/null || true
+  local median
+  median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p")
+  together_quorin=$(echo "$median" | awk '{print $2}')
+  together_bare=$(echo "$median" | awk '{print $3}')
 }
 
 # What is measured, quorin's figure, the limit, and how the limit follows from the reference.
@@ -143,9 +161,9 @@ for size in $sizes; do
     'BEGIN { if (b > 0) printf "quorin / bare xlib cpu one after the other: %.2f\n", q / b }'
   bare_rss=$rss
   bare_first=$first
-  measure_together
+  measure_together "$size"
   awk -v q="$together_quorin" -v b="$together_bare" \
-    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
+    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side, median of the rounds: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
   verdict "cpu %" "$together_quorin" "$(awk -v b="$together_bare" 'BEGIN { printf "%.3f", 1.1 * b }')" \
     "1.1 x bare, side by side"
   verdict "peak rss MB" "$quorin_rss" "$(awk -v b="$bare_rss" 'BEGIN { printf "%.1f", b + 8 }')" "bare + 8 MB"

@@ -14,8 +14,7 @@ DrawTarget::~DrawTarget() {
     screen.top = (int16_t)(damageTop + nativeOrigin.y);
     screen.right = (int16_t)(damageRight + nativeOrigin.x);
     screen.bottom = (int16_t)(damageBottom + nativeOrigin.y);
-    AddDamage(native, screen);
-    NoteDrawnOn(native, buffer);
+    AddDrawnDamage(native, screen, buffer);
 }
 
 bool OpenTarget(HDC handle, DrawTarget& t) {

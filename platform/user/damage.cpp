@@ -91,8 +91,10 @@ void AddDamage(NativeId native, const RECT& screenRect) {
     user::Merge(user::DamageOf(native).rects, r);
 }
 
-void NoteDrawnOn(NativeId native, const PixelBuffer& buffer) {
-    if (buffer.blank) user::DamageOf(native).drawnOn = buffer.pixels;
+void AddDrawnDamage(NativeId native, const RECT& screenRect, const PixelBuffer& buffer) {
+    user::NativeDamage& d = user::DamageOf(native);
+    if (buffer.blank) d.drawnOn = buffer.pixels;
+    user::Merge(d.rects, screenRect);
 }
 
 bool StillBlank(NativeId native, const PixelBuffer& buffer) {

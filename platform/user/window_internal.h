@@ -24,9 +24,12 @@ PixelBuffer NativePixels(NativeId native);
 void AddDamage(NativeId native, const RECT& screenRect);
 // Presents every damaged rectangle of every native window.
 void PresentDamage();
+// The same for what a drawing call wrote into the buffer (inside it, so no
+// clipping is needed), which also notes that the buffer is no longer blank.
+// Called for every star the show draws: kept to one look-up.
+void AddDrawnDamage(NativeId native, const RECT& screenRect, const PixelBuffer& buffer);
 // Whether the core has drawn on a buffer that the backend handed out blank;
 // a blank buffer needs no black written into it.
-void NoteDrawnOn(NativeId native, const PixelBuffer& buffer);
 bool StillBlank(NativeId native, const PixelBuffer& buffer);
 
 bool WindowScreenRect(HWND window, RECT* rect);
