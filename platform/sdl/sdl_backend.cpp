@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/x11_session.h"
+#include "platform/sdl/x11/x11_session.h"
 
 namespace platform {
 

@@ -11,10 +11,10 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/x11_copy_claim.h"
-#include "platform/sdl/x11_framebuffer.h"
-#include "platform/sdl/x11_keyboard.h"
-#include "platform/sdl/x11_session.h"
+#include "platform/sdl/x11/x11_copy_claim.h"
+#include "platform/sdl/x11/x11_framebuffer.h"
+#include "platform/sdl/x11/x11_keyboard.h"
+#include "platform/sdl/x11/x11_session.h"
 
 namespace platform::sdl {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/cover_watch.h"
+#include "platform/sdl/x11/cover_watch.h"
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 

@@ -5,7 +5,7 @@
 #include <X11/Xlib.h>
 
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 

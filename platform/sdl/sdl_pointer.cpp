@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/guardian_link.h"
+#include "platform/sdl/x11/guardian_link.h"
 #include "platform/sdl/sdl_backend_state.h"
 
 namespace platform::sdl {

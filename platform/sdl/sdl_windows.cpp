@@ -6,7 +6,7 @@
 
 #include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/sleep_lock.h"
+#include "platform/sdl/x11/sleep_lock.h"
 
 namespace platform::sdl {
 

@@ -1,11 +1,11 @@
-#include "platform/sdl/x11_session.h"
+#include "platform/sdl/x11/x11_session.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include "platform/sdl/cover_watch.h"
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/cover_watch.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 
