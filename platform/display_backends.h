@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/x11/x11_display.h"
 
 namespace platform {
 
 inline std::unique_ptr<Backend> CreateDisplayBackend() {
-    return CreateFirstBackend({CreateSdlBackend});
+    return CreateFirstBackend({CreateX11Backend});
 }
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 #include "platform/module.h"
 #include "platform/sdl/x11/guardian.h"
 #include "platform/sdl/x11/guardian_link.h"
-#include "platform/sdl/x11/x11_lost_connection.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
 #include "shell/run_mode.h"
@@ -39,7 +38,6 @@ int main(int argc, char** argv) {
                      "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
         return 1;
     }
-    platform::sdl::EndAtOnceWhenTheDisplayIsLost();
     platform::InstallBackend(std::move(backend));
     return platform::RunProgram(module, commandLine, SaverMain);
 }
