@@ -102,7 +102,7 @@ private:
     bool firstPresentDone_ = false;
     // Where the pointer is, as events and warps tell. While a grab holds, every
     // movement reaches us as an event, so this is exact and saves a round trip
-    // to the X server for each message.
+    // to the server for each message.
     int pointerX_ = 0;
     int pointerY_ = 0;
     PointerOnScreen rootPointer_;
