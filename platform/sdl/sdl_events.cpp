@@ -65,7 +65,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             out.kind = EventKind::FocusGained;
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // SDL lets go of the X grab when the focus moves, as it does when
+            // SDL lets go of the grab when the focus moves, as it does when
             // another program opens a window: the screen's owner takes both back.
             if (grabbing_ == out.window) {
                 SDL_SetWindowInputFocus(native->window);

@@ -137,14 +137,11 @@ bool SdlBackend::presentAll(Native& native) {
 
 bool SdlBackend::openNative(Native& native, const char* titleUtf8) {
     Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (native.coversScreen) {
-        // Above every other client, managed by no window manager: the screen is ours.
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    }
+    // A cover lies above every other client, managed by no window manager: the screen is ours.
+    if (native.coversScreen) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    system_->prepareWindow(native.coversScreen);
     native.window = SDL_CreateWindow(titleUtf8, native.bounds.x, native.bounds.y,
                                      native.bounds.width, native.bounds.height, flags);
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!native.window) return false;
     attachSurface(native);
     if (native.coversScreen) watchCover(native);

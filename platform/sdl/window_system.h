@@ -52,6 +52,8 @@ public:
     // SDL's start alone is put back.
     virtual void prepareSdl() = 0;
     virtual void sdlStarted(bool started) = 0;
+    // Before SDL makes a window: a cover is to be managed by no window manager.
+    virtual void prepareWindow(bool coversScreen) = 0;
 
     // The whole screen, every monitor of it, as the server has it now.
     virtual bool screenSize(int& width, int& height) = 0;

@@ -80,6 +80,11 @@ void X11WindowSystem::sdlStarted(bool started) {
     session_ = std::make_unique<X11Session>();
 }
 
+// SDL reads it when it makes a window, and nowhere else.
+void X11WindowSystem::prepareWindow(bool coversScreen) {
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, coversScreen ? "1" : "0");
+}
+
 bool X11WindowSystem::screenSize(int& width, int& height) {
     return session_ && session_->screenSize(width, height);
 }

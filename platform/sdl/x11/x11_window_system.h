@@ -24,6 +24,7 @@ public:
 
     void prepareSdl() override;
     void sdlStarted(bool started) override;
+    void prepareWindow(bool coversScreen) override;
 
     bool screenSize(int& width, int& height) override;
     int dotsPerInch() override;
