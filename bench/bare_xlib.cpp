@@ -1,5 +1,5 @@
 // What this machine charges for the show's drawing: the same work every 50 ms
-// (a hundred stars erased and drawn again, a 175 x 160 frame through a
+// (a hundred stars erased and drawn again as the show moves them, a 175 x 160 frame through a
 // 256-colour table, a 463 x 41 banner through a 16-colour table, always up)
 // written straight against Xlib and shared memory, with nothing in between
 // and only what changed presented. What quorin uses beyond this is the cost
@@ -13,6 +13,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -116,11 +117,18 @@ int main(int argc, char** argv) {
     uint32_t table[256];
     for (uint32_t& c : table) c = (NextRandom(seed) << 9) ^ NextRandom(seed);
 
+    // The stars as the show moves them: from depth 100 towards the viewer at a
+    // speed that ramps up to 10 a tick, larger as they come near, and new ones
+    // wherever one reaches depth 0 or leaves the screen.
     std::vector<Star> stars(100);
     std::vector<XRectangle> drawn(stars.size(), XRectangle{0, 0, 0, 0});
-    for (Star& star : stars)
-        star = {static_cast<int>(NextRandom(seed) % w) - w / 2,
-                static_cast<int>(NextRandom(seed) % h) - h / 2, 100};
+    const auto newStar = [&] {
+        return Star{static_cast<int>(NextRandom(seed) % w) - w / 2,
+                    static_cast<int>(NextRandom(seed) % h) - h / 2, 100};
+    };
+    for (Star& star : stars) star = newStar();
+    constexpr int kTopSpeed = 10;
+    int speed = 0;
     int logoX = 5, logoY = 5, dx = 3, dy = 2, bannerY = h - kBannerH;
     const int bannerX = (w - kBannerW) / 2;
     const int64_t end = NowMs() + seconds * 1000;
@@ -141,18 +149,21 @@ int main(int argc, char** argv) {
         for (size_t i = 0; i < stars.size(); ++i) {
             Star& star = stars[i];
             if (drawn[i].width) s.fill(drawn[i].x, drawn[i].y, drawn[i].width, drawn[i].height, 0);
-            star.z -= 2;
-            const int size = star.z > 60 ? 1 : star.z > 25 ? 2 : 3;
-            const int x = w / 2 + star.x * 100 / star.z, y = h / 2 + star.y * 100 / star.z;
-            if (star.z <= 4 || x < 0 || y < 0 || x + size > w || y + size > h) {
-                star = {static_cast<int>(NextRandom(seed) % w) - w / 2,
-                        static_cast<int>(NextRandom(seed) % h) - h / 2, 100};
-                drawn[i].width = 0;
-                continue;
+            if (speed < kTopSpeed) ++speed;
+            star.z = std::max(star.z - speed, 0);
+            if (star.z == 0) star = newStar();
+            int x = w / 2 + star.x * 100 / star.z, y = h / 2 + star.y * 100 / star.z;
+            if (x < 0 || y < 0 || x > w || y > h) {
+                star = newStar();
+                x = w / 2 + star.x;
+                y = h / 2 + star.y;
             }
-            s.fill(x, y, size, size, 0xFFFFFF);
+            const int size = (100 - star.z) / 40 + 1;
+            const int width = std::min(size, w - x), height = std::min(size, h - y);
             drawn[i] = {static_cast<short>(x), static_cast<short>(y),
-                        static_cast<unsigned short>(size), static_cast<unsigned short>(size)};
+                        static_cast<unsigned short>(std::max(width, 0)),
+                        static_cast<unsigned short>(std::max(height, 0))};
+            if (width > 0 && height > 0) s.fill(x, y, width, height, 0xFFFFFF);
         }
 
         const int oldX = logoX, oldY = logoY;

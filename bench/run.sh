@@ -5,8 +5,10 @@
 # launch to its first presented frame; then the same for a naive full-frame
 # redraw through an SDL renderer, and for the same drawing written bare on
 # Xlib, what this machine charges for it (on a virtual machine wake-ups and
-# first touches of memory pages are dear). The targets are ratios to that
-# bare reference in the same run, for the machine is shared and noisy.
+# first touches of memory pages are dear); then the show's CPU and the
+# reference's once more, run side by side. The targets are ratios to that
+# bare reference in the same run, for the machine is shared and noisy: the
+# CPU's from the run side by side.
 # Without a size it measures 1280x1024 and then 3840x2160.
 # Usage: bench/run.sh [build folder] [seconds] [WxH]
 set -euo pipefail
@@ -80,6 +82,42 @@ measure() {
     "$name" "$cpu" "$startup" "$rss" "$first"
 }
 
+# Runs quorin /s and the bare reference at the same time on the same display
+# and sets together_quorin and together_bare (percent of one core over the same
+# $seconds). On a shared machine the load of other tenants moves a program's
+# CPU by a fifth from one run to the next; run side by side, both programs
+# meet the same load, so their ratio holds still where the figures of runs one
+# after the other do not. The reference starts first, so that the show's
+# window comes up over it as it would over the desktop.
+measure_together() {
+  "$build/bench/bare_xlib" "$((seconds + 5))" 2>"$work/together_bare.err" >/dev/null &
+  local bare=$!
+  sleep 0.3
+  "$build/quorin" /s 2>"$work/together_quorin.err" >/dev/null &
+  local quorin=$!
+  sleep 1
+  local q0 b0 q1 b1
+  q0=$(cpu_ns "$quorin")
+  b0=$(cpu_ns "$bare")
+  sleep "$seconds"
+  q1=$(cpu_ns "$quorin")
+  b1=$(cpu_ns "$bare")
+  local ended=
+  kill -0 "$quorin" 2>/dev/null || ended="quorin /s"
+  kill -0 "$bare" 2>/dev/null || ended="bare xlib"
+  kill "$quorin" "$bare" 2>/dev/null || true
+  wait "$quorin" "$bare" 2>/dev/null || true
+  if [ -n "$ended" ]; then
+    echo "$ended ended early in the run side by side:" >&2
+    cat "$work"/together_*.err >&2
+    exit 1
+  fi
+  together_quorin=$(awk -v a="$q0" -v b="$q1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
+  together_bare=$(awk -v a="$b0" -v b="$b1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
+  printf 'side by side    quorin /s cpu %6s%%, bare xlib cpu %6s%% of a core\n' \
+    "$together_quorin" "$together_bare"
+}
+
 # What is measured, quorin's figure, the limit, and how the limit follows from the reference.
 verdict() { awk -v what="$1" -v v="$2" -v limit="$3" -v rule="$4" \
   'BEGIN { printf "%-12s %s (%s, target at most %s: %s)\n", what,
@@ -101,11 +139,15 @@ for size in $sizes; do
     'BEGIN { if (q > 0) printf "naive renderer / quorin cpu: %.1f\n", n / q; else print "quorin used no measurable cpu" }'
   measure "bare xlib" "$build/bench/bare_xlib" "$((seconds + 5))"
   bare_cpu=$cpu
+  awk -v q="$quorin_cpu" -v b="$bare_cpu" \
+    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu one after the other: %.2f\n", q / b }'
   bare_rss=$rss
   bare_first=$first
-  awk -v q="$quorin_cpu" -v b="$bare_cpu" \
-    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
-  verdict "cpu %" "$quorin_cpu" "$(awk -v b="$bare_cpu" 'BEGIN { printf "%.3f", 1.1 * b }')" "1.1 x bare"
+  measure_together
+  awk -v q="$together_quorin" -v b="$together_bare" \
+    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
+  verdict "cpu %" "$together_quorin" "$(awk -v b="$together_bare" 'BEGIN { printf "%.3f", 1.1 * b }')" \
+    "1.1 x bare, side by side"
   verdict "peak rss MB" "$quorin_rss" "$(awk -v b="$bare_rss" 'BEGIN { printf "%.1f", b + 8 }')" "bare + 8 MB"
   verdict "first frame" "$quorin_first" \
     "$(awk -v b="$bare_first" 'BEGIN { if (b == "none") print "none"; else printf "%.1f", 2 * b + 20 }')" \
