@@ -2,13 +2,39 @@
 // order. Another one is a folder of its own and a line here.
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
 #include "platform/backend.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/x11/x11_display.h"
 
 namespace platform {
 
+struct DisplaySystem {
+    // Null when the system cannot run here.
+    CreateBackendFunction createBackend;
+    // Where the system guards a locked screen from a process of its own,
+    // started before any backend: called first thing in main, it runs the
+    // guard to its end and gives its exit code. Nothing when this process is
+    // to show itself (it is the show being guarded, the screen is not locked,
+    // or there is nothing to guard). Null for a system without a guard.
+    std::optional<int> (*guardTheLock)(char** argv, const std::function<bool()>& locksTheScreen);
+};
+
+inline const std::vector<DisplaySystem>& DisplaySystems() {
+    static const std::vector<DisplaySystem> systems = {
+        {CreateX11Backend, GuardTheX11Lock},
+    };
+    return systems;
+}
+
+// The first display system's backend that can run here; null when none can.
 inline std::unique_ptr<Backend> CreateDisplayBackend() {
-    return CreateFirstBackend({CreateSdlBackend});
+    std::vector<CreateBackendFunction> candidates;
+    for (const DisplaySystem& system : DisplaySystems()) candidates.push_back(system.createBackend);
+    return CreateFirstBackend(candidates);
 }
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 // The SDL backend's state, shared by the files that implement it: windows
-// and presenting, input events, pointer and grab, and the factory.
+// and presenting, input events, pointer and grab, covers, and the factory.
+// What SDL does not do is asked of the window system below it.
 #pragma once
 
 #include <SDL.h>
@@ -11,10 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/x11_copy_claim.h"
-#include "platform/sdl/x11_framebuffer.h"
-#include "platform/sdl/x11_keyboard.h"
-#include "platform/sdl/x11_session.h"
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
 
@@ -26,7 +24,7 @@ constexpr uint32_t kInfinite = 0xFFFFFFFF;
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend();
+    explicit SdlBackend(std::unique_ptr<WindowSystem> system);
     ~SdlBackend() override;
 
     const char* name() const override { return "sdl"; }
@@ -48,35 +46,29 @@ public:
     bool grabInput(NativeId window, bool grab) override;
     bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
     void stopSound() override { audio_.stop(); }
-    bool joinRunningCopies() override;
-    void leaveRunningCopies() override;
+    bool joinRunningCopies() override { return system_->joinRunningCopies(); }
+    void leaveRunningCopies() override { system_->leaveRunningCopies(); }
 
 private:
     struct Native {
         SDL_Window* window = nullptr;
-        std::unique_ptr<X11Framebuffer> shared;  // the pixels, when the X server can share them
+        PixelBuffer shared;  // the pixels, when the window system shares them with its server
         SDL_Surface* surface = nullptr;  // else the window surface, re-got after every resize
         std::vector<uint32_t> own;       // used when the surface is not XRGB8888
         IntRect bounds;
         bool coversScreen = false;
         bool blank = false;      // the shared buffer as attached at creation, the window black
         bool presented = false;  // anything shown from the buffer since
-        int xScreen = 0;         // of a cover: the X screen it lies on
         bool grabAsked = false;
-    };
-    // A black window over a screen that the show does not run on.
-    struct ScreenCover {
-        int screen = 0;
-        Window window = 0;
-        IntRect bounds;
     };
 
     Native* find(NativeId id);
     NativeId idOfSdlWindow(Uint32 sdlId) const;
-    static bool sharing(const Native& native) { return native.shared && native.shared->attached(); }
+    static bool sharing(const Native& native) { return native.shared.pixels != nullptr; }
     void attachSurface(Native& native);
     PixelBuffer bufferOf(Native& native);
     void releaseSurface(Native& native);
+    void closeNative(Native& native);
     bool presentAll(Native& native);
     void presentSurface(Native& native, const std::vector<SDL_Rect>& shown);
     bool translate(const SDL_Event& in, BackendEvent& out);
@@ -92,45 +84,33 @@ private:
     // Covers held against other clients (sdl_covers.cpp).
     void watchCover(Native& native);
     void answerCoverEvent(const SDL_SysWMmsg* message);
-    void notePointerOnRoot(const XEvent& event);
-    void repairCover(NativeId id, Native& native, const XEvent& event);
     void retakeInput(NativeId id, Native& native);
     void replaceCover(NativeId id, Native& native);
     void replaceLostCovers();
     void growCover(Native& native, int width, int height);
     void reattachKeepingPixels(Native& native);
-    void coverOtherScreens(Native& native);
-    void answerScreenCoverEvent(Display* display, ScreenCover& cover, const XEvent& event);
-    void uncoverOtherScreens(Native& native);
 
     std::map<NativeId, Native> windows_;
     NativeId nextId_ = 1;
     std::vector<SDL_Rect> shownRects_;  // kept between presents: one allocation, not one a frame
     int screenWidth_ = 0;
     int screenHeight_ = 0;
-    X11Session x11_;
-    X11CopyClaim copies_;
+    int dotsPerInch_ = 0;
+    std::unique_ptr<WindowSystem> system_;
     WavePlayer audio_;
     bool bench_;
     bool firstPresentDone_ = false;
     // Where the pointer is, as events and warps tell. While a grab holds, every
     // movement reaches us as an event, so this is exact and saves a round trip
-    // to the X server for each message.
+    // to the server for each message.
     int pointerX_ = 0;
     int pointerY_ = 0;
-    // The pointer on the root, from the X event behind SDL's next mouse event.
-    // SDL gives a position in the window, which is wrong for a cover that
-    // another client has just moved.
-    bool rootPointerKnown_ = false;
-    int rootPointerX_ = 0;
-    int rootPointerY_ = 0;
+    PointerOnScreen rootPointer_;
     NativeId grabbing_ = 0;
     NativeId grabWanted_ = 0;      // asked for, held or not
     bool waitingForGrab_ = false;  // told on stderr once while another client holds it
-    std::vector<ScreenCover> screenCovers_;
-    X11Keyboard keyboard_;
-    NativeId watchedUpTo_ = 0;  // nextId_ and the number of windows when the
-    size_t watchedCount_ = 0;   // keyboard last learnt our windows
+    NativeId watchedUpTo_ = 0;     // nextId_ and the number of windows when the
+    size_t watchedCount_ = 0;      // window system last learnt them for the keys
 };
 
 }  // namespace platform::sdl

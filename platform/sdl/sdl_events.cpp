@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-#include <X11/Xlib.h>
-
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/x11_native.h"
 
 namespace platform::sdl {
 
@@ -19,11 +16,11 @@ void SdlBackend::screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out) 
     }
     out.x = wx + x;
     out.y = wy + y;
-    if (native && native->coversScreen && rootPointerKnown_) {
-        out.x = rootPointerX_;
-        out.y = rootPointerY_;
+    if (native && native->coversScreen && rootPointer_.known) {
+        out.x = rootPointer_.x;
+        out.y = rootPointer_.y;
     }
-    rootPointerKnown_ = false;  // it belongs to one X event only
+    rootPointer_.known = false;  // it belongs to one native event only
     pointerX_ = out.x;
     pointerY_ = out.y;
 }
@@ -34,7 +31,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
     case SDL_MOUSEMOTION:
         out.kind = EventKind::Motion;
         screenPoint(in.motion.windowID, in.motion.x, in.motion.y, out);
-        out.modifiers = keyboard_.modifiers();
+        out.modifiers = system_->modifiers();
         return true;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -48,7 +45,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             return false;
         out.kind = in.type == SDL_MOUSEBUTTONDOWN ? EventKind::ButtonDown : EventKind::ButtonUp;
         screenPoint(in.button.windowID, in.button.x, in.button.y, out);
-        out.modifiers = keyboard_.modifiers();
+        out.modifiers = system_->modifiers();
         return true;
     case SDL_MOUSEWHEEL:
         if (in.wheel.y == 0) return false;
@@ -57,7 +54,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         out.wheel = in.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -in.wheel.y : in.wheel.y;
         out.x = pointerX_;
         out.y = pointerY_;
-        out.modifiers = keyboard_.modifiers();
+        out.modifiers = system_->modifiers();
         return true;
     case SDL_WINDOWEVENT: {
         out.window = idOfSdlWindow(in.window.windowID);
@@ -68,7 +65,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
             out.kind = EventKind::FocusGained;
             return true;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            // SDL lets go of the X grab when the focus moves, as it does when
+            // SDL lets go of the grab when the focus moves, as it does when
             // another program opens a window: the screen's owner takes both back.
             if (grabbing_ == out.window) {
                 SDL_SetWindowInputFocus(native->window);
@@ -98,11 +95,7 @@ bool SdlBackend::translate(const SDL_Event& in, BackendEvent& out) {
         }
     }
     case SDL_SYSWMEVENT:
-        if (in.syswm.msg && in.syswm.msg->subsystem == SDL_SYSWM_X11) {
-            const XEvent& x = in.syswm.msg->msg.x11.event;
-            if (x.type == MappingNotify) keyboard_.learnModifierBits();
-            if (X11Keyboard::isKeyEvent(x) && keyboard_.isOpen()) keyboard_.translate(x);
-        }
+        system_->takeNativeEvent(in.syswm.msg, rootPointer_);
         answerCoverEvent(in.syswm.msg);
         return false;
     default:
@@ -117,26 +110,21 @@ bool SdlBackend::takeQueued(BackendEvent& event) {
     return false;
 }
 
-// Opens the keyboard with the first window, and tells it which of our
-// windows each X window is.
+// Has the window system read the keys from the first window on, and tells
+// it our windows again whenever they change.
 void SdlBackend::watchKeys() {
-    SDL_Window* any = windows_.empty() ? nullptr : windows_.begin()->second.window;
-    Display* display;
-    Window xwindow;
-    if (!any || !X11NativeOf(any, display, xwindow)) return;
-    if (!keyboard_.isOpen()) keyboard_.open(display);
-    if (watchedUpTo_ == nextId_ && watchedCount_ == windows_.size()) return;
+    if (windows_.empty()) return;
+    if (system_->readsKeys() && watchedUpTo_ == nextId_ && watchedCount_ == windows_.size()) return;
+    std::map<NativeId, SDL_Window*> ours;
+    for (auto& [id, native] : windows_) ours[id] = native.window;
+    if (!system_->readKeys(ours)) return;
     watchedUpTo_ = nextId_;
     watchedCount_ = windows_.size();
-    std::map<unsigned long, NativeId> ours;
-    for (auto& [id, native] : windows_)
-        if (X11NativeOf(native.window, display, xwindow)) ours[xwindow] = id;
-    keyboard_.nameWindows(std::move(ours));
 }
 
 // What SDL has read comes first, then the keys read meanwhile.
 bool SdlBackend::takeReady(BackendEvent& event) {
-    return takeQueued(event) || keyboard_.next(event);
+    return takeQueued(event) || system_->nextKey(event);
 }
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
@@ -155,17 +143,13 @@ bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
             if (spent > timeoutMs) return false;
             wait = static_cast<int>(std::min<uint32_t>(timeoutMs - spent, 0x7FFFFFFF));
         }
-        if (any && keyboard_.display()) {
-            Display* display = keyboard_.display();
-            // SDL pumps its connection only when the X server has sent something:
-            // the show asks for input several times a tick, and an empty pump
-            // costs a dozen system calls.
-            if (XEventsQueued(display, QueuedAlready) == 0) {
-                if (!X11Session::waitForEvents(any, wait)) return false;
-                XEventsQueued(display, QueuedAfterReading);
-            }
-            if (keyboard_.next(event)) return true;
-            if (XEventsQueued(display, QueuedAlready) > 0) {
+        if (any && system_->readsKeys()) {
+            // SDL is pumped only when the server has sent something: the show
+            // asks for input several times a tick, and an empty pump costs a
+            // dozen system calls.
+            if (!system_->waitForEvents(wait)) return false;
+            if (system_->nextKey(event)) return true;
+            if (system_->eventsForSdl()) {
                 SDL_PumpEvents();
                 if (takeReady(event)) return true;
             }

@@ -3,13 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/sdl/guardian_link.h"
 #include "platform/sdl/sdl_backend_state.h"
 
 namespace platform::sdl {
 
 void SdlBackend::cursorPos(int& x, int& y) {
-    if (grabbing_ == 0 && x11_.pointer(x, y)) return;
+    if (grabbing_ == 0 && system_->pointer(x, y)) return;
     x = pointerX_;
     y = pointerY_;
 }
@@ -26,7 +25,7 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
     if (!grab) {
         SDL_SetWindowKeyboardGrab(native->window, SDL_FALSE);
         SDL_SetWindowGrab(native->window, SDL_FALSE);
-        X11Session::ungrab(native->window);
+        system_->ungrab(native->window);
         if (grabbing_ == window) grabbing_ = 0;
         if (grabWanted_ == window) grabWanted_ = 0;
         return true;
@@ -43,23 +42,22 @@ bool SdlBackend::grabInput(NativeId window, bool grab) {
 
 bool SdlBackend::takeGrab(NativeId window, Native& native, bool waitForMap) {
     SDL_RaiseWindow(native.window);
-    TakeInputFromGuardian(native.window);
-    // Asked of the server first: SDL says nothing of the result, and it keeps
-    // trying for seconds while another client holds the pointer, which would
-    // freeze the show. Once we hold both, SDL's own grab is granted at once.
-    const X11Session::Grab outcome = X11Session::grab(native.window, waitForMap);
-    if (outcome != X11Session::Grab::Held) {
+    // Asked of the window system first: SDL says nothing of the result, and it
+    // keeps trying for seconds while another client holds the pointer, which
+    // would freeze the show. Once we hold both, SDL's own grab is granted at once.
+    const WindowSystem::Grab outcome = system_->grab(native.window, waitForMap);
+    if (outcome != WindowSystem::Grab::Held) {
         if (grabbing_ == window) grabbing_ = 0;
-        if (outcome == X11Session::Grab::HeldByOther && !waitingForGrab_)
+        if (outcome == WindowSystem::Grab::HeldByOther && !waitingForGrab_)
             std::fputs("quorin: waiting for the keyboard grab\n", stderr);
-        waitingForGrab_ = waitingForGrab_ || outcome == X11Session::Grab::HeldByOther;
+        waitingForGrab_ = waitingForGrab_ || outcome == WindowSystem::Grab::HeldByOther;
         return false;
     }
     waitingForGrab_ = false;
     SDL_SetWindowGrab(native.window, SDL_TRUE);
     SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
     keepPointerFree(native);
-    x11_.pointer(pointerX_, pointerY_);
+    system_->pointer(pointerX_, pointerY_);
     grabbing_ = window;
     return true;
 }
@@ -68,6 +66,6 @@ bool SdlBackend::takeGrab(NativeId window, Native& native, bool waitForMap) {
 // window's focus or mapping changes; when another client moves the window,
 // the server would drag the pointer along, and the show would take that for
 // the user's hand. Our own grab, confined to nothing, takes the place of SDL's.
-void SdlBackend::keepPointerFree(Native& native) { X11Session::grab(native.window, false); }
+void SdlBackend::keepPointerFree(Native& native) { system_->grab(native.window, false); }
 
 }  // namespace platform::sdl

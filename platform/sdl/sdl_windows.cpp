@@ -6,7 +6,6 @@
 
 #include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_backend_state.h"
-#include "platform/sdl/sleep_lock.h"
 
 namespace platform::sdl {
 
@@ -30,24 +29,24 @@ double WallClockMilliseconds() {
         .count();
 }
 
-SdlBackend::SdlBackend() : bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
+SdlBackend::SdlBackend(std::unique_ptr<WindowSystem> system)
+    : system_(std::move(system)), bench_(std::getenv("QUORIN_BENCH") != nullptr) {}
 
 SdlBackend::~SdlBackend() {
-    keyboard_.close();
+    // The window system goes first: it reads the keys off SDL's connection,
+    // and the pixels it shares must be let go of before their windows go.
+    system_.reset();
     audio_.close();
-    for (auto& [id, native] : windows_) {
-        releaseSurface(native);
-        SDL_DestroyWindow(native.window);
-    }
+    for (auto& [id, native] : windows_) SDL_DestroyWindow(native.window);
     windows_.clear();
     SDL_Quit();
 }
 
-// The X screen, all its monitors: the first display mode would be one monitor only.
+// The whole screen, all its monitors: the first display mode would be one monitor only.
 // Measured once; when the screen grows later, the covers follow it on their own.
 void SdlBackend::measureScreen() {
     SDL_DisplayMode mode;
-    if (x11_.screenSize(screenWidth_, screenHeight_)) return;
+    if (system_->screenSize(screenWidth_, screenHeight_)) return;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
         screenWidth_ = mode.w;
         screenHeight_ = mode.h;
@@ -65,6 +64,12 @@ int SdlBackend::screenWidth() {
 int SdlBackend::screenHeight() {
     if (screenHeight_ == 0) measureScreen();
     return screenHeight_;
+}
+
+int SdlBackend::dotsPerInch() {
+    // Read once: the dialogs of one run keep one size.
+    if (dotsPerInch_ == 0) dotsPerInch_ = system_->dotsPerInch();
+    return dotsPerInch_;
 }
 
 SdlBackend::Native* SdlBackend::find(NativeId id) {
@@ -87,8 +92,8 @@ void SdlBackend::attachSurface(Native& native) {
         width = native.bounds.width;
         height = native.bounds.height;
     }
-    if (!native.shared) native.shared = std::make_unique<X11Framebuffer>();
-    if (native.shared->attach(native.window, width, height)) {
+    native.shared = system_->sharePixels(native.window, width, height);
+    if (sharing(native)) {
         native.surface = nullptr;
         native.own.clear();
         native.own.shrink_to_fit();
@@ -106,7 +111,15 @@ void SdlBackend::attachSurface(Native& native) {
 
 void SdlBackend::releaseSurface(Native& native) {
     // Before the window goes: the server must not be left copying into it.
-    if (native.shared) native.shared->release();
+    system_->unsharePixels(native.window);
+    native.shared = PixelBuffer{};
+}
+
+void SdlBackend::closeNative(Native& native) {
+    releaseSurface(native);
+    system_->forget(native.window);
+    SDL_DestroyWindow(native.window);
+    native.window = nullptr;
 }
 
 // Shows every pixel again, as when the server has lost what the window showed;
@@ -114,9 +127,8 @@ void SdlBackend::releaseSurface(Native& native) {
 bool SdlBackend::presentAll(Native& native) {
     if (native.blank && !native.presented) return false;
     if (sharing(native)) {
-        const PixelBuffer b = native.shared->pixels();
-        const SDL_Rect whole{0, 0, b.width, b.height};
-        native.shared->present(&whole, 1);
+        const SDL_Rect whole{0, 0, native.shared.width, native.shared.height};
+        system_->presentShared(native.window, &whole, 1);
     } else if (native.surface) {
         SDL_UpdateWindowSurface(native.window);
     }
@@ -125,14 +137,11 @@ bool SdlBackend::presentAll(Native& native) {
 
 bool SdlBackend::openNative(Native& native, const char* titleUtf8) {
     Uint32 flags = SDL_WINDOW_BORDERLESS;
-    if (native.coversScreen) {
-        // Above every other client, managed by no window manager: the screen is ours.
-        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    }
+    // A cover lies above every other client, managed by no window manager: the screen is ours.
+    if (native.coversScreen) flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    system_->prepareWindow(native.coversScreen);
     native.window = SDL_CreateWindow(titleUtf8, native.bounds.x, native.bounds.y,
                                      native.bounds.width, native.bounds.height, flags);
-    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!native.window) return false;
     attachSurface(native);
     if (native.coversScreen) watchCover(native);
@@ -150,10 +159,10 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
     if (!openNative(native, spec.titleUtf8.c_str())) return 0;
     if (spec.coversScreen && sharing(native)) {
         // The server clears the screen: no pixel of it need be written or copied.
-        native.shared->showBlack();
+        system_->showBlack(native.window);
         native.blank = true;
     }
-    if (spec.coversScreen) coverOtherScreens(native);
+    if (spec.coversScreen) system_->coverOtherScreens(native.window);
     const NativeId id = nextId_++;
     windows_.emplace(id, std::move(native));
     return id;
@@ -162,9 +171,8 @@ NativeId SdlBackend::createWindow(const NativeWindowSpec& spec) {
 void SdlBackend::destroyWindow(NativeId window) {
     Native* native = find(window);
     if (!native) return;
-    if (native->coversScreen) uncoverOtherScreens(*native);
-    releaseSurface(*native);
-    SDL_DestroyWindow(native->window);
+    if (native->coversScreen) system_->uncoverOtherScreens(native->window);
+    closeNative(*native);
     windows_.erase(window);
     if (grabbing_ == window) grabbing_ = 0;
     if (grabWanted_ == window) grabWanted_ = 0;
@@ -197,7 +205,7 @@ void SdlBackend::raiseWindow(NativeId window) {
 PixelBuffer SdlBackend::bufferOf(Native& native) {
     if (!sharing(native) && !native.surface) attachSurface(native);
     if (sharing(native)) {
-        PixelBuffer b = native.shared->pixels();
+        PixelBuffer b = native.shared;
         b.blank = native.blank;
         return b;
     }
@@ -244,11 +252,11 @@ void SdlBackend::present(NativeId window, const IntRect* rects, int count) {
     if (shown.empty()) return;
     native->presented = true;
     if (sharing(*native)) {
-        native->shared->present(shown.data(), static_cast<int>(shown.size()));
+        system_->presentShared(native->window, shown.data(), static_cast<int>(shown.size()));
     } else {
         presentSurface(*native, shown);
     }
-    if (native->coversScreen) ReleaseSleepLock(native->window);
+    if (native->coversScreen) system_->coverPresented(native->window);
     if (bench_ && !firstPresentDone_) {
         firstPresentDone_ = true;
         std::fprintf(stderr, "quorin-bench: first present %.1f ms after start (wall clock %.1f)\n",

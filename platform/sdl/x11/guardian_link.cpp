@@ -1,4 +1,4 @@
-#include "platform/sdl/guardian_link.h"
+#include "platform/sdl/x11/guardian_link.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 

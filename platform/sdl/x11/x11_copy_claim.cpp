@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_copy_claim.h"
+#include "platform/sdl/x11/x11_copy_claim.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/cover_watch.h"
+#include "platform/sdl/x11/cover_watch.h"
 
 #include <X11/Xatom.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_framebuffer.h"
+#include "platform/sdl/x11/x11_framebuffer.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -6,7 +6,7 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 

@@ -7,14 +7,9 @@
 #include <X11/Xlib.h>
 
 #include "platform/backend.h"
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
-
-enum class CoverHarm {
-    Unharmed,   // the event did the cover no harm
-    PutBack,    // it had been unmapped, moved, resized or reparented, and is back
-    Destroyed,  // it is gone: only a new window can take its place
-};
 
 // Answers an event about `window`, a cover that must lie at `bounds` as a
 // child of `root`: puts it back where another client moved it, and raises it

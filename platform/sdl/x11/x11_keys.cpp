@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_keys.h"
+#include "platform/sdl/x11/x11_keys.h"
 
 #include "platform/backend.h"
 

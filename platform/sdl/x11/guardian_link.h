@@ -20,9 +20,10 @@ inline constexpr char kAskForInput = 'R';
 inline constexpr char kCoverFollows = 'G';
 inline constexpr char kInputTaken = 'T';
 
-// Called first thing in main: takes the link from the environment (and out
-// of it, so nothing the show starts inherits it). True when this process is
-// a show under a guardian: the socket's other end is the parent process.
+// Called first thing in the program, by the lock's guard step
+// (x11_display.h): takes the link from the environment (and out of it, so
+// nothing the show starts inherits it). True when this process is a show
+// under a guardian: the socket's other end is the parent process.
 bool AdoptGuardianLink();
 bool RunsUnderGuardian();
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/foreign_window.h"
+#include "platform/sdl/x11/foreign_window.h"
 #include "platform/startup.h"
 #include "platform/user.h"
 #include "platform/user/window_internal.h"

@@ -1,11 +1,11 @@
-#include "platform/sdl/sleep_lock.h"
+#include "platform/sdl/x11/sleep_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
 
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 

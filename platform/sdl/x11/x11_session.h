@@ -4,7 +4,8 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_syswm.h>
+
+#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
 
@@ -19,7 +20,7 @@ public:
     bool pointer(int& x, int& y);
     // The default X screen's size, as the server has it now.
     bool screenSize(int& width, int& height);
-    enum class Grab { Held, HeldByOther, NotViewable };
+    using Grab = WindowSystem::Grab;
     // Grabs keyboard and pointer for the window on SDL's own connection. With
     // `waitForMap`, retries for a moment while the window is still being
     // mapped; a grab that another client holds fails at once.
@@ -27,19 +28,12 @@ public:
     static void ungrab(SDL_Window* window);
     // Asks for visibility notices of the window, which SDL does not select.
     static void watchVisibility(SDL_Window* window);
-    // True for a notice that another window now lies over part of this one.
-    static bool isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* window);
     // SDL wakes its event wait with a message to the window from a second
     // connection; when the window has just been destroyed on the first, the
     // X server answers BadWindow, and Xlib's default would exit with 1. Such
     // errors are dropped, and so are those about a cover that another client
     // destroyed; every other goes to the handler installed before.
     static void dropHarmlessErrors();
-    // Waits at most `timeoutMs` (negative: without end) until SDL's connection,
-    // which the window uses, has events to read or Xlib holds some unread;
-    // true when there are. Asking this costs one system call, where letting
-    // SDL look costs a dozen.
-    static bool waitForEvents(SDL_Window* window, int timeoutMs);
 
 private:
     void* display_ = nullptr;  // Display*, kept out of this header

@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_lost_connection.h"
+#include "platform/sdl/x11/x11_lost_connection.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

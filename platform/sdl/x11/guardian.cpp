@@ -1,4 +1,4 @@
-#include "platform/sdl/guardian.h"
+#include "platform/sdl/x11/guardian.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,10 +16,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/guardian_cover.h"
-#include "platform/sdl/guardian_link.h"
-#include "platform/sdl/sleep_lock.h"
-#include "platform/sdl/x11_copy_claim.h"
+#include "platform/sdl/x11/guardian_cover.h"
+#include "platform/sdl/x11/guardian_link.h"
+#include "platform/sdl/x11/sleep_lock.h"
+#include "platform/sdl/x11/x11_copy_claim.h"
 
 namespace platform::sdl {
 

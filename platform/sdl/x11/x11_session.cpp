@@ -1,11 +1,10 @@
-#include "platform/sdl/x11_session.h"
+#include "platform/sdl/x11/x11_session.h"
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <poll.h>
 
-#include "platform/sdl/cover_watch.h"
-#include "platform/sdl/x11_native.h"
+#include "platform/sdl/x11/cover_watch.h"
+#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 
@@ -16,6 +15,11 @@ bool X11NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
     display = info.info.x11.display;
     xwindow = info.info.x11.window;
     return true;
+}
+
+const XEvent* X11EventOf(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11) return nullptr;
+    return &message->msg.x11.event;
 }
 
 namespace {
@@ -86,22 +90,6 @@ X11Session::Grab X11Session::grab(SDL_Window* window, bool waitForMap) {
     }
 }
 
-bool X11Session::waitForEvents(SDL_Window* window, int timeoutMs) {
-    Display* display;
-    Window xwindow;
-    if (!X11NativeOf(window, display, xwindow)) return true;
-    if (XEventsQueued(display, QueuedAlready) > 0) return true;
-    if (timeoutMs != 0) {
-        // Requests still buffered may be what the answer waits on. Xlib reads
-        // while it flushes, so its queue is asked again.
-        XFlush(display);
-        if (XEventsQueued(display, QueuedAlready) > 0) return true;
-    }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    const int ready = poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
-    return ready != 0;  // an error counts as readable: SDL's look then finds out
-}
-
 void X11Session::watchVisibility(SDL_Window* window) {
     Display* display;
     Window xwindow;
@@ -110,17 +98,6 @@ void X11Session::watchVisibility(SDL_Window* window) {
     if (!XGetWindowAttributes(display, xwindow, &attributes)) return;
     XSelectInput(display, xwindow, attributes.your_event_mask | VisibilityChangeMask);
     XFlush(display);
-}
-
-bool X11Session::isObscuredNotice(const SDL_SysWMmsg* message, SDL_Window* window) {
-    Display* display;
-    Window xwindow;
-    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 ||
-        !X11NativeOf(window, display, xwindow))
-        return false;
-    const XEvent& event = message->msg.x11.event;
-    return event.type == VisibilityNotify && event.xvisibility.window == xwindow &&
-           event.xvisibility.state != VisibilityUnobscured;
 }
 
 void X11Session::ungrab(SDL_Window* window) {

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/sdl/sdl_backend_state.h"
+#include "platform/sdl/x11/x11_window_system.h"
 
 namespace platform::sdl {
 
@@ -43,10 +43,6 @@ int XftDpi() {
 
 }  // namespace
 
-int SdlBackend::dotsPerInch() {
-    // Read once: the dialogs of one run keep one size.
-    static const int dpi = XftDpi();
-    return dpi;
-}
+int X11WindowSystem::dotsPerInch() { return XftDpi(); }
 
 }  // namespace platform::sdl

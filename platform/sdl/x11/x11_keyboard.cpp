@@ -1,4 +1,4 @@
-#include "platform/sdl/x11_keyboard.h"
+#include "platform/sdl/x11/x11_keyboard.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sdl/x11_keys.h"
+#include "platform/sdl/x11/x11_keys.h"
 #include "platform/text/cp1252.h"
 
 namespace platform::sdl {

@@ -1,13 +1,11 @@
-// The real program: the saver on the SDL backend, under a guardian when it
-// locks the screen.
+// The real program: the saver on the first display system that can show it,
+// under that system's guard when it locks the screen.
 #include <cstdio>
+#include <optional>
 
 #include "platform/display_backends.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
-#include "platform/sdl/guardian.h"
-#include "platform/sdl/guardian_link.h"
-#include "platform/sdl/x11_lost_connection.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
 #include "shell/run_mode.h"
@@ -30,8 +28,10 @@ bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
 int main(int argc, char** argv) {
     const std::string commandLine = platform::CommandLineText(argc, argv);
     const HINSTANCE module = platform::LoadModuleImage(platform::ProgramModule);
-    if (!platform::sdl::AdoptGuardianLink() && LocksTheScreen(module, commandLine)) {
-        if (std::optional<int> code = platform::sdl::RunGuardian(argv)) return *code;
+    const auto locksTheScreen = [&] { return LocksTheScreen(module, commandLine); };
+    for (const platform::DisplaySystem& system : platform::DisplaySystems()) {
+        if (!system.guardTheLock) continue;
+        if (std::optional<int> code = system.guardTheLock(argv, locksTheScreen)) return *code;
     }
     std::unique_ptr<platform::Backend> backend = platform::CreateDisplayBackend();
     if (!backend) {
@@ -39,7 +39,6 @@ int main(int argc, char** argv) {
                      "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
         return 1;
     }
-    platform::sdl::EndAtOnceWhenTheDisplayIsLost();
     platform::InstallBackend(std::move(backend));
     return platform::RunProgram(module, commandLine, SaverMain);
 }

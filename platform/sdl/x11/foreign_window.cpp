@@ -1,4 +1,4 @@
-#include "platform/sdl/foreign_window.h"
+#include "platform/sdl/x11/foreign_window.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,7 +10,7 @@
 
 #include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_audio.h"
-#include "platform/sdl/x11_framebuffer.h"
+#include "platform/sdl/x11/x11_framebuffer.h"
 
 namespace platform::sdl {
 

@@ -1,6 +1,6 @@
-#include "platform/sdl/guardian_cover.h"
+#include "platform/sdl/x11/guardian_cover.h"
 
-#include "platform/sdl/cover_watch.h"
+#include "platform/sdl/x11/cover_watch.h"
 
 #include <X11/Xlib.h>
 #include <fcntl.h>

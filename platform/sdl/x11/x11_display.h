@@ -1,0 +1,20 @@
+// SDL on an X11 display: the display system that the real programs show on.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The SDL backend on $DISPLAY; null when it cannot be opened.
+std::unique_ptr<Backend> CreateX11Backend();
+
+// A locked screen is guarded by a process of its own (guardian.h), which runs
+// the show as its child; the show, started again, finds itself under it and
+// is not guarded a second time.
+std::optional<int> GuardTheX11Lock(char** argv, const std::function<bool()>& locksTheScreen);
+
+}  // namespace platform

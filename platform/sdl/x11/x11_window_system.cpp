@@ -1,0 +1,165 @@
+#include "platform/sdl/x11/x11_window_system.h"
+
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
+
+#include <cstdlib>
+
+#include "platform/sdl/x11/guardian_link.h"
+#include "platform/sdl/x11/x11_lost_connection.h"
+#include "platform/sdl/x11/x11_native.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// True when the connection has events to read or Xlib holds some unread.
+// Asking this costs one system call, where letting SDL look costs a dozen.
+bool WaitForConnection(Display* display, int timeoutMs) {
+    if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    if (timeoutMs != 0) {
+        // Requests still buffered may be what the answer waits on. Xlib reads
+        // while it flushes, so its queue is asked again.
+        XFlush(display);
+        if (XEventsQueued(display, QueuedAlready) > 0) return true;
+    }
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    const int ready = poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    return ready != 0;  // an error counts as readable: SDL's look then finds out
+}
+
+// The pointer on the root, where the event tells it.
+void NotePointerOnRoot(const XEvent& event, PointerOnScreen& pointer) {
+    switch (event.type) {
+    case MotionNotify:
+        pointer.x = event.xmotion.x_root;
+        pointer.y = event.xmotion.y_root;
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+        pointer.x = event.xbutton.x_root;
+        pointer.y = event.xbutton.y_root;
+        break;
+    case EnterNotify:
+    case LeaveNotify:
+        pointer.x = event.xcrossing.x_root;
+        pointer.y = event.xcrossing.y_root;
+        break;
+    default:
+        // SDL may take the pointer's motion from XInput 2, whose events it
+        // does not pass on: its place in the window is all there is then.
+        pointer.known = false;
+        return;
+    }
+    pointer.known = true;
+}
+
+}  // namespace
+
+void X11WindowSystem::prepareSdl() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // The keys are read here, through an input method of our own
+    // (x11_keyboard). SDL's would filter the keys it reads before they reach
+    // us; an input method name that no server has keeps SDL from opening one.
+    const char* modifiers = std::getenv("XMODIFIERS");
+    userSetModifiers_ = modifiers != nullptr;
+    userModifiers_ = modifiers ? modifiers : "";
+    setenv("XMODIFIERS", "@im=quorin-reads-its-own-keys", 1);
+}
+
+void X11WindowSystem::sdlStarted(bool started) {
+    if (userSetModifiers_)
+        setenv("XMODIFIERS", userModifiers_.c_str(), 1);
+    else
+        unsetenv("XMODIFIERS");
+    if (!started) return;
+    X11Session::dropHarmlessErrors();
+    EndAtOnceWhenTheDisplayIsLost();
+    session_ = std::make_unique<X11Session>();
+}
+
+// SDL reads it when it makes a window, and nowhere else.
+void X11WindowSystem::prepareWindow(bool coversScreen) {
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, coversScreen ? "1" : "0");
+}
+
+bool X11WindowSystem::screenSize(int& width, int& height) {
+    return session_ && session_->screenSize(width, height);
+}
+
+bool X11WindowSystem::pointer(int& x, int& y) { return session_ && session_->pointer(x, y); }
+
+X11WindowSystem::Shown* X11WindowSystem::find(SDL_Window* window) {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? nullptr : &it->second;
+}
+
+PixelBuffer X11WindowSystem::sharePixels(SDL_Window* window, int width, int height) {
+    X11Framebuffer& shared = windows_[window].shared;
+    return shared.attach(window, width, height) ? shared.pixels() : PixelBuffer{};
+}
+
+void X11WindowSystem::unsharePixels(SDL_Window* window) {
+    if (Shown* shown = find(window)) shown->shared.release();
+}
+
+void X11WindowSystem::showBlack(SDL_Window* window) {
+    if (Shown* shown = find(window)) shown->shared.showBlack();
+}
+
+void X11WindowSystem::presentShared(SDL_Window* window, const SDL_Rect* rects, int count) {
+    if (Shown* shown = find(window)) shown->shared.present(rects, count);
+}
+
+// Opens the keyboard on the connection of the first window.
+bool X11WindowSystem::readKeys(const std::map<NativeId, SDL_Window*>& windows) {
+    Display* display;
+    Window xwindow;
+    if (windows.empty() || !X11NativeOf(windows.begin()->second, display, xwindow)) return false;
+    if (!keyboard_.isOpen()) keyboard_.open(display);
+    std::map<unsigned long, NativeId> ours;
+    for (const auto& [id, window] : windows)
+        if (X11NativeOf(window, display, xwindow)) ours[xwindow] = id;
+    keyboard_.nameWindows(std::move(ours));
+    return true;
+}
+
+void X11WindowSystem::takeNativeEvent(const SDL_SysWMmsg* message, PointerOnScreen& pointer) {
+    const XEvent* event = X11EventOf(message);
+    if (!event) return;
+    if (event->type == MappingNotify) keyboard_.learnModifierBits();
+    if (X11Keyboard::isKeyEvent(*event) && keyboard_.isOpen()) keyboard_.translate(*event);
+    NotePointerOnRoot(*event, pointer);
+}
+
+// SDL pumps its connection only when the X server has sent something: the
+// show asks for input several times a tick, and an empty pump costs a dozen
+// system calls.
+bool X11WindowSystem::waitForEvents(int timeoutMs) {
+    Display* display = keyboard_.display();
+    if (XEventsQueued(display, QueuedAlready) != 0) return true;
+    if (!WaitForConnection(display, timeoutMs)) return false;
+    XEventsQueued(display, QueuedAfterReading);
+    return true;
+}
+
+bool X11WindowSystem::eventsForSdl() {
+    return XEventsQueued(keyboard_.display(), QueuedAlready) > 0;
+}
+
+WindowSystem::Grab X11WindowSystem::grab(SDL_Window* window, bool waitForMap) {
+    TakeInputFromGuardian(window);
+    return X11Session::grab(window, waitForMap);
+}
+
+bool X11WindowSystem::joinRunningCopies() {
+    const bool others = copies_.join();
+    // The guardian looked when the saver was started and runs this show only
+    // when no other copy ran then; a copy started since (a configure dialog)
+    // must not end a restarted show, and with it the lock.
+    return others && !RunsUnderGuardian();
+}
+
+}  // namespace platform::sdl
