@@ -6,9 +6,9 @@
 # redraw through an SDL renderer, and for the same drawing written bare on
 # Xlib, what this machine charges for it (on a virtual machine wake-ups and
 # first touches of memory pages are dear); then the show's CPU and the
-# reference's once more, run side by side. The targets are ratios to that
-# bare reference in the same run, for the machine is shared and noisy: the
-# CPU's from the run side by side.
+# reference's once more, run side by side on one processor. The targets are
+# ratios to that bare reference in the same run, for the machine is shared
+# and noisy: the CPU's from the runs side by side.
 # Without a size it measures 1280x1024 and then 3840x2160.
 # Usage: bench/run.sh [build folder] [seconds] [WxH]
 set -euo pipefail
@@ -84,15 +84,21 @@ measure() {
 
 # Runs quorin /s and the bare reference at the same time, each on a screen of
 # its own of the given size (so that neither meets the other's windows or
-# requests), $rounds times, and sets together_quorin and together_bare
-# (percent of one core over the same $seconds) from the round of the median
-# ratio. On a shared
-# machine the load of other tenants moves a program's CPU by a fifth from one
-# run to the next; run side by side, both programs meet the same load, and
-# the median of a few rounds is not moved by one round that met a burst.
-rounds=3
+# requests), both on the same processor, $rounds times, and sets
+# together_quorin and together_bare (percent of one core over the same
+# $seconds) from the round of the median ratio. On a shared virtual machine
+# the same program's CPU moves by half from one run to the next, with the
+# load that other tenants put on the processor it happens to run on; on the
+# same processor at the same time both programs meet the same load (each
+# needs well under a hundredth of it), and the median of a few rounds is not
+# moved by one round that met a burst.
+rounds=5
 measure_together() {
   local round ratios=() shows_on=$DISPLAY show_server=$xvfb_pid
+  # The last processor this script may run on: on a small machine the first
+  # takes the most interrupts.
+  local processor
+  processor=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' | tail -n1 | sed 's/.*-//')
   mkdir -p "$work/reference"
   start_own_display "$work/reference" "$1" || exit 1
   local reference_on=$DISPLAY reference_server=$xvfb_pid
@@ -100,9 +106,10 @@ measure_together() {
   xvfb_pid=$show_server
   timeout 1 env DISPLAY="$reference_on" "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
   for round in $(seq "$rounds"); do
-    DISPLAY=$reference_on "$build/bench/bare_xlib" "$((seconds + 5))" 2>"$work/together_bare.err" >/dev/null &
+    DISPLAY=$reference_on taskset -c "$processor" "$build/bench/bare_xlib" "$((seconds + 5))" \
+      2>"$work/together_bare.err" >/dev/null &
     local bare=$!
-    "$build/quorin" /s 2>"$work/together_quorin.err" >/dev/null &
+    taskset -c "$processor" "$build/quorin" /s 2>"$work/together_quorin.err" >/dev/null &
     local quorin=$!
     sleep 1
     local q0 b0 q1 b1

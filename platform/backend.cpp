@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/gdi/pending_fills.h"
+
 namespace platform {
 
 namespace {
@@ -16,14 +18,22 @@ std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunct
     return nullptr;
 }
 
-void InstallBackend(std::unique_ptr<Backend> backend) { installed = std::move(backend); }
+void InstallBackend(std::unique_ptr<Backend> backend) {
+    WritePendingFills();  // into the buffers of the backend that goes
+    installed = std::move(backend);
+}
 
-Backend& CurrentBackend() {
+Backend& BackendForPixels() {
     if (!installed) {
         std::fprintf(stderr, "quorin: no backend installed\n");
         std::abort();
     }
     return *installed;
+}
+
+Backend& CurrentBackend() {
+    WritePendingFills();
+    return BackendForPixels();
 }
 
 bool HasBackend() { return installed != nullptr; }

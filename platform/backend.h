@@ -84,7 +84,8 @@ public:
     virtual void moveWindow(NativeId window, const IntRect& bounds) = 0;
     virtual void setTitle(NativeId window, const std::string& utf8) = 0;
     virtual void raiseWindow(NativeId window) = 0;
-    // The window's pixels; valid until the window is moved, resized or destroyed.
+    // The window's pixels; valid until the window is moved, resized or destroyed
+    // (asking for them again leaves the buffer handed out before in place).
     virtual PixelBuffer pixels(NativeId window) = 0;
     // Shows the given rectangles (window coordinates) of the window's pixels.
     virtual void present(NativeId window, const IntRect* rects, int count) = 0;
@@ -118,9 +119,14 @@ using CreateBackendFunction = std::unique_ptr<Backend> (*)();
 // tried in order; those after it are not tried. Null when none can run.
 std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunction>& candidates);
 
-// The backend that the core runs on; set once at start-up.
+// The backend that the core runs on; set once at start-up. Fills that GDI
+// keeps waiting are written before it is handed out, for a call into the
+// backend may present, move or free a buffer.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
+// The same without writing them, only to ask for a window's buffer on every
+// drawing call.
+Backend& BackendForPixels();
 bool HasBackend();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/gdi/pending_fills.h"
 #include "platform/testing.h"
 #include "platform/user.h"
 #include "platform/user/caret.h"
@@ -79,6 +80,7 @@ uint32_t PixelForDC(HDC handle, COLORREF colour) {
 }
 
 void ResetGdiState() {
+    DropPendingFills();
     ResetDCTable();
     ResetObjectTable();
     ResetFontState();

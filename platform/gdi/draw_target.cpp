@@ -44,6 +44,7 @@ void IntersectTargetClip(DrawTarget& t, int left, int top, int right, int bottom
 }
 
 uint32_t* VisiblePixel(DrawTarget& t, int x, int y) {
+    WritePendingFills();
     if (!t.buffer.pixels) return nullptr;
     long bx = (long)x + t.originX, by = (long)y + t.originY;
     for (size_t i = 0; i < t.clipCount; ++i) {
@@ -70,13 +71,14 @@ void FillSolid(DrawTarget& t, int left, int top, int right, int bottom, uint32_t
     // A screen-sized window is erased black before anything is drawn on it:
     // writing those pixels would cost more than all the rest of the start.
     if (pixel == 0 && StillBlank(t.native, t.buffer)) return;
+    if (right - left <= kSmallFill && bottom - top <= kSmallFill) {
+        ForEachClippedSpan(
+            t, left, top, right, bottom,
+            [pixel](uint32_t* row, int count, int, int) { FillLater(row, count, pixel); });
+        return;
+    }
     ForEachVisibleSpan(t, left, top, right, bottom, [pixel](uint32_t* row, int count, int, int) {
-        // Most fills are stars a pixel or three wide, too short for a memset call.
-        if (count <= 8) {
-            for (int i = 0; i < count; ++i) row[i] = pixel;
-        } else {
-            std::fill(row, row + count, pixel);
-        }
+        std::fill(row, row + count, pixel);
     });
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/gdi/dc_state.h"
+#include "platform/gdi/pending_fills.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -53,8 +54,10 @@ void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int b
 // Calls span(row, count, x, y) for each visible run of pixels of the DC
 // rectangle [left, right) x [top, bottom): `row` points at the buffer pixel
 // of DC position (x, y), and the run goes `count` pixels to the right.
+// The fills still waiting are written first; ForEachClippedSpan leaves them
+// waiting, for a fill that waits in turn.
 template <typename Span>
-void ForEachVisibleSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
+void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
     if (!t.buffer.pixels) return;
     long l = (long)left + t.originX, tp = (long)top + t.originY;
     long r = (long)right + t.originX, b = (long)bottom + t.originY;
@@ -72,6 +75,12 @@ void ForEachVisibleSpan(DrawTarget& t, int left, int top, int right, int bottom,
         t.damageRight = std::max(t.damageRight, cr);
         t.damageBottom = std::max(t.damageBottom, cb);
     }
+}
+
+template <typename Span>
+void ForEachVisibleSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
+    WritePendingFills();
+    ForEachClippedSpan(t, left, top, right, bottom, span);
 }
 
 // The buffer pixel at a DC position, or null when it may not be painted or read.

@@ -87,7 +87,7 @@ void Resolve(const DeviceContext& dc, ResolvedTarget& t) {
 // (a window surface is got anew after the window was resized from outside).
 PixelBuffer CurrentBuffer(NativeId native) {
     if (native == 0 || !HasBackend()) return PixelBuffer{};
-    return CurrentBackend().pixels(native);
+    return BackendForPixels().pixels(native);
 }
 
 #ifndef NDEBUG

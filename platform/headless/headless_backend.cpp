@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/gdi/pending_fills.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/key_scan.h"
 
@@ -219,7 +220,10 @@ void HeadlessBackend::present(NativeId window, const IntRect* rects, int count) 
 
 int HeadlessBackend::nativeWindowCount() const { return static_cast<int>(windows_.size()); }
 
+// A test looks at the screen straight after drawing, without a call into the
+// backend that would have the core write its waiting fills first.
 std::vector<uint32_t> HeadlessBackend::composeScreen() const {
+    WritePendingFills();
     std::vector<uint32_t> screen(static_cast<size_t>(width_) * height_, 0);
     for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
         const Native& native = windows_.at(*it);
@@ -235,6 +239,7 @@ std::vector<uint32_t> HeadlessBackend::composeScreen() const {
 }
 
 uint32_t HeadlessBackend::screenPixel(int x, int y) const {
+    WritePendingFills();
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     for (NativeId id : zOrder_) {
         const Native& native = windows_.at(id);

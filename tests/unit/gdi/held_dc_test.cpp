@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gdi_fixture.h"
+#include "platform/gdi/pending_fills.h"
 #include "platform/user/window_internal.h"
 
 namespace gdi_test {
@@ -39,6 +40,8 @@ protected:
         platform::NativeId native = platform::NativeWindowOf(show);
         ASSERT_NE(native, 0u);
         platform::PixelBuffer buf = screen->pixels(native);
+        platform::WritePendingFills();  // the windows' own small fills, before the layers go over
+                                        // them
         for (int y = 0; y < buf.height; ++y)
             std::fill_n(buf.pixels + (size_t)y * buf.pitch, buf.width, kGround);
         for (auto it = step.layers.rbegin(); it != step.layers.rend(); ++it) {

@@ -2,6 +2,7 @@
 // window manager, and moving a window by its caption.
 #include <memory>
 
+#include "platform/headless/forwarding_backend.h"
 #include "platform/testing.h"
 #include "platform/user/window_internal.h"
 #include "user_fixture.h"
@@ -14,31 +15,13 @@ using platform::BackendEvent;
 using platform::NativeId;
 
 // A headless backend whose grab is held by "another program" for a while.
-class ContestedGrab final : public Backend {
+class ContestedGrab final : public platform::headless::ForwardingBackend {
 public:
-    explicit ContestedGrab(int refusals) : inner(640, 480, 0), refusalsLeft(refusals) {}
-    platform::headless::HeadlessBackend inner;
+    explicit ContestedGrab(int refusals) : ForwardingBackend(640, 480), refusalsLeft(refusals) {}
     int refusalsLeft;
     int attempts = 0;
     bool held = false;
 
-    const char* name() const override { return "headless"; }
-    int screenWidth() override { return inner.screenWidth(); }
-    int screenHeight() override { return inner.screenHeight(); }
-    NativeId createWindow(const platform::NativeWindowSpec& s) override {
-        return inner.createWindow(s);
-    }
-    void destroyWindow(NativeId w) override { inner.destroyWindow(w); }
-    void moveWindow(NativeId w, const platform::IntRect& b) override { inner.moveWindow(w, b); }
-    void setTitle(NativeId w, const std::string& t) override { inner.setTitle(w, t); }
-    void raiseWindow(NativeId w) override { inner.raiseWindow(w); }
-    platform::PixelBuffer pixels(NativeId w) override { return inner.pixels(w); }
-    void present(NativeId w, const platform::IntRect* r, int n) override { inner.present(w, r, n); }
-    bool waitEvent(BackendEvent& e, uint32_t t) override { return inner.waitEvent(e, t); }
-    uint32_t milliseconds() override { return inner.milliseconds(); }
-    void cursorPos(int& x, int& y) override { inner.cursorPos(x, y); }
-    void setCursorPos(int x, int y) override { inner.setCursorPos(x, y); }
-    void showCursor(bool v) override { inner.showCursor(v); }
     bool grabInput(NativeId, bool grab) override {
         if (!grab) {
             held = false;
@@ -52,10 +35,6 @@ public:
         held = true;
         return true;
     }
-    bool playWave(const uint8_t* i, size_t s) override { return inner.playWave(i, s); }
-    void stopSound() override { inner.stopSound(); }
-    bool joinRunningCopies() override { return inner.joinRunningCopies(); }
-    void leaveRunningCopies() override { inner.leaveRunningCopies(); }
 };
 
 int keysAtCover = 0;

@@ -1,0 +1,41 @@
+#include "platform/gdi/pending_fills.h"
+
+namespace platform {
+
+namespace {
+
+struct PendingFill {
+    uint32_t* row;
+    int count;
+    uint32_t pixel;
+};
+
+// Enough to overlap the fetches of a dozen stars, few enough to stay in the cache.
+constexpr int kDepth = 32;
+PendingFill pending[kDepth];
+
+}  // namespace
+
+namespace pending_fills {
+
+int waiting = 0;
+
+void WriteAll() {
+    for (int i = 0; i < waiting; ++i) {
+        const PendingFill& f = pending[i];
+        for (int k = 0; k < f.count; ++k) f.row[k] = f.pixel;
+    }
+    waiting = 0;
+}
+
+}  // namespace pending_fills
+
+void FillLater(uint32_t* row, int count, uint32_t pixel) {
+    __builtin_prefetch(row, 1);
+    if (pending_fills::waiting == kDepth) pending_fills::WriteAll();
+    pending[pending_fills::waiting++] = PendingFill{row, count, pixel};
+}
+
+void DropPendingFills() { pending_fills::waiting = 0; }
+
+}  // namespace platform
