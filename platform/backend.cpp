@@ -9,7 +9,8 @@ namespace platform {
 
 namespace {
 std::unique_ptr<Backend> installed;
-}
+uint32_t callsSoFar = 0;
+}  // namespace
 
 std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunction>& candidates) {
     for (CreateBackendFunction create : candidates) {
@@ -20,6 +21,7 @@ std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunct
 
 void InstallBackend(std::unique_ptr<Backend> backend) {
     WritePendingFills();  // into the buffers of the backend that goes
+    ++callsSoFar;
     installed = std::move(backend);
 }
 
@@ -33,8 +35,11 @@ Backend& BackendForPixels() {
 
 Backend& CurrentBackend() {
     WritePendingFills();
+    ++callsSoFar;
     return BackendForPixels();
 }
+
+uint32_t BackendCallCount() { return callsSoFar; }
 
 bool HasBackend() { return installed != nullptr; }
 

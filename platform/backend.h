@@ -84,8 +84,10 @@ public:
     virtual void moveWindow(NativeId window, const IntRect& bounds) = 0;
     virtual void setTitle(NativeId window, const std::string& utf8) = 0;
     virtual void raiseWindow(NativeId window) = 0;
-    // The window's pixels; valid until the window is moved, resized or destroyed
-    // (asking for them again leaves the buffer handed out before in place).
+    // The window's pixels; valid until the window is moved, resized or
+    // destroyed. The buffer handed out stays the same until the core next
+    // calls the backend for anything else (asking for the pixels again leaves
+    // it in place), so the core asks again only after such a call.
     virtual PixelBuffer pixels(NativeId window) = 0;
     // Shows the given rectangles (window coordinates) of the window's pixels.
     virtual void present(NativeId window, const IntRect* rects, int count) = 0;
@@ -124,9 +126,11 @@ std::unique_ptr<Backend> CreateFirstBackend(const std::vector<CreateBackendFunct
 // backend may present, move or free a buffer.
 void InstallBackend(std::unique_ptr<Backend> backend);
 Backend& CurrentBackend();
-// The same without writing them, only to ask for a window's buffer on every
-// drawing call.
+// The same without writing them, only to ask for a window's buffer.
 Backend& BackendForPixels();
+// How many times the core has called the backend (through CurrentBackend):
+// a buffer asked for since the count last moved is still the one handed out.
+uint32_t BackendCallCount();
 bool HasBackend();
 
 }  // namespace platform

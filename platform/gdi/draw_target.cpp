@@ -17,9 +17,11 @@ DrawTarget::~DrawTarget() {
     AddDrawnDamage(native, screen, buffer);
 }
 
-bool OpenTarget(HDC handle, DrawTarget& t) {
+bool OpenTarget(HDC handle, DrawTarget& t) { return OpenTarget(handle, LookupDC(handle), t); }
+
+bool OpenTarget(HDC handle, DeviceContext* state, DrawTarget& t) {
     t.handle = handle;
-    t.dc = LookupDC(handle);
+    t.dc = state;
     if (!t.dc || t.dc->window == 0) return false;
     const ResolvedTarget& r = ResolveTarget(*t.dc);
     if (!r.drawable) return false;

@@ -48,6 +48,8 @@ struct DrawTarget {
 // A target lives for one drawing call: the next OpenTarget of the same DC
 // may rework what it points at.
 bool OpenTarget(HDC dc, DrawTarget& target);
+// The same for a DC the caller has looked up already (null when it is none).
+bool OpenTarget(HDC dc, DeviceContext* state, DrawTarget& target);
 // Narrows the paintable parts to a rectangle in DC coordinates.
 void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int bottom);
 

@@ -67,7 +67,7 @@ BOOL PatBlt(HDC dc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD r
     if (UsesSource(code)) return FALSE;
 
     DrawTarget t;
-    if (!OpenTarget(dc, t)) return TRUE;
+    if (!OpenTarget(dc, state, t)) return TRUE;
     int l, r, tp, b;
     Normalise(x, width, &l, &r);
     Normalise(y, height, &tp, &b);

@@ -15,6 +15,7 @@ namespace {
 // What a resolved target was worked out from.
 struct Key {
     uint32_t generation = 0;  // 0: nothing worked out yet
+    uint32_t backendCalls = 0;
     HWND window = 0;
     bool wholeWindow = false;
     bool hasScreenClip = false;
@@ -30,13 +31,10 @@ struct Entry {
 // the key tells a new DC in an old slot apart.
 std::vector<Entry> entries;
 
-bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
-    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
-}
-
 Key KeyOf(const DeviceContext& dc) {
     Key k;
     k.generation = LayoutGeneration();
+    k.backendCalls = BackendCallCount();
     k.window = dc.window;
     k.wholeWindow = dc.wholeWindow;
     k.hasScreenClip = dc.hasScreenClip;
@@ -83,16 +81,14 @@ void Resolve(const DeviceContext& dc, ResolvedTarget& t) {
     t.drawable = !t.clips.empty();
 }
 
-// The buffer the backend hands out now; it may have replaced the old one
-// (a window surface is got anew after the window was resized from outside).
-PixelBuffer CurrentBuffer(NativeId native) {
-    if (native == 0 || !HasBackend()) return PixelBuffer{};
-    return BackendForPixels().pixels(native);
+#ifndef NDEBUG
+bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
 }
 
-#ifndef NDEBUG
 // Debug builds work every reused target out again: a change of the layout
-// that forgot to move the generation on shows up in any test that draws.
+// that forgot to move the generation on, or a buffer that a backend changed
+// without being called, shows up in any test that draws.
 void CheckAgainstFresh(const DeviceContext& dc, const ResolvedTarget& kept) {
     static ResolvedTarget fresh;
     Resolve(dc, fresh);
@@ -104,7 +100,8 @@ void CheckAgainstFresh(const DeviceContext& dc, const ResolvedTarget& kept) {
     if (same) return;
     std::fprintf(stderr,
                  "quorin: the drawing target of window %04x was reused after its layout "
-                 "changed; a change of windows did not call LayoutChanged\n",
+                 "or buffer changed; a change of windows did not call LayoutChanged, or "
+                 "a backend changed a buffer while it was not called\n",
                  (unsigned)dc.window);
     std::abort();
 }
@@ -117,10 +114,13 @@ const ResolvedTarget& ResolveTarget(const DeviceContext& dc) {
     if (slot >= entries.size()) entries.resize(slot + 1);
     Entry& e = entries[slot];
     const Key& k = e.key;
-    bool same = k.generation == LayoutGeneration() && k.window == dc.window &&
-                k.wholeWindow == dc.wholeWindow && k.hasScreenClip == dc.hasScreenClip &&
+    // A call into the backend since may have given the window another buffer
+    // (a window surface is got anew after the window was resized from outside).
+    bool same = k.generation == LayoutGeneration() && k.backendCalls == BackendCallCount() &&
+                k.window == dc.window && k.wholeWindow == dc.wholeWindow &&
+                k.hasScreenClip == dc.hasScreenClip &&
                 (!dc.hasScreenClip || rects::Equal(k.screenClip, dc.screenClip));
-    if (same && SameBuffer(e.target.buffer, CurrentBuffer(e.target.native))) {
+    if (same) {
 #ifndef NDEBUG
         CheckAgainstFresh(dc, e.target);
 #endif

@@ -91,6 +91,8 @@ private:
     void reattachKeepingPixels(Native& native);
 
     std::map<NativeId, Native> windows_;
+    NativeId lastFound_ = 0;  // find()'s last answer; a map's entries stay where they are
+    Native* lastNative_ = nullptr;
     NativeId nextId_ = 1;
     std::vector<SDL_Rect> shownRects_;  // kept between presents: one allocation, not one a frame
     int screenWidth_ = 0;

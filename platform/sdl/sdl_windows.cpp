@@ -73,8 +73,13 @@ int SdlBackend::dotsPerInch() {
 }
 
 SdlBackend::Native* SdlBackend::find(NativeId id) {
+    // Asked for on every drawing call, nearly always for the window asked last.
+    if (id != 0 && id == lastFound_) return lastNative_;
     auto it = windows_.find(id);
-    return it == windows_.end() ? nullptr : &it->second;
+    if (it == windows_.end()) return nullptr;
+    lastFound_ = id;
+    lastNative_ = &it->second;
+    return lastNative_;
 }
 
 NativeId SdlBackend::idOfSdlWindow(Uint32 sdlId) const {
@@ -173,6 +178,7 @@ void SdlBackend::destroyWindow(NativeId window) {
     if (!native) return;
     if (native->coversScreen) system_->uncoverOtherScreens(native->window);
     closeNative(*native);
+    if (window == lastFound_) lastFound_ = 0;
     windows_.erase(window);
     if (grabbing_ == window) grabbing_ = 0;
     if (grabWanted_ == window) grabWanted_ = 0;

@@ -213,7 +213,7 @@ POINT NativeOrigin(NativeId native) {
 PixelBuffer NativePixels(NativeId native) {
     RECT r;
     if (native == 0 || !user::NativeBounds(native, &r) || !HasBackend()) return PixelBuffer{};
-    return CurrentBackend().pixels(native);
+    return BackendForPixels().pixels(native);
 }
 
 }  // namespace platform
