@@ -1,8 +1,9 @@
 // What a DC draws on, worked out once and kept while nothing changes that it
 // depends on: the window layout (one generation counter of the window
 // manager), the DC's own window and clip, and the buffer the backend hands
-// out. The show draws a few hundred times a tick through one DC; the layout
-// changes only when a window comes, goes or moves.
+// out (which changes only inside a call into the backend). The show draws a
+// few hundred times a tick through one DC; the layout changes only when a
+// window comes, goes or moves.
 #pragma once
 
 #include <vector>
