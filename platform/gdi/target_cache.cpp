@@ -31,6 +31,17 @@ struct Entry {
 // the key tells a new DC in an old slot apart.
 std::vector<Entry> entries;
 
+bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
+    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
+}
+
+// The buffer the backend hands out now, asked only after the core has called
+// the backend since the target was worked out.
+PixelBuffer CurrentBuffer(NativeId native) {
+    if (native == 0 || !HasBackend()) return PixelBuffer{};
+    return BackendForPixels().pixels(native);
+}
+
 Key KeyOf(const DeviceContext& dc) {
     Key k;
     k.generation = LayoutGeneration();
@@ -82,10 +93,6 @@ void Resolve(const DeviceContext& dc, ResolvedTarget& t) {
 }
 
 #ifndef NDEBUG
-bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
-    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
-}
-
 // Debug builds work every reused target out again: a change of the layout
 // that forgot to move the generation on, or a buffer that a backend changed
 // without being called, shows up in any test that draws.
@@ -113,13 +120,17 @@ const ResolvedTarget& ResolveTarget(const DeviceContext& dc) {
     size_t slot = (size_t)(&dc - DCTableBegin());
     if (slot >= entries.size()) entries.resize(slot + 1);
     Entry& e = entries[slot];
-    const Key& k = e.key;
-    // A call into the backend since may have given the window another buffer
-    // (a window surface is got anew after the window was resized from outside).
-    bool same = k.generation == LayoutGeneration() && k.backendCalls == BackendCallCount() &&
-                k.window == dc.window && k.wholeWindow == dc.wholeWindow &&
-                k.hasScreenClip == dc.hasScreenClip &&
+    Key& k = e.key;
+    bool same = k.generation == LayoutGeneration() && k.window == dc.window &&
+                k.wholeWindow == dc.wholeWindow && k.hasScreenClip == dc.hasScreenClip &&
                 (!dc.hasScreenClip || rects::Equal(k.screenClip, dc.screenClip));
+    // A call into the backend since may have given the window another buffer
+    // (a window surface is got anew after the window was resized from
+    // outside); most calls (the clock, the screen size) leave it as it was.
+    if (same && k.backendCalls != BackendCallCount()) {
+        same = SameBuffer(e.target.buffer, CurrentBuffer(e.target.native));
+        if (same) k.backendCalls = BackendCallCount();
+    }
     if (same) {
 #ifndef NDEBUG
         CheckAgainstFresh(dc, e.target);
