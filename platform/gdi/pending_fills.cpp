@@ -10,9 +10,7 @@ struct PendingFill {
     uint32_t pixel;
 };
 
-// Enough to overlap the fetches of a dozen stars, few enough to stay in the cache.
-constexpr int kDepth = 32;
-PendingFill pending[kDepth];
+PendingFill pending[kWaitingFillRows];
 
 }  // namespace
 
@@ -31,8 +29,7 @@ void WriteAll() {
 }  // namespace pending_fills
 
 void FillLater(uint32_t* row, int count, uint32_t pixel) {
-    __builtin_prefetch(row, 1);
-    if (pending_fills::waiting == kDepth) pending_fills::WriteAll();
+    if (pending_fills::waiting == kWaitingFillRows) pending_fills::WriteAll();
     pending[pending_fills::waiting++] = PendingFill{row, count, pixel};
 }
 

@@ -1,9 +1,11 @@
 // Fills of a few pixels (the show's stars, a couple of hundred a tick, each
-// on a row far from the last) are written a few calls late. The memory line
-// each lands on is asked for as the fill is made, so that the fetches of
-// several overlap, where writing at once waits for each in turn. Whatever
-// else reads or writes pixels, and every call into the backend (which may
-// present, move or free a buffer), writes them first.
+// on a row far from the last) wait, and are written all in one run: the
+// processor overlaps the memory fetches of a run of scattered stores, where
+// the same stores spread between the drawing calls that make them each wait
+// their turn (measured: the whole show took a fifth more CPU so, and a tenth
+// more when each line was asked for ahead with a prefetch). Whatever else reads or
+// writes pixels, and every call into the backend (which may present, move or
+// free a buffer), writes them first.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,8 @@ namespace platform {
 
 // The widest and tallest fill that waits.
 constexpr int kSmallFill = 8;
+// How many rows of fills wait at most: a tick's stars.
+constexpr int kWaitingFillRows = 256;
 
 // Writes `count` (at most kSmallFill) pixels from `row` later, in order with
 // the other waiting fills.

@@ -1,11 +1,12 @@
 // Fills of a few pixels are written late (so that the show's scattered stars
-// fetch their memory side by side). Nothing may tell: whatever reads or
+// are stored in one run). Nothing may tell: whatever reads or
 // writes pixels after them, and every call into the backend, finds them
 // written, in the order they were made.
 #include <functional>
 #include <memory>
 
 #include "gdi_fixture.h"
+#include "platform/gdi/pending_fills.h"
 #include "platform/headless/forwarding_backend.h"
 #include "platform/user/window_internal.h"
 
@@ -59,7 +60,7 @@ TEST_F(SmallFills, KeepTheirOrderWithEveryOtherDrawing) {
         {"more stars than wait at once, the first one last covered",
          [](HDC target) {
              PatBlt(target, 10, 10, 1, 1, WHITENESS);
-             for (int i = 0; i < 100; ++i)
+             for (int i = 0; i < 2 * platform::kWaitingFillRows + 3; ++i)
                  PatBlt(target, (int16_t)(20 + i % 40), 30, 1, 1, WHITENESS);
              PatBlt(target, 10, 10, 1, 1, BLACKNESS);
          },
