@@ -5,6 +5,7 @@
 
 #include "platform/dialog/dialog_internal.h"
 #include "platform/kernel.h"
+#include "platform/user/window_internal.h"
 
 namespace platform {
 
@@ -74,7 +75,7 @@ int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGP
     if (handle) FreeResource(handle);
     if (!parsed) return -1;
     // The owner of a dialog is always a top-level window.
-    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+    owner = TopLevelHolder(owner);
     HWND dialog = CreateDialogFromTemplate(instance, tpl, owner, proc, initParam);
     if (!dialog) return -1;
     return RunModalDialog(dialog, {owner});

@@ -81,7 +81,7 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
         int16_t answer = 0;
         if (sink->answerMessageBox(answer)) return answer;
     }
-    while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD)) owner = GetParent(owner);
+    owner = TopLevelHolder(owner);
 
     EnsureDialogClasses();
     HFONT font = DialogFont();

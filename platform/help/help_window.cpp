@@ -187,7 +187,7 @@ BOOL HelpDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND RootOwner(HWND window) {
-    while (window && (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+    window = TopLevelHolder(window);
     while (window && OwnerOf(window)) window = OwnerOf(window);
     return window;
 }

@@ -8,7 +8,7 @@
 namespace platform {
 
 POINT CascadedPosition(HWND caller, int width, int height) {
-    while (caller && (GetWindowLong(caller, GWL_STYLE) & WS_CHILD)) caller = GetParent(caller);
+    caller = TopLevelHolder(caller);
     RECT from{0, 0, 0, 0};
     if (caller && IsWindow(caller)) GetWindowRect(caller, &from);
     int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYDLGFRAME);

@@ -60,6 +60,9 @@ void SetWindowClassData(HWND window, void* data);
 
 // The window that owns a top-level window (0 for none or for a child).
 HWND OwnerOf(HWND window);
+// The top-level window a window sits in, its parents followed past every
+// child (0 where a parent is gone); any other window is its own.
+HWND TopLevelHolder(HWND window);
 // Top-level windows, topmost first.
 std::vector<HWND> TopLevelWindowsInZOrder();
 // True for windows of the core's own classes (dialogs, controls, message

@@ -83,6 +83,11 @@ HWND OwnerOf(HWND window) {
     return w->owner;
 }
 
+HWND TopLevelHolder(HWND window) {
+    while (window && (GetWindowLong(window, GWL_STYLE) & WS_CHILD)) window = GetParent(window);
+    return window;
+}
+
 std::vector<RECT> VisibleRects(HWND window, bool wholeWindow) {
     std::vector<RECT> parts;
     if (!IsWindowVisible(window)) return parts;
