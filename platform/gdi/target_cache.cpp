@@ -35,13 +35,6 @@ bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
     return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
 }
 
-// The buffer the backend hands out now, asked only after the core has called
-// the backend since the target was worked out.
-PixelBuffer CurrentBuffer(NativeId native) {
-    if (native == 0 || !HasBackend()) return PixelBuffer{};
-    return BackendForPixels().pixels(native);
-}
-
 Key KeyOf(const DeviceContext& dc) {
     Key k;
     k.generation = LayoutGeneration();
@@ -128,7 +121,7 @@ const ResolvedTarget& ResolveTarget(const DeviceContext& dc) {
     // (a window surface is got anew after the window was resized from
     // outside); most calls (the clock, the screen size) leave it as it was.
     if (same && k.backendCalls != BackendCallCount()) {
-        same = SameBuffer(e.target.buffer, CurrentBuffer(e.target.native));
+        same = SameBuffer(e.target.buffer, NativePixels(e.target.native));
         if (same) k.backendCalls = BackendCallCount();
     }
     if (same) {
