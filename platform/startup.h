@@ -27,8 +27,8 @@ int RunProgram(const ModuleImage& module, const std::string& commandLine, MainRo
 // run again: its classes went with the first run.
 int RunProgram(HINSTANCE instance, const std::string& commandLine, MainRoutine main);
 
-// What the program defines: the runtime start-up of the real program and of
-// the trace tool hand these to RunProgram.
+// What the program defines: the entry points under programs/ hand these to
+// RunProgram.
 extern const ModuleImage ProgramModule;
 
 }  // namespace platform
