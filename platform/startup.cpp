@@ -1,5 +1,5 @@
 // The runtime start-up: the instance, whether another copy runs, the
-// program's main routine and what is left afterwards.
+// program's main routine and what is left afterwards (windows, classes).
 #include "platform/startup.h"
 
 #include <string>
@@ -33,6 +33,8 @@ int RunProgram(HINSTANCE instance, const std::string& commandLine, MainRoutine m
     for (HWND window : TopLevelWindowsInZOrder()) {
         if (IsWindow(window)) DestroyWindow(window);
     }
+    // So that the same module can be run again in this process, as by a program started anew.
+    UnregisterModuleClasses(instance);
     backend.leaveRunningCopies();
     return result;
 }

@@ -18,15 +18,17 @@ typedef int16_t (*MainRoutine)(HINSTANCE, HINSTANCE, LPSTR, int16_t);
 std::string CommandLineText(int argc, char** argv);
 
 // Loads the module, counts this copy among the running ones, runs the main
-// routine and tears down what is left. The backend must be installed first.
+// routine and tears down what is left: the windows, then the module's
+// classes. The backend must be installed first.
 // The previous instance is nonzero exactly when another copy of the program
 // runs where the backend shows (the backend's rule decides).
 int RunProgram(const ModuleImage& module, const std::string& commandLine, MainRoutine main);
-// The same for a module the caller has loaded already.
+// The same for a module the caller has loaded already, which can then be
+// run again: its classes went with the first run.
 int RunProgram(HINSTANCE instance, const std::string& commandLine, MainRoutine main);
 
-// What the program defines: the runtime start-up of the real program and of
-// the trace tool hand these to RunProgram.
+// What the program defines: the entry points under programs/ hand these to
+// RunProgram.
 extern const ModuleImage ProgramModule;
 
 }  // namespace platform

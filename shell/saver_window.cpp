@@ -17,11 +17,11 @@ BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance) {
     saverClass.hCursor = 0;  // no cursor: the show hides it
     saverClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     saverClass.lpszMenuName = nullptr;
-    saverClass.lpszClassName = "WindowsScreenSaverClass";
+    saverClass.lpszClassName = SaverClassName;
     if (!RegisterClass(&saverClass)) return 0;
 
-    SaverWindow = CreateWindowEx(WS_EX_TOPMOST, "WindowsScreenSaverClass", "",
-                                 WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                                 GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
+    SaverWindow = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
+                                 GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
+                                 instance, nullptr);
     return SaverWindow != 0 ? 1 : 0;
 }

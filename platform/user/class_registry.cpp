@@ -15,6 +15,15 @@ struct Registered {
 std::map<std::string, Registered> classes;
 ATOM nextAtom = 0xC000;
 
+// Windows of the class keep their own reference to it.
+bool HasWindows(const std::shared_ptr<WindowClass>& cls) {
+    for (HWND h : AllWindows()) {
+        Window* w = Find(h);
+        if (w && w->cls == cls) return true;
+    }
+    return false;
+}
+
 std::string Key(LPCSTR name) {
     std::string key;
     if (IS_INTRESOURCE(name)) {
@@ -73,16 +82,19 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
     if (!className) return FALSE;
     std::string key = Key(className);
     auto it = classes.find(key);
-    if (it == classes.end()) return FALSE;
-    // Windows of the class keep their own reference to it.
-    for (HWND h : AllWindows()) {
-        Window* w = Find(h);
-        if (w && w->cls == it->second.cls) return FALSE;
-    }
+    if (it == classes.end() || HasWindows(it->second.cls)) return FALSE;
     classes.erase(it);
     return TRUE;
 }
 
 namespace platform {
 ATOM RegisterSystemClass(const WNDCLASS* wc) { return user::Register(wc, true); }
+
+void UnregisterModuleClasses(HINSTANCE instance) {
+    using namespace user;
+    std::erase_if(classes, [instance](const auto& entry) {
+        const std::shared_ptr<WindowClass>& cls = entry.second.cls;
+        return !cls->system && cls->instance == instance && !HasWindows(cls);
+    });
+}
 }  // namespace platform

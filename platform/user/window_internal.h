@@ -75,6 +75,10 @@ std::vector<HWND> ChildrenOf(HWND window);
 // help): IsSystemClassWindow is true for its windows. Fails like RegisterClass
 // when the name is taken.
 ATOM RegisterSystemClass(const WNDCLASS* wc);
+// What Windows does when a program ends: the classes its instance registered
+// go with it (a class whose windows are left stays, as UnregisterClass leaves
+// it). The core's own classes stay.
+void UnregisterModuleClasses(HINSTANCE instance);
 // A cursor handle that shows the ordinary pointer (SetCursor with it shows
 // the pointer; DefWindowProc uses it over frames and captions).
 constexpr HCURSOR ArrowCursor = 32512;

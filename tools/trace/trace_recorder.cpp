@@ -3,11 +3,10 @@
 #include <stdexcept>
 
 #include "platform/windows.h"
+#include "shell/saver_window.h"
 #include "tools/trace/text_escape.h"
 
 namespace {
-
-const char* const kSaverClass = "WindowsScreenSaverClass";
 
 std::string RopName(DWORD rop) {
     if (rop == BLACKNESS) return "BLACKNESS";
@@ -21,7 +20,7 @@ bool IsSaverCreation(UINT msg, LPARAM lParam) {
     if (msg != WM_CREATE || lParam == 0) return false;
     const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
     return create->lpszClass && !IS_INTRESOURCE(create->lpszClass) &&
-           lstrcmpi(create->lpszClass, kSaverClass) == 0;
+           lstrcmpi(create->lpszClass, SaverClassName) == 0;
 }
 
 }  // namespace

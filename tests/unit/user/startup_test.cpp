@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/startup.h"
+#include "platform/user/window_internal.h"
 #include "user_fixture.h"
 
 namespace usertest {
@@ -129,6 +130,32 @@ TEST_F(StartupTest, WindowsLeftByTheProgramAreDestroyed) {
     ASSERT_NE(left, 0);
     EXPECT_FALSE(IsWindow(left));
     EXPECT_EQ(Count(left, WM_DESTROY), 1);
+}
+
+// As when a program ends, its classes go with the run, so the same module can
+// run again; the classes of others and the core's own stay.
+TEST_F(StartupTest, TheModulesClassesGoWithTheRunAndNoOthers) {
+    const HINSTANCE probe = platform::LoadModuleImage(kProbeModule);
+    WNDCLASS core{};
+    core.lpfnWndProc = RecordingProc;
+    core.hInstance = probe;
+    core.lpszClassName = "CoreProbe";
+    ASSERT_NE(platform::RegisterSystemClass(&core), 0);
+    const platform::MainRoutine registering = [](HINSTANCE instance, HINSTANCE, LPSTR,
+                                                 int16_t) -> int16_t {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = RecordingProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = "ProbeClass";
+        return RegisterClass(&wc) != 0 ? 1 : 0;
+    };
+    EXPECT_EQ(platform::RunProgram(probe, "", registering), 1);
+    EXPECT_EQ(platform::RunProgram(probe, "", registering), 1) << "the first run's class was left";
+    for (const char* kept : {"Recording", "CoreProbe"}) {
+        const HWND window = CreateWindow(kept, "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        EXPECT_NE(window, 0) << kept;
+        DestroyWindow(window);
+    }
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/sdl/x11/foreign_window.h"
 #include "platform/startup.h"
@@ -75,16 +74,12 @@ int main(int argc, char** argv) {
     backend.onChange = CloseTheShow;
     platform::InstallBackend(std::move(made));
 
-    HINSTANCE instance = platform::LoadModuleImage(platform::ProgramModule);
-    std::string commandLine = "/s";
-    for (;;) {
-        SaverMain(instance, 0, commandLine.data(), SW_SHOWNORMAL);
-        for (HWND left : platform::TopLevelWindowsInZOrder())
-            if (IsWindow(left)) DestroyWindow(left);
-        // Registered again by the next run, as by a program started anew.
-        UnregisterClass("WindowsScreenSaverClass", instance);
-        if (backend.windowGone() || !backend.sizeChanged()) break;
-    }
+    // Each run of the show is a run of the program, torn down as it is; the
+    // next one starts as if anew.
+    const HINSTANCE instance = platform::LoadModuleImage(platform::ProgramModule);
+    do {
+        platform::RunProgram(instance, "/s", SaverMain);
+    } while (!backend.windowGone() && backend.sizeChanged());
     // A window that could not be drawn into at all is a failure, not a show that ended.
     return backend.everCovered() ? 0 : 1;
 }
