@@ -1,7 +1,7 @@
 #include "settings/configure_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 

@@ -1,7 +1,7 @@
 #include "settings/password_prompt.h"
 
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"
 

@@ -1,6 +1,6 @@
 #include "settings/saver_settings.h"
 
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/saver_strings.h"
 
 SaverSettingsRecord SaverSettings = {};

@@ -1,7 +1,7 @@
 #include "settings/saver_strings.h"
 
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 
 SaverStringsRecord SaverStrings = {};
 

@@ -1,6 +1,6 @@
 #include "shell/dismissal.h"
 
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/password_prompt.h"
 
 BOOL CursorOriginKnown = FALSE;

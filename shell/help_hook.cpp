@@ -1,6 +1,6 @@
 #include "shell/help_hook.h"
 
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 
 // The dialog box itself, not the control that has the focus: climb while
 // the window is a child and has a parent.

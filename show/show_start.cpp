@@ -1,5 +1,5 @@
 #include "dib/packed_dib.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "show/random.h"

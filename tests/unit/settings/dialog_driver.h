@@ -17,7 +17,7 @@
 #include "platform/trace.h"
 #include "platform/windows.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/saver_settings.h"
 #include "settings/saver_strings.h"
 #include "settings/scrambler.h"

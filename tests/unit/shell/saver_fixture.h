@@ -12,7 +12,7 @@
 #include "platform/startup.h"
 #include "platform/windows.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "settings/saver_strings.h"
 #include "shell/dismissal.h"
 

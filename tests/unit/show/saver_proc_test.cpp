@@ -5,7 +5,7 @@
 #include "platform/kernel/failure_injection.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 #include "shell/dismissal.h"
 #include "shell/saver_window.h"
 #include "tests/unit/show/show_fixture.h"
