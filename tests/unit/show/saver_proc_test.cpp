@@ -53,7 +53,7 @@ protected:
 TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick) {
     ASSERT_TRUE(CreateSaverWindow(SaverInstance, 0));
     EXPECT_TRUE(trace.boxes.empty());
-    for (int n = 1; n <= 30; ++n) {
+    for (int n = 1; n <= LogoFrameCount; ++n) {
         ASSERT_NE(ShowState.frameHandles[n], 0) << n;
         EXPECT_GE(LockCount(ShowState.frameHandles[n]), 1u) << n;
     }
@@ -64,8 +64,8 @@ TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick) {
     EXPECT_EQ(ShowState.textWidths[3], 463);
     EXPECT_NE(ShowState.showPalette, 0);
     EXPECT_NE(ShowState.timerId, 0);
-    for (WORD i = 0; i < starCount; ++i) EXPECT_EQ(StarZ[i], 100);
-    EXPECT_EQ(targetStarSpeed, 10);
+    for (WORD i = 0; i < ShowState.starCount; ++i) EXPECT_EQ(ShowState.stars.z[i], 100);
+    EXPECT_EQ(ShowState.targetStarSpeed, 10);
 
     // The first tick is already queued, before the timer's first interval.
     MSG msg;
