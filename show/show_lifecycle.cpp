@@ -2,7 +2,6 @@
 
 #include "dib/packed_dib.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
 #include "shell/shell_state.h"
 #include "show/random.h"
 #include "show/show_state.h"

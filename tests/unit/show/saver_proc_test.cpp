@@ -5,9 +5,9 @@
 #include "platform/kernel/failure_injection.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
-#include "shell/shell_state.h"
 #include "shell/dismissal.h"
 #include "shell/saver_window.h"
+#include "shell/shell_state.h"
 #include "tests/unit/show/show_fixture.h"
 
 namespace {
