@@ -9,12 +9,12 @@
 #include "platform/windows.h"
 
 // The sound flag's key: a constant of the program, not a string-table text.
-inline constexpr char SoundKey[] = "Tonausgabe";
+const char SoundKey[] = "Tonausgabe";
 // Longest password the dialogs take, and the most that is read of a stored one.
-inline constexpr int16_t PasswordLimit = 20;
+const int16_t PasswordLimit = 20;
 // The company's caption: set on both password dialogs and on the message
 // boxes whose caption is not a string-table text.
-inline constexpr char CompanyCaption[] = "Quorin GmbH";
+const char CompanyCaption[] = "Quorin GmbH";
 
 struct SaverSettingsRecord {
     WORD soundOn;      // SoundKey: 0 silent, anything else plays sounds

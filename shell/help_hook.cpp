@@ -1,5 +1,6 @@
-#include "shell/help_hook.h"
-
+// F1 in a dialog asks for help: the message-filter hook turns the key into
+// the registered help message, posted to the dialog's top-level window.
+#include "resources/exports.h"
 #include "shell/shell_state.h"
 
 // The dialog box itself, not the control that has the focus: climb while
