@@ -1,4 +1,3 @@
-#include "dib/dib_warning.h"
 #include "dib/packed_dib.h"
 
 namespace {

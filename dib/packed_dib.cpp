@@ -2,7 +2,9 @@
 
 #include <cstring>
 
-#include "dib/dib_warning.h"
+void ShowDIBWarning(LPCSTR text) {
+    MessageBox(0, text, "Warnung", MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
+}
 
 BITMAPINFOHEADER ReadDIBHeader(const void* dib) {
     BITMAPINFOHEADER header;
@@ -40,4 +42,21 @@ WORD DIBPixelHeight(HGLOBAL dib) {
     const WORD height = LOWORD(ReadDIBHeader(GlobalLock(dib)).biHeight);
     GlobalUnlock(dib);
     return height;
+}
+
+BOOL DrawDIB(HDC dc, HGLOBAL dib, HPALETTE palette, int16_t x, int16_t y) {
+    (void)palette;  // already selected and realised by the show
+    if (dib == 0) {
+        ShowDIBWarning("DrawDIB: Keine DIB vorhanden!");
+        return 0;
+    }
+    const void* p = GlobalLock(dib);
+    const BITMAPINFOHEADER header = ReadDIBHeader(p);
+    const WORD width = LOWORD(header.biWidth);
+    const WORD height = LOWORD(header.biHeight);
+    // One call for all rows, straight from the resource memory.
+    SetDIBitsToDevice(dc, x, y, width, height, 0, 0, 0, height, DIBPixelArray(p),
+                      static_cast<const BITMAPINFO*>(p), DIB_RGB_COLORS);
+    GlobalUnlock(dib);
+    return 1;
 }

@@ -6,6 +6,9 @@
 
 const WORD DIBHeaderSize = 40;
 
+// The DIB routines' message box: no owner, caption "Warnung".
+void ShowDIBWarning(LPCSTR text);
+
 // The header of locked bitmap memory, read without alignment demands.
 BITMAPINFOHEADER ReadDIBHeader(const void* dib);
 // Entries of the colour table: biClrUsed when set, none at 24 bits, else 2^biBitCount.

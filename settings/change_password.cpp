@@ -1,16 +1,14 @@
 #include "settings/change_password.h"
 
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
-#include "settings/saver_strings.h"
+#include "settings/saver_settings.h"
 #include "settings/scrambler.h"
+#include "shell/shell_state.h"
 
-char StoredPassword[21];
+char StoredPassword[PasswordLimit + 1];
 BOOL HelpStarted;
 
-static const int16_t PasswordLimit = 20;
 static const DWORD PasswordHelpContext = 9000;
-static const char CompanyCaption[] = "Quorin GmbH";
 
 static HWND OldEditWindow;
 static HWND NewEditWindow;

@@ -3,9 +3,10 @@
 #pragma once
 
 #include "resources/exports.h"
+#include "settings/saver_settings.h"
 
 // The stored (scrambled) password as read when the dialog opened; a password
 // counts as stored when the first byte is not zero.
-extern char StoredPassword[21];
+extern char StoredPassword[PasswordLimit + 1];
 // What the last help request's WinHelp gave: nonzero when help started.
 extern BOOL HelpStarted;

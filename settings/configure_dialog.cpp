@@ -1,15 +1,12 @@
 #include "settings/configure_dialog.h"
 
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
+#include "shell/shell_state.h"
 
 HWND SetPasswordButton;
 HWND ConfigOkButton;
 
-static const char SoundKey[] = "Tonausgabe";
-static const char NotSavedCaption[] = "Quorin GmbH";
 static const COLORREF DialogGrey = RGB(192, 192, 192);
 static const COLORREF FieldWhite = RGB(255, 255, 255);
 
@@ -86,7 +83,7 @@ static BOOL ConfirmConfigure(HWND dialog) {
     // believe the screen protected when the file does not say so.
     if (!WriteSaverSetting(SaverAppName, SoundKey, SaverSettings.soundOn) ||
         !WriteSaverSetting(SaverAppName, SaverStrings.pwProtectedKey, SaverSettings.pwProtected)) {
-        MessageBox(dialog, SaverStrings.msgNotSaved, NotSavedCaption, MB_OK | MB_ICONSTOP);
+        MessageBox(dialog, SaverStrings.msgNotSaved, CompanyCaption, MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     EndDialog(dialog, 1);

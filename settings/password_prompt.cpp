@@ -1,15 +1,12 @@
 #include "settings/password_prompt.h"
 
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
-#include "settings/saver_strings.h"
+#include "settings/saver_settings.h"
 #include "settings/scrambler.h"
+#include "shell/shell_state.h"
 
 WORD InvalidBoxShowing;
 WORD InvalidBoxAnswered;
-
-static const int16_t PasswordLimit = 20;
-static const char PromptCaption[] = "Quorin GmbH";
 
 WORD VerifyPassword(HWND saverWindow) {
     HINSTANCE instance = (HINSTANCE)GetWindowWord(saverWindow, GWW_HINSTANCE);
@@ -36,7 +33,7 @@ static void CentreOnScreen(HWND dialog) {
 
 static void InitGetPassword(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
-    SetWindowText(dialog, PromptCaption);
+    SetWindowText(dialog, CompanyCaption);
     CentreOnScreen(dialog);
     PostMessage(GetDlgItem(dialog, IDC_PASSWORD_EDIT), EM_LIMITTEXT, PasswordLimit, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);
@@ -115,7 +112,7 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         InvalidBoxAnswered = 0;
         SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(0, IDI_HAND), 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
-        SetWindowText(dialog, PromptCaption);
+        SetWindowText(dialog, CompanyCaption);
         return TRUE;
     case WM_COMMAND:
         InvalidBoxAnswered = 1;

@@ -2,7 +2,7 @@
 
 #include "resources/exports.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 
 BOOL BeforeConfigureDialog(HINSTANCE) { return 1; }
 

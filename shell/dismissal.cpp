@@ -1,7 +1,7 @@
 #include "shell/dismissal.h"
 
-#include "resources/shell_state.h"
 #include "settings/password_prompt.h"
+#include "shell/shell_state.h"
 
 BOOL CursorOriginKnown = FALSE;
 POINT CursorOrigin = {0, 0};

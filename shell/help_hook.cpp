@@ -1,6 +1,7 @@
-#include "shell/help_hook.h"
-
-#include "resources/shell_state.h"
+// F1 in a dialog asks for help: the message-filter hook turns the key into
+// the registered help message, posted to the dialog's top-level window.
+#include "resources/exports.h"
+#include "shell/shell_state.h"
 
 // The dialog box itself, not the control that has the focus: climb while
 // the window is a child and has a parent.

@@ -2,10 +2,10 @@
 // the mode itself, and undoing the registrations.
 #include "platform/startup.h"
 #include "resources/exports.h"
-#include "resources/shell_state.h"
 #include "shell/configure_mode.h"
 #include "shell/run_mode.h"
 #include "shell/saver_window.h"
+#include "shell/shell_state.h"
 
 #include "resources/resource_ids.h"
 

@@ -2,7 +2,7 @@
 
 #include "resources/exports.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 
 BOOL CreateSaverWindow(HINSTANCE instance, HINSTANCE previousInstance) {
     if (previousInstance != 0) return 0;

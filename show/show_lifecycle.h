@@ -3,7 +3,7 @@
 
 #include "platform/windows.h"
 
-// Settings, stars, bitmaps, sounds, palette and the 50 ms timer; on low
+// Settings, stars, bitmaps, sounds, palette and the show's timer; on low
 // memory a warning and the quit message instead.
 void StartShow(HWND window);
 // Timer, palette, bitmaps, sounds (stopped first) and the DC.

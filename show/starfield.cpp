@@ -3,25 +3,6 @@
 #include "show/random.h"
 #include "show/show_state.h"
 
-LONG StarX[StarTableSize];
-LONG StarY[StarTableSize];
-LONG StarZ[StarTableSize];
-
-static const WORD FixedStarCount = 100;
-
-WORD starCount = FixedStarCount;
-WORD starSpeedLevel = 0;
-WORD targetStarSpeed = 0;
-WORD starSpeed = 0;
-
-void ResetStarfield() {
-    for (WORD i = 0; i < StarTableSize; ++i) StarX[i] = StarY[i] = StarZ[i] = 0;
-    starCount = FixedStarCount;
-    starSpeedLevel = 0;
-    targetStarSpeed = 0;
-    starSpeed = 0;
-}
-
 namespace {
 
 struct StarSquare {
@@ -36,9 +17,10 @@ int16_t ProjectAxis(LONG place, LONG depth, WORD centre) {
 }
 
 StarSquare ProjectStar(WORD i) {
-    return StarSquare{ProjectAxis(StarX[i], StarZ[i], ShowState.centreX),
-                      ProjectAxis(StarY[i], StarZ[i], ShowState.centreY),
-                      static_cast<int16_t>((100 - StarZ[i]) / 40 + 1)};
+    const StarTable& stars = ShowState.stars;
+    return StarSquare{ProjectAxis(stars.x[i], stars.z[i], ShowState.centreX),
+                      ProjectAxis(stars.y[i], stars.z[i], ShowState.centreY),
+                      static_cast<int16_t>((100 - stars.z[i]) / 40 + 1)};
 }
 
 bool InLogoColumns(int16_t sx) {
@@ -62,10 +44,10 @@ bool HiddenFromDraw(int16_t sx, int16_t sy) {
 }
 
 void RampStarSpeed() {
-    if (starSpeed < targetStarSpeed)
-        ++starSpeed;
-    else if (starSpeed > targetStarSpeed)
-        --starSpeed;
+    if (ShowState.starSpeed < ShowState.targetStarSpeed)
+        ++ShowState.starSpeed;
+    else if (ShowState.starSpeed > ShowState.targetStarSpeed)
+        --ShowState.starSpeed;
 }
 
 bool OffScreen(const StarSquare& square) {
@@ -80,22 +62,23 @@ void ResetStar(WORD i) {
         static_cast<int16_t>(NextRandom() % ShowState.screenWidth - ShowState.centreX);
     const int16_t y =
         static_cast<int16_t>(NextRandom() % ShowState.screenHeight - ShowState.centreY);
-    StarX[i] = x;
-    StarY[i] = y;
-    StarZ[i] = 100;
+    ShowState.stars.x[i] = x;
+    ShowState.stars.y[i] = y;
+    ShowState.stars.z[i] = 100;
 }
 
 void StepStars() {
-    for (WORD i = 0; i < starCount; ++i) {
+    for (WORD i = 0; i < ShowState.starCount; ++i) {
         StarSquare square = ProjectStar(i);
         if (!HiddenFromErase(square.x, square.y))
             PatBlt(ShowState.showDC, square.x, square.y, square.size, square.size, BLACKNESS);
 
         RampStarSpeed();
-        int16_t depth = static_cast<int16_t>(static_cast<WORD>(StarZ[i]) - starSpeed);
+        int16_t depth =
+            static_cast<int16_t>(static_cast<WORD>(ShowState.stars.z[i]) - ShowState.starSpeed);
         if (depth < 0) depth = 0;
-        StarZ[i] = depth;
-        if (StarZ[i] == 0) ResetStar(i);
+        ShowState.stars.z[i] = depth;
+        if (ShowState.stars.z[i] == 0) ResetStar(i);
 
         square = ProjectStar(i);
         if (OffScreen(square)) {

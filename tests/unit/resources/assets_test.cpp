@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "show/show_state.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
@@ -67,7 +69,8 @@ struct BitmapCase {
 
 std::vector<BitmapCase> AllBitmaps() {
     std::vector<BitmapCase> cases;
-    for (int n = 1; n <= 30; ++n) cases.push_back({FrameName(n), 175, 160, 8, 256, 256, 28160});
+    for (int n = 1; n <= LogoFrameCount; ++n)
+        cases.push_back({FrameName(n), 175, 160, 8, 256, 256, 28160});
     cases.push_back({"text1", 418, 47, 4, 16, 0, 9964});
     cases.push_back({"text2", 352, 42, 4, 16, 0, 7392});
     cases.push_back({"text3", 463, 41, 4, 16, 0, 9512});
@@ -117,7 +120,7 @@ TEST(AssetBitmaps, TableReservedBytesAndRowPaddingAreZero) {
 
 TEST(AssetFrames, EntryZeroIsBlackAndEveryFrameHasABlackBorder) {
     const int border = 7;
-    for (int n = 1; n <= 30; ++n) {
+    for (int n = 1; n <= LogoFrameCount; ++n) {
         SCOPED_TRACE(FrameName(n));
         Dib d = LoadDib(FrameName(n));
         EXPECT_EQ(d.Entry(0), (Rgb{0, 0, 0}));
@@ -162,8 +165,8 @@ int SilhouetteWidth(const Dib& d) {
 }
 
 TEST(AssetFrames, EachFrameDiffersFromTheNextOneRoundTheLoop) {
-    for (int n = 1; n <= 30; ++n) {
-        int next = n % 30 + 1;
+    for (int n = 1; n <= LogoFrameCount; ++n) {
+        int next = n % LogoFrameCount + 1;
         SCOPED_TRACE(FrameName(n) + " to " + FrameName(next));
         Dib a = LoadDib(FrameName(n)), b = LoadDib(FrameName(next));
         int changed = 0;
@@ -259,7 +262,7 @@ Wave LoadWave(int n) {
 }
 
 TEST(AssetSounds, PcmMono22050SixteenBitOfAPleasantLength) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= SoundCount; ++n) {
         SCOPED_TRACE("wave" + std::to_string(n));
         Wave w = LoadWave(n);
         ASSERT_GE(w.file.size(), 44u);
@@ -283,7 +286,7 @@ TEST(AssetSounds, PcmMono22050SixteenBitOfAPleasantLength) {
 }
 
 TEST(AssetSounds, AudibleBelowFullScaleWithoutClicksAtTheEnds) {
-    for (int n = 1; n <= 5; ++n) {
+    for (int n = 1; n <= SoundCount; ++n) {
         SCOPED_TRACE("wave" + std::to_string(n));
         Wave w = LoadWave(n);
         ASSERT_FALSE(w.samples.empty());
@@ -297,8 +300,8 @@ TEST(AssetSounds, AudibleBelowFullScaleWithoutClicksAtTheEnds) {
 }
 
 TEST(AssetSounds, FiveDifferentSounds) {
-    for (int a = 1; a <= 5; ++a)
-        for (int b = a + 1; b <= 5; ++b)
+    for (int a = 1; a <= SoundCount; ++a)
+        for (int b = a + 1; b <= SoundCount; ++b)
             EXPECT_NE(LoadWave(a).samples, LoadWave(b).samples) << a << " and " << b;
 }
 

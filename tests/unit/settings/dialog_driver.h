@@ -17,10 +17,9 @@
 #include "platform/trace.h"
 #include "platform/windows.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
 #include "settings/scrambler.h"
+#include "shell/shell_state.h"
 #include "tests/unit/settings/control_ini_home.h"
 
 namespace settingstest {

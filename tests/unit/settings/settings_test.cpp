@@ -4,9 +4,8 @@
 #include "platform/headless/headless.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
 #include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
+#include "shell/shell_state.h"
 #include "tests/unit/settings/control_ini_home.h"
 
 namespace {

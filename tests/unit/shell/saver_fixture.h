@@ -12,9 +12,9 @@
 #include "platform/startup.h"
 #include "platform/windows.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
-#include "settings/saver_strings.h"
+#include "settings/saver_settings.h"
 #include "shell/dismissal.h"
+#include "shell/shell_state.h"
 
 class SaverFixture : public ::testing::Test {
 protected:

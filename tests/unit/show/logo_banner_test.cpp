@@ -16,9 +16,9 @@ protected:
     void placeLogo(int16_t x, int16_t y, int16_t vx, int16_t vy) {
         ShowState.logoX = x;
         ShowState.logoY = y;
-        logoVX = vx;
-        logoVY = vy;
-        logoFrame = 1;
+        ShowState.logoVX = vx;
+        ShowState.logoVY = vy;
+        ShowState.logoFrame = 1;
     }
 };
 
@@ -30,9 +30,9 @@ TEST_F(LogoTest, FirstTickDrawsFrameTwoAtFiveFiveAndFramesLoop) {
     EXPECT_EQ(trace.pictures[0].x, 5);
     EXPECT_EQ(trace.pictures[0].y, 5);
 
-    for (int i = 0; i < 29; ++i) StepLogo();
-    EXPECT_EQ(trace.pictures[28].width, 30);
-    EXPECT_EQ(trace.pictures[29].width, 1);
+    for (int i = 0; i < LogoFrameCount - 1; ++i) StepLogo();
+    EXPECT_EQ(trace.pictures[LogoFrameCount - 2].width, LogoFrameCount);
+    EXPECT_EQ(trace.pictures[LogoFrameCount - 1].width, 1);
 }
 
 TEST_F(LogoTest, ReentersOnlyOnceBeyondTheEdge) {
@@ -57,18 +57,22 @@ TEST_F(LogoTest, ReentersOnlyOnceBeyondTheEdge) {
             StepLogo();
             const int16_t x = ShowState.logoX, y = ShowState.logoY;
             if (!c.horizontal) {
-                EXPECT_EQ(logoVX, c.vx);
+                EXPECT_EQ(ShowState.logoVX, c.vx);
                 EXPECT_EQ(x, c.x + c.vx);
             } else {
-                EXPECT_TRUE(logoVX != 0 && logoVX >= -5 && logoVX <= 5) << logoVX;
-                EXPECT_EQ(x, logoVX > 0 ? -175 : 640);
+                EXPECT_TRUE(ShowState.logoVX != 0 && ShowState.logoVX >= -5 &&
+                            ShowState.logoVX <= 5)
+                    << ShowState.logoVX;
+                EXPECT_EQ(x, ShowState.logoVX > 0 ? -175 : 640);
             }
             if (!c.vertical) {
-                EXPECT_EQ(logoVY, c.vy);
+                EXPECT_EQ(ShowState.logoVY, c.vy);
                 EXPECT_EQ(y, c.y + c.vy);
             } else {
-                EXPECT_TRUE(logoVY != 0 && logoVY >= -4 && logoVY <= 4) << logoVY;
-                EXPECT_EQ(y, logoVY > 0 ? -160 : 480);
+                EXPECT_TRUE(ShowState.logoVY != 0 && ShowState.logoVY >= -4 &&
+                            ShowState.logoVY <= 4)
+                    << ShowState.logoVY;
+                EXPECT_EQ(y, ShowState.logoVY > 0 ? -160 : 480);
             }
         }
     }
@@ -80,11 +84,11 @@ TEST_F(LogoTest, ReentrySpeedsCoverTheirRangesInBothDirections) {
         placeLogo(300, 476, 0, 5);
         SeedRandom(seed);
         StepLogo();
-        vertical.insert(logoVY);
+        vertical.insert(ShowState.logoVY);
         placeLogo(636, 200, 5, 0);
         SeedRandom(seed);
         StepLogo();
-        horizontal.insert(logoVX);
+        horizontal.insert(ShowState.logoVX);
     }
     EXPECT_EQ(vertical, (std::set<int>{-4, -3, -2, -1, 1, 2, 3, 4}));
     EXPECT_EQ(horizontal, (std::set<int>{-5, -4, -3, -2, -1, 1, 2, 3, 4, 5}));
@@ -95,7 +99,7 @@ TEST_F(LogoTest, BothAxesReenterInOneTickVerticalDrawsFirst) {
         placeLogo(300, 476, 0, 5);
         SeedRandom(seed);
         StepLogo();
-        const int16_t verticalAlone = logoVY;
+        const int16_t verticalAlone = ShowState.logoVY;
 
         SeedRandom(seed);
         NextRandom();
@@ -104,13 +108,13 @@ TEST_F(LogoTest, BothAxesReenterInOneTickVerticalDrawsFirst) {
         placeLogo(636, 200, 5, 0);
         RandomSeed = seedAfterVertical;
         StepLogo();
-        const int16_t horizontalAfterVertical = logoVX;
+        const int16_t horizontalAfterVertical = ShowState.logoVX;
 
         placeLogo(636, 476, 5, 5);
         SeedRandom(seed);
         StepLogo();
-        EXPECT_EQ(logoVY, verticalAlone) << seed;
-        EXPECT_EQ(logoVX, horizontalAfterVertical) << seed;
+        EXPECT_EQ(ShowState.logoVY, verticalAlone) << seed;
+        EXPECT_EQ(ShowState.logoVX, horizontalAfterVertical) << seed;
     }
 }
 
@@ -121,49 +125,49 @@ TEST_F(LogoTest, BannerStartsOnlyWhenRisingExactlyOntoTheLine) {
         SeedRandom(seed);
         const bool coinEven = NextRandom() % 2 == 0;
 
-        bannerActive = FALSE;
+        ShowState.bannerActive = FALSE;
         placeLogo(300, 142, 0, -2);
         SeedRandom(seed);
         StepLogo();
-        ASSERT_EQ(bool(bannerActive), coinEven) << seed;
-        if (bannerActive) {
-            EXPECT_EQ(bannerY, 380);
-            EXPECT_EQ(bannerVY, -2);
-            indices.insert(bannerIndex);
+        ASSERT_EQ(bool(ShowState.bannerActive), coinEven) << seed;
+        if (ShowState.bannerActive) {
+            EXPECT_EQ(ShowState.bannerY, 380);
+            EXPECT_EQ(ShowState.bannerVY, -2);
+            indices.insert(ShowState.bannerIndex);
         }
 
         // Moving down onto the line, passing over it, or with a banner up: never.
-        bannerActive = FALSE;
+        ShowState.bannerActive = FALSE;
         placeLogo(300, 138, 0, 2);
         SeedRandom(seed);
         StepLogo();
-        EXPECT_FALSE(bannerActive) << seed;
+        EXPECT_FALSE(ShowState.bannerActive) << seed;
 
         placeLogo(300, 141, 0, -2);
         SeedRandom(seed);
         StepLogo();
-        EXPECT_FALSE(bannerActive) << seed;
+        EXPECT_FALSE(ShowState.bannerActive) << seed;
 
-        bannerActive = TRUE;
-        bannerY = 300;
-        bannerIndex = 1;
+        ShowState.bannerActive = TRUE;
+        ShowState.bannerY = 300;
+        ShowState.bannerIndex = 1;
         placeLogo(300, 142, 0, -2);
         SeedRandom(seed);
         StepLogo();
-        EXPECT_EQ(bannerY, 300) << seed;
-        EXPECT_EQ(bannerIndex, 1) << seed;
+        EXPECT_EQ(ShowState.bannerY, 300) << seed;
+        EXPECT_EQ(ShowState.bannerIndex, 1) << seed;
     }
     EXPECT_EQ(indices, (std::set<WORD>{1, 2, 3}));
 }
 
 TEST_F(LogoTest, BannerRisesFrom378To238AndIsLastDrawnAt482) {
     ShowState.textWidths[2] = 102;
-    bannerActive = TRUE;
-    bannerIndex = 2;
-    bannerY = 380;
-    bannerVY = -2;
-    boundX = 640;
-    boundY = 480;
+    ShowState.bannerActive = TRUE;
+    ShowState.bannerIndex = 2;
+    ShowState.bannerY = 380;
+    ShowState.bannerVY = -2;
+    ShowState.boundX = 640;
+    ShowState.boundY = 480;
     for (int tick = 0; tick < 400; ++tick) StepBanner();
     ASSERT_EQ(trace.pictures.size(), 193u);
     EXPECT_EQ(trace.pictures.front().y, 378);
@@ -174,7 +178,7 @@ TEST_F(LogoTest, BannerRisesFrom378To238AndIsLastDrawnAt482) {
         EXPECT_EQ(p.width, 102);  // TEXT2
         EXPECT_EQ(p.x, 320 - 51);
     }
-    EXPECT_FALSE(bannerActive);
+    EXPECT_FALSE(ShowState.bannerActive);
 }
 
 TEST_F(LogoTest, TriggeredBannerIsDrawnInTheSameTick) {
@@ -189,7 +193,7 @@ TEST_F(LogoTest, TriggeredBannerIsDrawnInTheSameTick) {
     StepBanner();
     ASSERT_EQ(trace.pictures.size(), 2u);
     EXPECT_EQ(trace.pictures[1].y, 378);
-    EXPECT_EQ(trace.pictures[1].width, 100 + bannerIndex);
+    EXPECT_EQ(trace.pictures[1].width, 100 + ShowState.bannerIndex);
 }
 
 }  // namespace

@@ -5,9 +5,9 @@
 #include "platform/kernel/failure_injection.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
-#include "resources/shell_state.h"
 #include "shell/dismissal.h"
 #include "shell/saver_window.h"
+#include "shell/shell_state.h"
 #include "tests/unit/show/show_fixture.h"
 
 namespace {
@@ -53,7 +53,7 @@ protected:
 TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick) {
     ASSERT_TRUE(CreateSaverWindow(SaverInstance, 0));
     EXPECT_TRUE(trace.boxes.empty());
-    for (int n = 1; n <= 30; ++n) {
+    for (int n = 1; n <= LogoFrameCount; ++n) {
         ASSERT_NE(ShowState.frameHandles[n], 0) << n;
         EXPECT_GE(LockCount(ShowState.frameHandles[n]), 1u) << n;
     }
@@ -64,8 +64,8 @@ TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick) {
     EXPECT_EQ(ShowState.textWidths[3], 463);
     EXPECT_NE(ShowState.showPalette, 0);
     EXPECT_NE(ShowState.timerId, 0);
-    for (WORD i = 0; i < starCount; ++i) EXPECT_EQ(StarZ[i], 100);
-    EXPECT_EQ(targetStarSpeed, 10);
+    for (WORD i = 0; i < ShowState.starCount; ++i) EXPECT_EQ(ShowState.stars.z[i], 100);
+    EXPECT_EQ(ShowState.targetStarSpeed, 10);
 
     // The first tick is already queued, before the timer's first interval.
     MSG msg;

@@ -6,8 +6,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/windows.h"
-#include "show/banner.h"
-#include "show/logo.h"
+#include "show/logo_banner.h"
 #include "show/random.h"
 #include "show/show_state.h"
 #include "show/starfield.h"
@@ -44,7 +43,7 @@ protected:
     // Frame n is n pixels wide and banner n is 100 + n pixels wide, so that
     // the record tells which bitmap was drawn.
     void giveBitmaps() {
-        for (int n = 1; n <= 30; ++n) {
+        for (int n = 1; n <= LogoFrameCount; ++n) {
             DibSpec frame;
             frame.width = n;
             frame.clrUsed = 1;  // a one-colour table: every pixel is index 0
@@ -52,7 +51,7 @@ protected:
             frame.pixels.assign(4 * ((n + 3) / 4), 0);
             ShowState.frameHandles[n] = DibInGlobalMemory(frame);
         }
-        for (int n = 1; n <= 3; ++n) {
+        for (int n = 1; n <= BannerCount; ++n) {
             DibSpec banner;
             banner.width = 100 + n;
             banner.clrUsed = 1;

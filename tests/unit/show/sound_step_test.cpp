@@ -31,7 +31,7 @@ TEST_F(SoundStepTest, PlaysOnlyInFrameThreeWithSoundOnAndAFittingDraw) {
     int played = 0;
     for (WORD seed = 0; seed < 400; ++seed) {
         trace.clear();
-        logoFrame = 3;
+        ShowState.logoFrame = 3;
         SeedRandom(seed);
         StepSound();
         if (DrawAfter(seed, 0) % 5 != 0) {
@@ -40,7 +40,7 @@ TEST_F(SoundStepTest, PlaysOnlyInFrameThreeWithSoundOnAndAFittingDraw) {
         }
         ASSERT_EQ(trace.sounds.size(), 1u) << seed;
         EXPECT_EQ(trace.sounds[0].flags, UINT(SND_ASYNC | SND_NODEFAULT | SND_MEMORY));
-        const bool thirdSlot = DrawAfter(seed, 1) % 5 + 1 == 3;
+        const bool thirdSlot = DrawAfter(seed, 1) % SoundCount + 1 == 3;
         EXPECT_EQ(trace.sounds[0].resource == "null", !thirdSlot) << seed;
         played += thirdSlot;
     }
@@ -55,7 +55,7 @@ TEST_F(SoundStepTest, SilentCasesStillDrawTheFirstNumber) {
     for (const Case& c : {Case{0, 3}, Case{1, 2}, Case{1, 4}, Case{2, 30}}) {
         for (WORD seed = 0; seed < 200; ++seed) {
             SaverSettings.soundOn = c.soundOn;
-            logoFrame = c.frame;
+            ShowState.logoFrame = c.frame;
             SeedRandom(seed);
             StepSound();
             const WORD next = NextRandom();

@@ -7,16 +7,16 @@ protected:
     void SetUp() override {
         ShowFixture::SetUp();
         setScreen(100, 80);
-        starCount = 1;
+        ShowState.starCount = 1;
     }
     void placeStar(LONG x, LONG y, LONG z) {
-        StarX[0] = x;
-        StarY[0] = y;
-        StarZ[0] = z;
+        ShowState.stars.x[0] = x;
+        ShowState.stars.y[0] = y;
+        ShowState.stars.z[0] = z;
     }
     void holdSpeed(WORD speed) {
-        starSpeed = speed;
-        targetStarSpeed = speed;
+        ShowState.starSpeed = speed;
+        ShowState.targetStarSpeed = speed;
     }
     const TraceRecorder::Blit* drawn() const {
         for (const TraceRecorder::Blit& b : trace.blits)
@@ -30,11 +30,11 @@ TEST_F(StarfieldTest, ResetPutsAStarOnAScreenPixelAtFullDepth) {
     for (WORD seed = 0; seed < 2000; seed += 7) {
         SeedRandom(seed);
         ResetStar(5);
-        EXPECT_EQ(StarZ[5], 100);
-        EXPECT_GE(StarX[5] + 166, 0);
-        EXPECT_LT(StarX[5] + 166, 333);
-        EXPECT_GE(StarY[5] + 105, 0);
-        EXPECT_LT(StarY[5] + 105, 211);
+        EXPECT_EQ(ShowState.stars.z[5], 100);
+        EXPECT_GE(ShowState.stars.x[5] + 166, 0);
+        EXPECT_LT(ShowState.stars.x[5] + 166, 333);
+        EXPECT_GE(ShowState.stars.y[5] + 105, 0);
+        EXPECT_LT(ShowState.stars.y[5] + 105, 211);
     }
 }
 
@@ -54,7 +54,7 @@ TEST_F(StarfieldTest, AStarIsErasedWhereItWasAndDrawnWhereItMoved) {
     EXPECT_EQ(trace.blits[1].width, 2);
     EXPECT_EQ(trace.blits[1].height, 2);
     EXPECT_EQ(trace.blits[1].rop, (DWORD)WHITENESS);
-    EXPECT_EQ(StarZ[0], 40);
+    EXPECT_EQ(ShowState.stars.z[0], 40);
 }
 
 TEST_F(StarfieldTest, ProjectionTruncatesTowardsZero) {
@@ -89,20 +89,20 @@ TEST_F(StarfieldTest, AStarReachingDepthZeroStartsAgainAtOnce) {
     holdSpeed(10);
     SeedRandom(99);
     StepStars();
-    EXPECT_EQ(StarZ[0], 100);
+    EXPECT_EQ(ShowState.stars.z[0], 100);
     ASSERT_EQ(trace.blits.size(), 2u);
     EXPECT_EQ(trace.blits[0].width, 3);  // erased at depth 10
     const TraceRecorder::Blit& draw = trace.blits[1];
     EXPECT_EQ(draw.rop, (DWORD)WHITENESS);
     EXPECT_EQ(draw.width, 1);
-    EXPECT_EQ(draw.x, StarX[0] + 50);
-    EXPECT_EQ(draw.y, StarY[0] + 40);
+    EXPECT_EQ(draw.x, ShowState.stars.x[0] + 50);
+    EXPECT_EQ(draw.y, ShowState.stars.y[0] + 40);
 
     // A depth that would go below 0 counts as 0.
     trace.clear();
     placeStar(5, 5, 4);
     StepStars();
-    EXPECT_EQ(StarZ[0], 100);
+    EXPECT_EQ(ShowState.stars.z[0], 100);
 }
 
 TEST_F(StarfieldTest, OnlyStarsBeyondTheEdgeAreReset) {
@@ -126,7 +126,7 @@ TEST_F(StarfieldTest, OnlyStarsBeyondTheEdgeAreReset) {
         placeStar(c.x, c.y, 100);
         holdSpeed(10);
         StepStars();
-        EXPECT_EQ(StarZ[0], c.reset ? 100 : 90) << c.x << "," << c.y;
+        EXPECT_EQ(ShowState.stars.z[0], c.reset ? 100 : 90) << c.x << "," << c.y;
         if (!c.reset) {
             ASSERT_NE(drawn(), nullptr);
             EXPECT_EQ(drawn()->x, 50 + c.x * 100 / 90) << c.x << "," << c.y;
@@ -166,34 +166,34 @@ TEST_F(StarfieldTest, TheLogoHidesStarsNearItFromDrawingAndDeepInsideFromErasing
 
 TEST_F(StarfieldTest, SpeedRampsOneUnitPerStarInTheFirstTick) {
     setScreen(640, 480);
-    starCount = 12;
-    for (WORD i = 0; i < starCount; ++i) {
-        StarX[i] = StarY[i] = 0;
-        StarZ[i] = 100;
+    ShowState.starCount = 12;
+    for (WORD i = 0; i < ShowState.starCount; ++i) {
+        ShowState.stars.x[i] = ShowState.stars.y[i] = 0;
+        ShowState.stars.z[i] = 100;
     }
-    starSpeed = 0;
-    targetStarSpeed = 10;
+    ShowState.starSpeed = 0;
+    ShowState.targetStarSpeed = 10;
     StepStars();
-    for (WORD i = 0; i < starCount; ++i)
-        EXPECT_EQ(StarZ[i], 100 - (i < 9 ? i + 1 : 10)) << "star " << i;
-    EXPECT_EQ(starSpeed, 10);
+    for (WORD i = 0; i < ShowState.starCount; ++i)
+        EXPECT_EQ(ShowState.stars.z[i], 100 - (i < 9 ? i + 1 : 10)) << "star " << i;
+    EXPECT_EQ(ShowState.starSpeed, 10);
 
     // Above the target the ramp comes down again, one unit per star.
-    for (WORD i = 0; i < starCount; ++i) StarZ[i] = 100;
-    starSpeed = 13;
+    for (WORD i = 0; i < ShowState.starCount; ++i) ShowState.stars.z[i] = 100;
+    ShowState.starSpeed = 13;
     StepStars();
-    EXPECT_EQ(StarZ[0], 88);
-    EXPECT_EQ(StarZ[1], 89);
-    EXPECT_EQ(StarZ[2], 90);
-    EXPECT_EQ(StarZ[3], 90);
+    EXPECT_EQ(ShowState.stars.z[0], 88);
+    EXPECT_EQ(ShowState.stars.z[1], 89);
+    EXPECT_EQ(ShowState.stars.z[2], 90);
+    EXPECT_EQ(ShowState.stars.z[3], 90);
 }
 
 TEST_F(StarfieldTest, NoStarsMeansNoDrawingAndNoRamp) {
-    starCount = 0;
-    targetStarSpeed = 10;
+    ShowState.starCount = 0;
+    ShowState.targetStarSpeed = 10;
     StepStars();
     EXPECT_TRUE(trace.blits.empty());
-    EXPECT_EQ(starSpeed, 0);
+    EXPECT_EQ(ShowState.starSpeed, 0);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "resources/shell_state.h"
+#include "shell/shell_state.h"
 
 HINSTANCE SaverInstance = 0;
 char SaverAppName[40] = {};

@@ -1,7 +1,7 @@
-// State of the shell: written once at start-up (SaverWindow when the saver
-// window is made), read by the rest of the program. It lives beside the
-// module's catalogue so that the settings and the show read it without
-// depending on the shell, which calls into them.
+// State of the shell: written at start-up (SaverWindow when the saver window
+// is made), read by the rest of the program. The show and the settings read
+// it too, the instance, the app name and the saver window, as the shell's
+// state that every part leans on; they write none of it.
 #pragma once
 
 #include "platform/windows.h"

@@ -1,16 +1,13 @@
-#include "dib/packed_dib.h"
-#include "resources/shell_state.h"
-#include "settings/saver_settings.h"
-#include "settings/saver_strings.h"
-#include "show/random.h"
 #include "show/show_lifecycle.h"
+
+#include "dib/packed_dib.h"
+#include "settings/saver_settings.h"
+#include "shell/shell_state.h"
+#include "show/random.h"
 #include "show/show_state.h"
 #include "show/starfield.h"
 
 namespace {
-
-const UINT ShowTimerId = 200;
-const UINT ShowTimerInterval = 50;
 
 const char* const LowMemoryText =
     "Dieser Bildschirmschoner ben\xF6tigt f\xFCr seine aufwendige 3D-Animation mehr "
@@ -61,18 +58,18 @@ void StartShow(HWND window) {
     ShowState.screenHeight = GetSystemMetrics(SM_CYSCREEN);
     ShowState.centreY = ShowState.screenHeight / 2;
 
-    for (WORD i = 0; i < starCount; ++i) ResetStar(i);
-    targetStarSpeed = static_cast<WORD>((starSpeedLevel + 1) * 10);
+    for (WORD i = 0; i < ShowState.starCount; ++i) ResetStar(i);
+    ShowState.targetStarSpeed = static_cast<WORD>((ShowState.starSpeedLevel + 1) * 10);
 
     ShowState.showDC = GetDC(window);
 
     bool lowMemory = false;
-    for (WORD n = 1; n <= 30; ++n)
+    for (WORD n = 1; n <= LogoFrameCount; ++n)
         LoadLockedBitmap("BILD", n, ShowState.frameHandles[n], lowMemory);
-    for (WORD n = 1; n <= 3; ++n)
+    for (WORD n = 1; n <= BannerCount; ++n)
         if (LoadLockedBitmap("TEXT", n, ShowState.textHandles[n], lowMemory))
             ShowState.textWidths[n] = static_cast<int16_t>(DIBPixelWidth(ShowState.textHandles[n]));
-    for (WORD n = 1; n <= 5; ++n) LoadLockedSound(n);
+    for (WORD n = 1; n <= SoundCount; ++n) LoadLockedSound(n);
 
     if (lowMemory) {
         // SaverWindow is still 0 here, so the box has no owner.
@@ -90,4 +87,23 @@ void StartShow(HWND window) {
         static_cast<WORD>(SetTimer(window, ShowTimerId, ShowTimerInterval, nullptr));
     // The first tick runs as soon as the loop turns, not one interval later.
     PostMessage(window, WM_TIMER, 0, 0);
+}
+
+void EndShow(HWND window) {
+    if (ShowState.timerId != 0) KillTimer(window, ShowTimerId);
+    if (!ShowState.firstTickDone) return;
+
+    SelectPalette(ShowState.showDC, ShowState.previousPalette, FALSE);
+    for (WORD n = 1; n <= LogoFrameCount; ++n) FreeResource(ShowState.frameHandles[n]);
+    for (WORD n = 1; n <= BannerCount; ++n) FreeResource(ShowState.textHandles[n]);
+
+    // Sounds play out of the locked resource memory: stop before releasing it.
+    sndPlaySound(nullptr, 0);
+    for (WORD n = 1; n <= SoundCount; ++n) {
+        if (ShowState.waveData[n] != nullptr) GlobalUnlock(ShowState.waveHandles[n]);
+        if (ShowState.waveHandles[n] != 0) FreeResource(ShowState.waveHandles[n]);
+    }
+
+    DeleteObject(ShowState.showPalette);
+    ReleaseDC(window, ShowState.showDC);
 }
