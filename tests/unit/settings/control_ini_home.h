@@ -62,7 +62,7 @@ public:
                 std::ifstream in(entry.path());
                 std::stringstream bytes;
                 bytes << in.rdbuf();
-                state += " " + bytes.str();
+                state.append(" ").append(bytes.str());
             }
             state += "\n";
         }
