@@ -2,12 +2,16 @@
 # Installs what is missing, builds, and runs the whole test suite: unit,
 # golden and real-display tests (these start their own Xvfb), then the unit
 # tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+#
+# The suite runs on a Release build: its deeper inlining is where GCC finds
+# warnings that the other configurations never see, and with CI=true they
+# stop the run like any other. The sanitizer build covers the unoptimised end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
 jobs=$(nproc)
-scripts/build.sh build
+scripts/build.sh build -DCMAKE_BUILD_TYPE=Release
 (cd build && ctest --output-on-failure -j"$jobs")
 
 scripts/build.sh build-asan -DQUORIN_SANITIZE=ON -DQUORIN_E2E=OFF -DCMAKE_BUILD_TYPE=Debug

@@ -68,83 +68,101 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-}  // namespace
+// Where a box and its controls go: the client area on the screen, the
+// controls within it. Worked out before any window is made.
+struct BoxLayout {
+    HFONT font = 0;
+    HICON icon = 0;  // 0: no icon
+    bool cancel = false;
+    DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    DWORD exStyle = 0;
+    RECT client{};  // screen coordinates
+    RECT iconRect{}, textRect{}, okRect{}, cancelRect{};
+};
 
-}  // namespace platform
+// Sizes the box to its text (its own line breaks, and word-wrap at two
+// thirds of the screen) and lays out its controls; the client area is put at
+// 0, 0 until PlaceBox moves it.
+BoxLayout MeasureBox(HWND owner, const std::string& body, UINT style) {
+    BoxLayout layout;
+    layout.font = DialogFont();
+    layout.icon = IconFor(style);
+    layout.cancel = HasCancel(style);
+    layout.exStyle = owner ? 0 : WS_EX_TOPMOST;
+    const BaseUnits units = DialogBaseUnits(layout.font);
+    const int bx = units.x, by = units.y;
+    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int margin = bx * 2;
+    const int iconSide = layout.icon ? GetSystemMetrics(SM_CXICON) : 0;
+    const int textLeft = margin + (layout.icon ? iconSide + margin : 0);
 
-int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    using namespace platform;
-    std::string body = text ? text : "";
-    std::string title = caption ? caption : "Fehler";
-    if (TraceSink* sink = CurrentTraceSink()) {
-        sink->messageBox(style, title, body);
-        int16_t answer = 0;
-        if (sink->answerMessageBox(answer)) return answer;
-    }
-    owner = TopLevelHolder(owner);
+    const int maxTextWidth = std::max(screenW * 2 / 3 - textLeft - margin, bx * 10);
+    const RECT measured =
+        MeasureText(layout.font, body, maxTextWidth, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+    const int textW = std::min<int>(measured.right - measured.left, maxTextWidth);
+    const int textH = std::max<int>(measured.bottom - measured.top, by);
 
-    EnsureDialogClasses();
-    HFONT font = DialogFont();
-    BaseUnits units = DialogBaseUnits(font);
-    int bx = units.x, by = units.y;
-    int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-    HICON icon = IconFor(style);
-    int margin = bx * 2;
-    int iconSide = icon ? GetSystemMetrics(SM_CXICON) : 0;
-    int textLeft = margin + (icon ? iconSide + margin : 0);
+    const int buttonW = bx * 40 / 4, buttonH = by * 14 / 8, gap = bx * 2;
+    const int buttons = layout.cancel ? 2 : 1;
+    const int rowW = buttons * buttonW + (buttons - 1) * gap;
+    const int contentH = std::max(textH, iconSide);
+    const int clientW = std::max(textLeft + textW + margin, rowW + 2 * margin);
+    const int clientH = margin + contentH + margin + buttonH + margin * 3 / 4;
 
-    // Measure the text: its own line breaks, and word-wrap at two thirds of the screen.
-    int maxTextWidth = std::max(screenW * 2 / 3 - textLeft - margin, bx * 10);
-    RECT measured =
-        MeasureText(font, body, maxTextWidth, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-    int textW = std::min<int>(measured.right - measured.left, maxTextWidth);
-    int textH = std::max<int>(measured.bottom - measured.top, by);
+    layout.iconRect = RectOfSize(margin, margin + (contentH - iconSide) / 2, iconSide, iconSide);
+    layout.textRect = RectOfSize(textLeft, margin + (contentH - textH) / 2,
+                                 clientW - textLeft - margin / 2, textH);
+    const int buttonX = (clientW - rowW) / 2, buttonY = margin + contentH + margin;
+    layout.okRect = RectOfSize(buttonX, buttonY, buttonW, buttonH);
+    layout.cancelRect = RectOfSize(buttonX + buttonW + gap, buttonY, buttonW, buttonH);
 
-    int buttonW = bx * 40 / 4, buttonH = by * 14 / 8, gap = bx * 2;
-    int buttons = HasCancel(style) ? 2 : 1;
-    int rowW = buttons * buttonW + (buttons - 1) * gap;
-    int contentH = std::max(textH, iconSide);
-    int clientW = std::max(textLeft + textW + margin, rowW + 2 * margin);
-    int clientH = margin + contentH + margin + buttonH + margin * 3 / 4;
+    layout.client = RectOfSize(0, 0, clientW, clientH);
+    return layout;
+}
 
-    DWORD boxStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    DWORD exStyle = owner ? 0 : WS_EX_TOPMOST;
-    NonClientMetrics frame = DialogFrame(boxStyle, exStyle);
-    int windowW = clientW + frame.left + frame.right;
-    int windowH = clientH + frame.top + frame.bottom;
+// Centres the box over its owner, or the screen, and keeps it on the screen.
+void PlaceBox(BoxLayout& layout, HWND owner) {
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    const int clientW = layout.client.right - layout.client.left;
+    const int clientH = layout.client.bottom - layout.client.top;
+    const NonClientMetrics frame = DialogFrame(layout.style, layout.exStyle);
+    const int windowW = clientW + frame.left + frame.right;
+    const int windowH = clientH + frame.top + frame.bottom;
     RECT area{0, 0, (int16_t)screenW, (int16_t)screenH};
     if (owner && IsWindow(owner)) GetWindowRect(owner, &area);
     int x = (area.left + area.right - windowW) / 2;
     int y = (area.top + area.bottom - windowH) / 2;
     x = std::clamp(x, 0, std::max(0, screenW - windowW));
     y = std::clamp(y, 0, std::max(0, screenH - windowH));
-    RECT client = RectOfSize(x + frame.left, y + frame.top, clientW, clientH);
+    layout.client = RectOfSize(x + frame.left, y + frame.top, clientW, clientH);
+}
 
-    HWND box = CreateDialogWindow(0, boxStyle, exStyle, title.c_str(), client, owner,
-                                  MessageBoxProc, font);
+// The box's window and controls, not yet shown; 0 when the window cannot be made.
+HWND BuildBox(const BoxLayout& layout, HWND owner, const std::string& title,
+              const std::string& body) {
+    HWND box = CreateDialogWindow(0, layout.style, layout.exStyle, title.c_str(), layout.client,
+                                  owner, MessageBoxProc, layout.font);
     if (!box) return 0;
-    if (icon) {
-        int iconTop = margin + (contentH - iconSide) / 2;
-        HWND iconControl =
-            AddDialogControl(box, StaticClassName, "", SS_ICON | WS_VISIBLE, IconControlId,
-                             RectOfSize(margin, iconTop, iconSide, iconSide));
-        if (iconControl) SendMessage(iconControl, STM_SETICON, icon, 0);
+    if (layout.icon) {
+        HWND iconControl = AddDialogControl(box, StaticClassName, "", SS_ICON | WS_VISIBLE,
+                                            IconControlId, layout.iconRect);
+        if (iconControl) SendMessage(iconControl, STM_SETICON, layout.icon, 0);
     }
-    int textTop = margin + (contentH - textH) / 2;
     AddDialogControl(box, StaticClassName, body.c_str(),
-                     SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP, TextControlId,
-                     RectOfSize(textLeft, textTop, clientW - textLeft - margin / 2, textH));
-    int buttonX = (clientW - rowW) / 2, buttonY = margin + contentH + margin;
+                     SS_LEFT | SS_NOPREFIX | WS_VISIBLE | WS_GROUP, TextControlId, layout.textRect);
     AddDialogControl(box, ButtonClassName, "OK",
-                     BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, IDOK,
-                     RectOfSize(buttonX, buttonY, buttonW, buttonH));
-    if (HasCancel(style))
+                     BS_DEFPUSHBUTTON | WS_TABSTOP | WS_VISIBLE | WS_GROUP, IDOK, layout.okRect);
+    if (layout.cancel)
         AddDialogControl(box, ButtonClassName, "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP | WS_VISIBLE,
-                         IDCANCEL, RectOfSize(buttonX + buttonW + gap, buttonY, buttonW, buttonH));
+                         IDCANCEL, layout.cancelRect);
+    return box;
+}
 
+// Shows the box and runs it modally, with the owner (and for task- and
+// system-modal boxes every other top-level window) disabled meanwhile.
+int16_t RunBox(HWND box, HWND owner, UINT style) {
     BoxInfo info{style, owner};
     StartDialog(box, (LPARAM)&info, false);
-
     std::vector<HWND> disable;
     if (owner) disable.push_back(owner);
     if (style & (MB_TASKMODAL | MB_SYSTEMMODAL)) {
@@ -153,4 +171,25 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     }
     if (style & MB_ICONMASK) MessageBeep(style & MB_ICONMASK);
     return RunModalDialog(box, disable);
+}
+
+}  // namespace
+
+}  // namespace platform
+
+int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
+    using namespace platform;
+    const std::string body = text ? text : "";
+    const std::string title = caption ? caption : "Fehler";
+    if (TraceSink* sink = CurrentTraceSink()) {
+        sink->messageBox(style, title, body);
+        int16_t answer = 0;
+        if (sink->answerMessageBox(answer)) return answer;
+    }
+    owner = TopLevelHolder(owner);
+    EnsureDialogClasses();
+    BoxLayout layout = MeasureBox(owner, body, style);
+    PlaceBox(layout, owner);
+    HWND box = BuildBox(layout, owner, title, body);
+    return box ? RunBox(box, owner, style) : 0;
 }

@@ -45,7 +45,8 @@ bool ResourceNameMatches(LPCSTR wanted, LPCSTR actual) {
 }
 
 std::string ResourceNameText(LPCSTR name) {
-    if (IS_INTRESOURCE(name)) return "#" + std::to_string(reinterpret_cast<uintptr_t>(name));
+    if (IS_INTRESOURCE(name))
+        return std::string("#").append(std::to_string(reinterpret_cast<uintptr_t>(name)));
     return name;
 }
 

@@ -159,7 +159,7 @@ void ProfileDocument::set(std::string_view section, std::string_view key, std::s
         if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
         if (!lines_.empty() && !TrimBlanks(lines_.back().text).empty())
             lines_.push_back(parse("", end));
-        lines_.push_back(parse("[" + std::string(TrimBlanks(section)) + "]", end));
+        lines_.push_back(parse(std::string("[").append(TrimBlanks(section)).append("]"), end));
         lines_.push_back(parse(entryText, end));
         return;
     }

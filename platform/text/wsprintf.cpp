@@ -98,7 +98,8 @@ std::string Format(LPCSTR format, va_list args) {
                 conversion.isLong ? static_cast<int32_t>(raw) : static_cast<int16_t>(raw);
             uint32_t magnitude =
                 value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            Pad(out, (value < 0 ? "-" : "") + Digits(magnitude, 10, false), conversion, true);
+            Pad(out, std::string(value < 0 ? "-" : "").append(Digits(magnitude, 10, false)),
+                conversion, true);
             break;
         }
         case 'u':

@@ -26,10 +26,7 @@ bool HasWindows(const std::shared_ptr<WindowClass>& cls) {
 
 std::string Key(LPCSTR name) {
     std::string key;
-    if (IS_INTRESOURCE(name)) {
-        key = "#" + std::to_string((uintptr_t)name);
-        return key;
-    }
+    if (IS_INTRESOURCE(name)) return key.append("#").append(std::to_string((uintptr_t)name));
     for (const char* p = name; *p; ++p) key += (char)std::toupper((unsigned char)*p);
     return key;
 }

@@ -32,9 +32,9 @@ std::string Describe(const std::string& path) {
     const auto status = std::filesystem::symlink_status(path, error);
     std::string text = std::to_string(static_cast<int>(status.type()));
     if (std::filesystem::is_symlink(status))
-        text += " -> " + std::filesystem::read_symlink(path).string();
+        text.append(" -> ").append(std::filesystem::read_symlink(path).string());
     if (std::filesystem::is_regular_file(status))
-        text += " " + std::to_string(std::filesystem::file_size(path)) + " bytes";
+        text.append(" ").append(std::to_string(std::filesystem::file_size(path))).append(" bytes");
     return text;
 }
 

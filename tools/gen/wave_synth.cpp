@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/sound/wave_writer.h"
+
 namespace gen {
 
 namespace {
@@ -119,23 +121,7 @@ std::vector<std::vector<int16_t>> SynthesiseSounds() {
 }
 
 Bytes WaveFile(const std::vector<int16_t>& samples) {
-    const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    Bytes out;
-    PutTag(out, "RIFF");
-    Put32(out, 4 + 8 + 16 + 8 + dataBytes);
-    PutTag(out, "WAVE");
-    PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
-    Put32(out, kSampleRate);
-    Put32(out, kSampleRate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (int16_t v : samples) Put16(out, static_cast<uint16_t>(v));
-    return out;
+    return platform::MonoWaveImage(kSampleRate, samples);
 }
 
 }  // namespace gen

@@ -325,9 +325,11 @@ private:
 
     void add(const ResourceId& type, const ResourceId& name, std::vector<uint8_t> bytes,
              const std::string& options, const std::string& origin, const SourcePos& pos) {
-        const std::string key = (type.numeric ? "#" + std::to_string(type.number) : type.name) +
-                                "/" +
-                                (name.numeric ? "#" + std::to_string(name.number) : name.name);
+        // Numbers and names live apart: 1 and a resource named "1" are two.
+        auto keyOf = [](const ResourceId& id) {
+            return id.numeric ? std::string("#").append(std::to_string(id.number)) : id.name;
+        };
+        const std::string key = keyOf(type) + "/" + keyOf(name);
         const auto [found, fresh] = lines_.emplace(key, pos.line);
         if (!fresh)
             Fail(pos, "resource " + Describe(name) + " of type " + Describe(type) +

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/control_character.h"
 #include "platform/sdl/x11/x11_keys.h"
 #include "platform/text/cp1252.h"
 
@@ -313,7 +314,7 @@ void X11Keyboard::translateOne(XEvent& event, NativeId window) {
         return;
     }
     e.ch = typedCharacter(event);
-    if (e.ch == 0) e.ch = ControlCharacter(windowsKey, modifiers_);
+    if (e.ch == 0) e.ch = ControlCharacter(windowsKey.vk, modifiers_);
     pending_.push_back(e);
 }
 

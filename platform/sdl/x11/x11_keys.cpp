@@ -1,7 +1,5 @@
 #include "platform/sdl/x11/x11_keys.h"
 
-#include "platform/backend.h"
-
 namespace platform::sdl {
 
 namespace {
@@ -122,24 +120,6 @@ WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock) 
             if (e.keysym == levelOne) result.vk = e.vk;
     }
     return result;
-}
-
-uint8_t ControlCharacter(const WindowsKey& key, uint16_t modifiers) {
-    switch (key.vk) {
-    case 0x0D:
-        return '\r';
-    case 0x08:
-        return '\b';
-    case 0x09:
-        return '\t';
-    case 0x1B:
-        return 0x1B;
-    default:
-        break;
-    }
-    if ((modifiers & ModCtrl) && !(modifiers & ModAlt) && key.vk >= 'A' && key.vk <= 'Z')
-        return static_cast<uint8_t>(key.vk - 'A' + 1);
-    return 0;
 }
 
 }  // namespace platform::sdl

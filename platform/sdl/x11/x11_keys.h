@@ -19,8 +19,4 @@ struct WindowsKey {
 // the keypad's digits move the caret. vk 0 for a key Windows does not know.
 WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock);
 
-// The character a key types when its layout gives no text (Return, Tab,
-// Backspace, Escape, and Ctrl with a letter), 0 otherwise.
-uint8_t ControlCharacter(const WindowsKey& key, uint16_t modifiers);
-
 }  // namespace platform::sdl

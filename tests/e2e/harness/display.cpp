@@ -34,16 +34,6 @@ std::string CommandOutput(const std::string& command) {
     return out;
 }
 
-TempDir::TempDir() {
-    char pattern[] = "/tmp/quorin-e2e-XXXXXX";
-    if (char* made = mkdtemp(pattern)) path_ = made;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
 int Image::count(uint32_t colour) const {
     int n = 0;
     for (uint32_t p : pixels) n += p == colour;

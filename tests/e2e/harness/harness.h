@@ -12,19 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace e2e {
 
-// A folder under /tmp that is removed with everything in it.
-class TempDir {
+// A fresh folder that is removed with everything in it.
+class TempDir : public testsupport::TempDir {
 public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
+    TempDir() : testsupport::TempDir("quorin-e2e") {}
 };
 
 // A child process in a process group of its own, dying with the test.

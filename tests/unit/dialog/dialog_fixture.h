@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "platform/module.h"
 #include "platform/user.h"
 #include "platform/user/window_internal.h"
+#include "tests/support/temp_dir.h"
 
 namespace dialogtest {
 
@@ -201,20 +201,12 @@ private:
 class DialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/quorin-dialog-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        configHome_ = folder;
-        setenv("XDG_CONFIG_HOME", folder, 1);
         backend = &platform::headless::InstallHeadless(640, 480, 1000);
         Script = &script;
         addDialog(MainDialog, MainTemplate());
         addDialog(InnerDialog, InnerTemplate());
     }
-    void TearDown() override {
-        Script = nullptr;
-        std::string command = "rm -rf '" + configHome_ + "'";
-        (void)system(command.c_str());
-    }
+    void TearDown() override { Script = nullptr; }
 
     void addDialog(int id, std::vector<uint8_t> bytes) {
         templates_.push_back(std::move(bytes));
@@ -281,7 +273,7 @@ protected:
     DialogScript script;
 
 private:
-    std::string configHome_;
+    testsupport::TempConfigHome configHome_{"quorin-dialog"};
     std::vector<std::vector<uint8_t>> templates_;
     std::vector<int> names_;
     std::vector<platform::ModuleResource> resources_;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "platform/help/help_window.h"
 #include "platform/user.h"
 #include "platform/user/window_internal.h"
+#include "tests/support/temp_dir.h"
 
 namespace helptest {
 
@@ -45,19 +45,14 @@ inline std::string SampleFile() {
 class HelpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/quorin-help-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        folder_ = folder;
-        setenv("XDG_CONFIG_HOME", folder, 1);
-        setenv("QUORIN_HELP_DIR", folder, 1);
+        folder_ = configHome_.path();
+        setenv("QUORIN_HELP_DIR", folder_.c_str(), 1);
         std::ofstream(folder_ + "/test.hlp", std::ios::binary) << SampleFile();
         backend_ = &platform::headless::InstallHeadless(1024, 768, 0);
     }
     void TearDown() override {
         platform::CloseHelpWindow();
         unsetenv("QUORIN_HELP_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
     // A plain top-level window of the program, for help to be called from.
@@ -115,8 +110,11 @@ protected:
         return POINT{0, 0};
     }
 
-    std::string folder_;
+    std::string folder_;  // XDG_CONFIG_HOME and QUORIN_HELP_DIR
     platform::headless::HeadlessBackend* backend_ = nullptr;
+
+private:
+    testsupport::TempConfigHome configHome_{"quorin-help"};
 };
 
 }  // namespace helptest

@@ -11,22 +11,17 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tests/support/temp_dir.h"
+
 namespace profile_test {
 
 class TempConfigHome : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorin-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        home = pattern;
-        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        home = configHome_.path();
         folder = home + "/quorin";
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(home, ignored);
-        unsetenv("XDG_CONFIG_HOME");
-    }
+    void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
     std::string path(const std::string& name = "control.ini") const { return folder + "/" + name; }
 
@@ -51,6 +46,9 @@ protected:
 
     std::string home;
     std::string folder;
+
+private:
+    testsupport::TempConfigHome configHome_{"quorin-profile"};
 };
 
 }  // namespace profile_test

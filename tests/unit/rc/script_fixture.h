@@ -9,19 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
 #include "tools/rc/diagnostics.h"
 #include "tools/rc/resource_model.h"
 #include "tools/rc/script_compiler.h"
 
 class ScriptTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorin-rc-test-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetUp() override { dir_ = scratch_.path(); }
 
     std::string write(const std::string& name, const std::string& bytes) {
         const std::filesystem::path path = std::filesystem::path(dir_) / name;
@@ -67,4 +62,7 @@ public:
 
 protected:
     std::string dir_;
+
+private:
+    testsupport::TempDir scratch_{"quorin-rc-test"};
 };

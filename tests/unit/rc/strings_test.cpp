@@ -17,19 +17,21 @@ std::string FirstBlockString1(const std::vector<rc::Resource>& resources) {
 }
 
 struct TextCase {
+    const char* name;
     const char* literal;   // as written between the quotes of the script
     const char* expected;  // cp1252
 };
 
 const TextCase kTextCases[] = {
-    {R"(a\nb)", "a\nb"},
-    {R"(tab\there)", "tab\there"},
-    {R"(back\\slash)", "back\\slash"},
-    {R"(say \"hi\")", "say \"hi\""},
-    {R"(say ""hi"")", "say \"hi\""},
-    {"Kennwort\xC3\xA4nderung", "Kennwort\xE4nderung"},
-    {"Quorin\xC2\xB4s", "Quorin\xB4s"},
-    {"\xC3\x9C"
+    {"NewlineEscape", R"(a\nb)", "a\nb"},
+    {"TabEscape", R"(tab\there)", "tab\there"},
+    {"BackslashEscape", R"(back\\slash)", "back\\slash"},
+    {"EscapedQuote", R"(say \"hi\")", "say \"hi\""},
+    {"DoubledQuote", R"(say ""hi"")", "say \"hi\""},
+    {"Umlaut", "Kennwort\xC3\xA4nderung", "Kennwort\xE4nderung"},
+    {"AcuteAccent", "Quorin\xC2\xB4s", "Quorin\xB4s"},
+    {"UmlautsAndSharpS",
+     "\xC3\x9C"
      "berpr\xC3\xBC"
      "fen Schlie\xC3\x9F"
      "en",
@@ -37,12 +39,13 @@ const TextCase kTextCases[] = {
      "berpr\xFC"
      "fen Schlie\xDF"
      "en"},
-    {"\xC2\xA9 1993", "\xA9 1993"},
-    {"\xE2\x82\xAC \xE2\x80\x9E"
+    {"CopyrightSign", "\xC2\xA9 1993", "\xA9 1993"},
+    {"EuroAndTypographicQuotes",
+     "\xE2\x82\xAC \xE2\x80\x9E"
      "a\xE2\x80\x9C",
      "\x80 \x84"
      "a\x93"},
-    {"/* no comment */ // nor this", "/* no comment */ // nor this"},
+    {"CommentMarksInText", "/* no comment */ // nor this", "/* no comment */ // nor this"},
 };
 
 class TextEscapes : public ScriptTest, public ::testing::WithParamInterface<TextCase> {};
@@ -53,7 +56,8 @@ TEST_P(TextEscapes, BecomeTheProgramsText) {
     EXPECT_EQ(FirstBlockString1(compile(script)), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Script, TextEscapes, ::testing::ValuesIn(kTextCases));
+INSTANTIATE_TEST_SUITE_P(Script, TextEscapes, ::testing::ValuesIn(kTextCases),
+                         [](const auto& each) { return std::string(each.param.name); });
 
 TEST(Cp1252, RefusesWhatTheCodePageLacksAndBrokenUtf8) {
     struct Case {

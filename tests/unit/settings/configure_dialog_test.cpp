@@ -9,25 +9,15 @@
 namespace settingstest {
 namespace {
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 class ConfigureDialog : public DialogDriver {
 protected:
     void SetUp() override {
         DialogDriver::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = PlainWindowProc;
-        wc.hInstance = SaverInstance;
-        wc.lpszClassName = "ConfigureTestWindow";
-        RegisterClass(&wc);
+        registerPlainWindows();
     }
 
     HWND makeWindow(int x, int y, int width, int height) {
-        return CreateWindowEx(0, "ConfigureTestWindow", "Fenster", WS_POPUP | WS_VISIBLE,
-                              (int16_t)x, (int16_t)y, (int16_t)width, (int16_t)height, 0, 0,
-                              SaverInstance, nullptr);
+        return plainWindow("Fenster", x, y, width, height);
     }
     int16_t run(std::vector<std::function<void()>> steps) {
         return drive(std::move(steps), [] { return RunConfigureDialog(SaverInstance, 1); });

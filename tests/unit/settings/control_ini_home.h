@@ -11,15 +11,11 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "tests/support/temp_dir.h"
+
 class ControlIniHome {
 public:
-    ControlIniHome() {
-        char pattern[] = "/tmp/quorin-settings-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "cannot make a temporary folder";
-        home_ = pattern;
-        setenv("XDG_CONFIG_HOME", home_.c_str(), 1);
-    }
-    ~ControlIniHome() { std::filesystem::remove_all(home_); }
+    ControlIniHome() = default;
     ControlIniHome(const ControlIniHome&) = delete;
     ControlIniHome& operator=(const ControlIniHome&) = delete;
 
@@ -66,7 +62,7 @@ public:
                 std::ifstream in(entry.path());
                 std::stringstream bytes;
                 bytes << in.rdbuf();
-                state += " " + bytes.str();
+                state.append(" ").append(bytes.str());
             }
             state += "\n";
         }
@@ -74,5 +70,6 @@ public:
     }
 
 private:
-    std::string home_;
+    testsupport::TempConfigHome folder_{"quorin-settings"};
+    const std::string home_ = folder_.path();
 };

@@ -140,6 +140,24 @@ protected:
         backend->typeText(text);
     }
 
+    // ---- windows of the test's own ----
+    // Registers the class of plainWindow, whose windows fill themselves with
+    // `background` (0: they paint nothing).
+    void registerPlainWindows(HBRUSH background = 0) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hInstance = SaverInstance;
+        wc.hbrBackground = background;
+        wc.lpszClassName = PlainClassName;
+        RegisterClass(&wc);
+    }
+    // A visible top-level window for a dialog to open over or beside.
+    HWND plainWindow(const char* title, int x, int y, int width, int height) {
+        return CreateWindowEx(0, PlainClassName, title, WS_POPUP | WS_VISIBLE, (int16_t)x,
+                              (int16_t)y, (int16_t)width, (int16_t)height, 0, 0, SaverInstance,
+                              nullptr);
+    }
+
     // ---- TraceSink ----
     void patBlt(int, int, int, int, DWORD) override {}
     void dib(const std::string&, int, int, int, int) override {}
@@ -174,6 +192,9 @@ protected:
     int screenHeight = 480;
     int idleX = 639;
     int idleY = 479;
+
+private:
+    static constexpr const char* PlainClassName = "SettingsTestWindow";
 };
 
 }  // namespace settingstest

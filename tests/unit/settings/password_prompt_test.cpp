@@ -10,25 +10,14 @@
 namespace settingstest {
 namespace {
 
-LRESULT PlainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 class PasswordPrompt : public DialogDriver {
 protected:
     void SetUp() override {
         DialogDriver::SetUp();
-        WNDCLASS wc{};
-        wc.lpfnWndProc = PlainWindowProc;
-        wc.hInstance = SaverInstance;
-        wc.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
-        wc.lpszClassName = "PromptTestWindow";
-        RegisterClass(&wc);
+        registerPlainWindows((HBRUSH)GetStockObject(BLACK_BRUSH));
         // A window elsewhere that the prompt must not give the activation to.
-        bystander = CreateWindowEx(0, "PromptTestWindow", "Bystander", WS_POPUP | WS_VISIBLE, 0, 0,
-                                   100, 100, 0, 0, SaverInstance, nullptr);
-        show = CreateWindowEx(0, "PromptTestWindow", "Show", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                              0, 0, SaverInstance, nullptr);
+        bystander = plainWindow("Bystander", 0, 0, 100, 100);
+        show = plainWindow("Show", 0, 0, 640, 480);
         SetActiveWindow(show);
         InvalidBoxShowing = 0;
         InvalidBoxAnswered = 0;

@@ -14,14 +14,16 @@
 #include "resources/resource_ids.h"
 #include "settings/saver_settings.h"
 #include "shell/dismissal.h"
+<<<<<<< HEAD
 #include "shell/shell_state.h"
+=======
+#include "tests/support/temp_dir.h"
+>>>>>>> h-copies
 
 class SaverFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorin-shell-XXXXXX";
-        configHome = mkdtemp(pattern);
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        configHome = tempHome_.path();
         backend = &platform::headless::InstallHeadless(640, 480, 1000);
         instance = platform::LoadModuleImage(platform::ProgramModule);
         SaverInstance = instance;
@@ -32,7 +34,6 @@ protected:
         CursorOrigin = {0, 0};
         DismissInProgress = FALSE;
     }
-    void TearDown() override { std::filesystem::remove_all(configHome); }
 
     void writeControlIni(const std::string& text) {
         std::filesystem::create_directories(configHome + "/quorin");
@@ -42,4 +43,7 @@ protected:
     std::string configHome;
     platform::headless::HeadlessBackend* backend = nullptr;
     HINSTANCE instance = 0;
+
+private:
+    testsupport::TempConfigHome tempHome_{"quorin-shell"};
 };

@@ -1,13 +1,11 @@
 // The show's life in the real saver window, with the program's own module.
-#include <cstdlib>
-#include <filesystem>
-
 #include "platform/kernel/failure_injection.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
 #include "shell/dismissal.h"
 #include "shell/saver_window.h"
 #include "shell/shell_state.h"
+#include "tests/support/temp_dir.h"
 #include "tests/unit/show/show_fixture.h"
 
 namespace {
@@ -15,9 +13,7 @@ namespace {
 class SaverProcTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quorin-show-XXXXXX";
-        configHome = mkdtemp(pattern);
-        setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
+        configHome = tempHome_.path();
         backend = &platform::headless::InstallHeadless(640, 480, 5000);
         ResetShowState();
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
@@ -26,10 +22,7 @@ protected:
         CursorOriginKnown = FALSE;
         DismissInProgress = FALSE;
     }
-    void TearDown() override {
-        platform::FailNextResourceLoads(0);
-        std::filesystem::remove_all(configHome);
-    }
+    void TearDown() override { platform::FailNextResourceLoads(0); }
 
     // Dispatches what is queued up to and including the next WM_TIMER.
     bool runOneTick() {
@@ -48,6 +41,9 @@ protected:
     std::string configHome;
     platform::headless::HeadlessBackend* backend = nullptr;
     TraceRecorder trace;
+
+private:
+    testsupport::TempConfigHome tempHome_{"quorin-show"};
 };
 
 TEST_F(SaverProcTest, CreationLoadsThePicturesAndQueuesTheFirstTick) {

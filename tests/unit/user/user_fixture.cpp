@@ -1,7 +1,6 @@
 #include "user_fixture.h"
 
 #include <algorithm>
-#include <filesystem>
 
 namespace usertest {
 
@@ -39,10 +38,7 @@ int Count(HWND window, UINT message) {
 }
 
 void UserTest::SetUp() {
-    char pattern[] = "/tmp/quorin-user-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    configDir = pattern;
-    setenv("XDG_CONFIG_HOME", configDir.c_str(), 1);
+    configDir = configHome_.path();
     setenv("XDG_RUNTIME_DIR", configDir.c_str(), 1);
     screen = &platform::headless::InstallHeadless(640, 480, 1000);
     journal.clear();
@@ -53,8 +49,6 @@ void UserTest::SetUp() {
 void UserTest::TearDown() {
     answer = nullptr;
     journal.clear();
-    std::error_code ignored;
-    std::filesystem::remove_all(configDir, ignored);
 }
 
 void UserTest::RegisterRecording(const char* name, UINT style, HBRUSH background) {

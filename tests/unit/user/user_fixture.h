@@ -10,6 +10,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/windows.h"
+#include "tests/support/temp_dir.h"
 
 namespace usertest {
 
@@ -49,7 +50,10 @@ protected:
     void PumpUntil(uint32_t until);
 
     platform::headless::HeadlessBackend* screen = nullptr;
-    std::string configDir;
+    std::string configDir;  // XDG_CONFIG_HOME and XDG_RUNTIME_DIR
+
+private:
+    testsupport::TempConfigHome configHome_{"quorin-user-test"};
 };
 
 }  // namespace usertest
