@@ -14,11 +14,8 @@
 #include "resources/resource_ids.h"
 #include "settings/saver_settings.h"
 #include "shell/dismissal.h"
-<<<<<<< HEAD
 #include "shell/shell_state.h"
-=======
 #include "tests/support/temp_dir.h"
->>>>>>> h-copies
 
 class SaverFixture : public ::testing::Test {
 protected:
