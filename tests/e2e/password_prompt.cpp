@@ -134,8 +134,9 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow) {
             } else if (kind < 7) {
                 chain.insert(chain.end(), {"key", "--delay", "1", keys[random() % keys.size()]});
             } else {
+                // xdotool waits 100 ms after a click unless told otherwise.
                 chain.insert(chain.end(), {"mousemove", std::to_string(random() % 1024),
-                                           std::to_string(random() % 768), "click",
+                                           std::to_string(random() % 768), "click", "--delay", "1",
                                            std::to_string(1 + random() % 3)});
             }
         }
