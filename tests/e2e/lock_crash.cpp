@@ -208,6 +208,7 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     ASSERT_EQ(locked.display.screenshot().width, 1024);
     e2e::Poll([] { return false; }, 500);
     const Watch watch = locked.attack(show, std::to_string(SIGKILL));
+    EXPECT_LE(watch.largestGapMs, kUnseenMs) << "the screen went unseen too long to tell";
     EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs
                                   << " ms after the kill";
     ASSERT_NE(WaitForShow(locked.saver.pid(), show, 5000), 0);

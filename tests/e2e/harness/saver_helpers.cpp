@@ -128,7 +128,7 @@ ScreenWatch WatchScreenFor(Display& display, int ms,
     ScreenWatch watch;
     Image previous;
     const int64_t end = NowMs() + ms;
-    while (NowMs() < end) {
+    while (NowMs() < end || (watch.changes < 2 && NowMs() < end + 5000)) {
         Image shot = display.screenshot();
         if (shot.empty()) continue;
         ++watch.shots;

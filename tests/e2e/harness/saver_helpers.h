@@ -67,7 +67,8 @@ struct ScreenWatch {
 constexpr int kNothingHappensMs = 1000;
 
 // Takes screenshots for `ms` milliseconds, however soon the screen changes,
-// and checks `holds` on each of them.
+// and on until it has changed twice (the show went on) or 5 s more have
+// passed; checks `holds` on each of them.
 ScreenWatch WatchScreenFor(Display& display, int ms,
                            const std::function<bool(const Image&)>& holds);
 
