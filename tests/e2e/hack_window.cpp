@@ -3,6 +3,7 @@
 // inside the window and nothing outside it, a resize followed, SIGTERM obeyed.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
@@ -109,11 +110,19 @@ TEST_P(HackInGivenWindow, DrawsInsideFollowsAResizeAndEndsOnSigterm) {
 
     const int64_t sent = e2e::NowMs();
     ASSERT_EQ(kill(hack.pid(), SIGTERM), 0);
+    // How long it was last seen running: the earliest it can have ended,
+    // however late this test looked again.
     int code = -1;
-    ASSERT_TRUE(hack.wait(2000, &code)) << "still running after SIGTERM";
-    const int64_t took = e2e::NowMs() - sent;
-    std::printf("quorin-hack ended %lld ms after SIGTERM\n", static_cast<long long>(took));
-    EXPECT_LT(took, 100);
+    int64_t running = 0;
+    for (;;) {
+        const int64_t looked = e2e::NowMs() - sent;
+        if (hack.wait(0, &code)) break;
+        ASSERT_LT(looked, 2000) << "still running after SIGTERM";
+        running = looked;
+        usleep(1000);
+    }
+    std::printf("quorin-hack ended %lld ms after SIGTERM\n", static_cast<long long>(running));
+    EXPECT_LT(running, 100);
     EXPECT_EQ(code, 128 + SIGTERM);
 }
 

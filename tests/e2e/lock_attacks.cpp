@@ -24,6 +24,8 @@ TEST_P(CoverUnderAttack, IsBackWithin100msWithTheGrabAndThePasswordStillEndsIt) 
     EXPECT_EQ(e2e::NumberAfter(report, "lost_rounds"), 0) << report;
     EXPECT_EQ(e2e::NumberAfter(report, "uncovered_rounds"), 0) << report;
     EXPECT_EQ(e2e::NumberAfter(report, "grabbed_rounds"), 0) << report;
+    // The earliest the window can have been back, which a loaded machine
+    // cannot make later by slowing the hostile client down.
     EXPECT_LE(e2e::NumberAfter(report, "worst_back_ms"), 100) << report;
     ASSERT_TRUE(e2e::StillRunning(lock.saver)) << lock.display.errors(lock.saver);
     EXPECT_TRUE(lock.unlock());
@@ -66,9 +68,14 @@ TEST(HeldGrab, NoPromptWhileAnotherClientHoldsTheKeyboardAndTheGrabIsTakenSoonAf
     for (int i = 0; i < 5 && e2e::NowMs() - held < 7000; ++i) {
         ASSERT_TRUE(lock.display.mouseMove(100 + 120 * i, 150 + 60 * i));
         ASSERT_TRUE(lock.display.key("a"));
-        ASSERT_TRUE(e2e::WaitForScreenChanges(lock.display, 2, 5000));
-        e2e::Box box;
-        EXPECT_FALSE(e2e::FindDialog(lock.display.screenshot(), &box)) << "a prompt opened";
+        const e2e::ScreenWatch watch =
+            e2e::WatchScreenFor(lock.display, e2e::kNothingHappensMs, [](const e2e::Image& shot) {
+                e2e::Box box;
+                return !e2e::FindDialog(shot, &box);
+            });
+        EXPECT_GE(watch.changes, 2) << "the show stood still";
+        EXPECT_EQ(watch.failed, 0)
+            << "a prompt in " << watch.failed << " of " << watch.shots << " screenshots";
     }
     ASSERT_TRUE(lock.display.waitForOutput(holder, "taken_after_ms=", 20000));
     const std::string report = lock.display.output(holder);

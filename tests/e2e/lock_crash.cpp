@@ -48,10 +48,19 @@ pid_t WaitForShow(pid_t guardian, pid_t old, int timeoutMs) {
     return show;
 }
 
+// What the lock must do after the show ends. lock_watch gives each time as
+// the earliest its event can have happened, so that a loaded machine can
+// slow only the lock itself; on two cores busy with six other loops the
+// times stayed under half of these.
+constexpr long kUnseenMs = 100;     // the longest the screen may go without a screenshot
+constexpr long kInputBackMs = 100;  // from then on, no other client gets the keyboard
+constexpr long kRestartMs = 100;    // a new show runs
+
 // What lock_watch saw after one attack.
 struct Watch {
     int shots = -1, uncovered = -1, grabsWon = -1;
-    long firstUncoveredMs = -1, lastGrabWonMs = -1, nextShowMs = -1;
+    long largestGapMs = -1, firstUncoveredMs = -1, lastGrabWonMs = -1, nextShowMs = -1,
+         nextShowSeenMs = -1;
 };
 
 bool ParseWatch(const std::string& line, Watch& watch) {
@@ -62,13 +71,15 @@ bool ParseWatch(const std::string& line, Watch& watch) {
         if (equals != std::string::npos)
             values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
     }
-    if (values.size() != 6) return false;
+    if (values.size() != 8) return false;
     watch.shots = (int)values["shots"];
+    watch.largestGapMs = values["largest_gap_ms"];
     watch.uncovered = (int)values["uncovered"];
     watch.grabsWon = (int)values["grabs_won"];
     watch.firstUncoveredMs = values["first_uncovered_ms"];
     watch.lastGrabWonMs = values["last_grab_won_ms"];
     watch.nextShowMs = values["next_show_ms"];
+    watch.nextShowSeenMs = values["next_show_seen_ms"];
     return true;
 }
 
@@ -133,21 +144,23 @@ TEST_P(ShowEnded, TheScreenStaysCoveredTheInputStaysOursAndTheShowComesBack) {
     ASSERT_TRUE(locked.start(kProtected));
     pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
     ASSERT_NE(show, 0) << "no show process under the guardian";
-    long slowestRestart = 0, latestHostileGrab = -1;
+    long largestGap = 0, slowestRestart = 0, slowestRestartSeen = 0, latestHostileGrab = -1;
     int shots = 0;
     for (int round = 1; round <= attack.rounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const Watch watch = locked.attack(show, attack.how);
         shots += watch.shots;
-        EXPECT_GT(watch.shots, 30) << "too few screenshots to tell";
+        EXPECT_LE(watch.largestGapMs, kUnseenMs) << "the screen went unseen too long to tell";
         EXPECT_EQ(watch.uncovered, 0)
             << "the desktop showed " << watch.firstUncoveredMs << " ms after the attack";
-        EXPECT_LT(watch.lastGrabWonMs, 100)
+        EXPECT_LT(watch.lastGrabWonMs, kInputBackMs)
             << "another client got the keyboard " << watch.grabsWon
             << " times; stderr: " << locked.display.errors(locked.saver);
         EXPECT_GE(watch.nextShowMs, 0) << "no new show within a second";
-        EXPECT_LT(watch.nextShowMs, 100);
+        EXPECT_LT(watch.nextShowMs, kRestartMs);
+        largestGap = std::max(largestGap, watch.largestGapMs);
         slowestRestart = std::max(slowestRestart, watch.nextShowMs);
+        slowestRestartSeen = std::max(slowestRestartSeen, watch.nextShowSeenMs);
         latestHostileGrab = std::max(latestHostileGrab, watch.lastGrabWonMs);
         ASSERT_TRUE(e2e::StillRunning(locked.saver)) << locked.display.errors(locked.saver);
         show = WaitForShow(locked.saver.pid(), show, 5000);
@@ -156,9 +169,11 @@ TEST_P(ShowEnded, TheScreenStaysCoveredTheInputStaysOursAndTheShowComesBack) {
             << "the show did not come back";
     }
     std::printf(
-        "[ measured ] %s x%d: %d screenshots, no desktop pixel; new show after at most %ld ms; "
-        "last keyboard grab won by another client at %ld ms\n",
-        attack.name, attack.rounds, shots, slowestRestart, latestHostileGrab);
+        "[ measured ] %s x%d: %d screenshots, never more than %ld ms apart, no desktop pixel; "
+        "the slowest new show came between %ld and %ld ms; the last keyboard grab another "
+        "client won was asked for at %ld ms\n",
+        attack.name, attack.rounds, shots, largestGap, slowestRestart, slowestRestartSeen,
+        latestHostileGrab);
     EXPECT_TRUE(locked.unlock());
 }
 
@@ -193,6 +208,7 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     ASSERT_EQ(locked.display.screenshot().width, 1024);
     e2e::Poll([] { return false; }, 500);
     const Watch watch = locked.attack(show, std::to_string(SIGKILL));
+    EXPECT_LE(watch.largestGapMs, kUnseenMs) << "the screen went unseen too long to tell";
     EXPECT_EQ(watch.uncovered, 0) << "the desktop showed " << watch.firstUncoveredMs
                                   << " ms after the kill";
     ASSERT_NE(WaitForShow(locked.saver.pid(), show, 5000), 0);

@@ -72,9 +72,14 @@ TEST_F(PasswordPrompt, EscapeKeepsTheShow) {
 TEST_F(PasswordPrompt, AltF4InThePromptDoesNothing) {
     openPrompt();
     ASSERT_TRUE(display.key("alt+F4"));
-    ASSERT_TRUE(e2e::WaitForScreenChanges(display, 3, 5000));
-    e2e::Box box;
-    EXPECT_TRUE(e2e::FindDialog(display.screenshot(), &box));
+    const e2e::ScreenWatch watch =
+        e2e::WatchScreenFor(display, e2e::kNothingHappensMs, [](const e2e::Image& shot) {
+            e2e::Box box;
+            return e2e::FindDialog(shot, &box);
+        });
+    EXPECT_GE(watch.changes, 2) << "the show stood still";
+    EXPECT_EQ(watch.failed, 0) << "the prompt was gone in " << watch.failed << " of " << watch.shots
+                               << " screenshots";
     EXPECT_TRUE(e2e::StillRunning(saver));
 }
 
@@ -129,8 +134,9 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow) {
             } else if (kind < 7) {
                 chain.insert(chain.end(), {"key", "--delay", "1", keys[random() % keys.size()]});
             } else {
+                // xdotool waits 100 ms after a click unless told otherwise.
                 chain.insert(chain.end(), {"mousemove", std::to_string(random() % 1024),
-                                           std::to_string(random() % 768), "click",
+                                           std::to_string(random() % 768), "click", "--delay", "1",
                                            std::to_string(1 + random() % 3)});
             }
         }

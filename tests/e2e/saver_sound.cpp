@@ -77,25 +77,33 @@ TEST(SaverSound, WithSoundOffOrUnsetTheDeviceGetsOnlySilence) {
         {"Tonausgabe=0", "[ScreenSaver.Quorin]\nTonausgabe=0\n"},
         {"no Tonausgabe", "[ScreenSaver.Quorin]\nPWProtected=0\n"},
     };
-    // Both run side by side, each on its own display, for 40 s: with sound on,
-    // a show would have started a sound in that time but for a chance of 1 in 200.
+    // Four shows of each case run side by side, each on its own display, for
+    // 10 s: 40 s of show for each case, in which a show with sound on would
+    // have started a sound but for a chance of 1 in 200. A show costs about
+    // half a percent of a processor.
+    constexpr int kCopies = 4;
+    constexpr int kListenMs = 10000;
     std::vector<std::unique_ptr<SoundRun>> runs;
+    std::vector<const char*> names;
     for (const Case& c : cases) {
-        runs.push_back(std::make_unique<SoundRun>(c.controlIni));
-        ASSERT_TRUE(runs.back()->iniWritten) << c.name;
-        runs.back()->start();
+        for (int copy = 0; copy < kCopies; ++copy) {
+            runs.push_back(std::make_unique<SoundRun>(c.controlIni));
+            names.push_back(c.name);
+            ASSERT_TRUE(runs.back()->iniWritten) << c.name;
+            runs.back()->start();
+        }
     }
     for (size_t i = 0; i < runs.size(); ++i)
         ASSERT_TRUE(runs[i]->display.waitForScreen(e2e::LooksLikeShow, 20000))
-            << cases[i].name << ": " << runs[i]->display.errors(runs[i]->saver);
+            << names[i] << ": " << runs[i]->display.errors(runs[i]->saver);
 
     std::vector<size_t> read(runs.size(), 0);
     std::vector<int> peak(runs.size(), 0);
-    const int64_t end = e2e::NowMs() + 40000;
+    const int64_t end = e2e::NowMs() + kListenMs;
     while (e2e::NowMs() < end) {
         for (size_t i = 0; i < runs.size(); ++i) {
             ASSERT_TRUE(e2e::StillRunning(runs[i]->saver))
-                << cases[i].name << ": " << runs[i]->display.errors(runs[i]->saver);
+                << names[i] << ": " << runs[i]->display.errors(runs[i]->saver);
             peak[i] = std::max(peak[i],
                                e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
         }
@@ -105,12 +113,12 @@ TEST(SaverSound, WithSoundOffOrUnsetTheDeviceGetsOnlySilence) {
         peak[i] =
             std::max(peak[i], e2e::PeakOfS16(e2e::ReadFrom(runs[i]->sink, read[i], kFrameBytes)));
         // The device opens with the first sound, so there is mostly no file at all.
-        EXPECT_EQ(peak[i], 0) << cases[i].name << ": " << read[i] << " bytes, "
+        EXPECT_EQ(peak[i], 0) << names[i] << ": " << read[i] << " bytes, "
                               << (std::filesystem::exists(runs[i]->sink) ? "file" : "no file");
         ASSERT_TRUE(runs[i]->display.key("a"));
         int code = -1;
-        ASSERT_TRUE(runs[i]->saver.wait(2000, &code)) << cases[i].name;
-        EXPECT_EQ(code, 0) << cases[i].name << ": " << runs[i]->display.errors(runs[i]->saver);
+        ASSERT_TRUE(runs[i]->saver.wait(2000, &code)) << names[i];
+        EXPECT_EQ(code, 0) << names[i] << ": " << runs[i]->display.errors(runs[i]->saver);
     }
 }
 

@@ -123,6 +123,22 @@ bool WaitForScreenChanges(Display& display, int changes, int timeoutMs) {
         timeoutMs, 10);
 }
 
+ScreenWatch WatchScreenFor(Display& display, int ms,
+                           const std::function<bool(const Image&)>& holds) {
+    ScreenWatch watch;
+    Image previous;
+    const int64_t end = NowMs() + ms;
+    while (NowMs() < end || (watch.changes < 2 && NowMs() < end + 5000)) {
+        Image shot = display.screenshot();
+        if (shot.empty()) continue;
+        ++watch.shots;
+        watch.failed += !holds(shot);
+        if (!previous.empty() && shot.pixels != previous.pixels) ++watch.changes;
+        previous = std::move(shot);
+    }
+    return watch;
+}
+
 bool StillRunning(Process& process) { return !process.wait(0); }
 
 ::testing::AssertionResult StartShow(Display& display, const std::string& exe,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,24 @@ bool LooksLikeShow(const Image& shot);
 // Waits until the screen has changed `changes` times in a row, so the show
 // has ticked since the call: input sent before it has been dealt with.
 bool WaitForScreenChanges(Display& display, int changes, int timeoutMs);
+
+// What a fixed time of screenshots showed: how many were taken, how many
+// did not meet the condition, and how often the screen changed.
+struct ScreenWatch {
+    int shots = 0;
+    int failed = 0;
+    int changes = 0;
+};
+
+// For a check that something does not happen: long enough for input sent
+// before to have been dealt with, with margin for a loaded two-core machine.
+constexpr int kNothingHappensMs = 1000;
+
+// Takes screenshots for `ms` milliseconds, however soon the screen changes,
+// and on until it has changed twice (the show went on) or 5 s more have
+// passed; checks `holds` on each of them.
+ScreenWatch WatchScreenFor(Display& display, int ms,
+                           const std::function<bool(const Image&)>& holds);
 
 // True while the process has not ended. Process::running() learns of an end
 // only from a wait.

@@ -1,6 +1,6 @@
 // Another X client that attacks the window on top of the screen the way any
-// client may, and says how the screen looked and whether it could take the
-// input 100 ms after each attack.
+// client may, and says how soon the window was back, how the screen looked
+// and whether it could take the input 100 ms after each attack.
 //
 //   hostile_client paint RRGGBB        paints the root windows of all screens
 //   hostile_client check RRGGBB        counts root-coloured pixels of each screen, tries the grab:
@@ -10,7 +10,10 @@
 //       another client held both keyboard and pointer: "taken_after_ms=N".
 //   hostile_client attack KIND ROUNDS RRGGBB
 //       KIND is unmap, move, resize, reparent, lower or destroy. Prints a line a round and
-//       a summary: "worst_back_ms=N uncovered_rounds=N grabbed_rounds=N lost_rounds=N".
+//       a summary: "worst_back_ms=N uncovered_rounds=N grabbed_rounds=N lost_rounds=N
+//       worst_seen_back_ms=N". A window is back between the last look that found it
+//       not back and the first that found it back: back_ms is the first of the two,
+//       which a client slowed down by the load cannot make later, seen_back_ms the second.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -166,24 +169,27 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
     }
     const long pid = PidOf(display, top.window);
     std::vector<Window> parents;
-    long long worst = 0;
+    long long worst = 0, worstSeen = 0;
     int uncovered = 0, grabbed = 0, lost = 0;
     for (int round = 0; round < rounds; ++round) {
         const Window target = top.window;
         Attack(display, kind, target, round, parents);
         const long long attacked = NowMs();
-        long long back = -1;
+        long long back = -1, seenBack = -1, notYet = 0;
         // Back means: on top, over all of the screen, and the show's own
         // window (or, once destroyed, a new one of the same process).
         while (NowMs() - attacked < kGiveUpMs) {
+            const long long looked = NowMs() - attacked;
             top = TopWindow(display);
             const bool same = kind == "destroy"
                                   ? top.window != target && PidOf(display, top.window) == pid
                                   : top.window == target;
             if (same && top.coversAll) {
-                back = NowMs() - attacked;
+                back = notYet;
+                seenBack = NowMs() - attacked;
                 break;
             }
+            notYet = looked;
             usleep(1000);
         }
         const long long wait = attacked + kCheckAfterMs - NowMs();
@@ -191,11 +197,12 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
         const int pixels = DesktopPixels(display, DefaultScreen(display), desktop);
         std::string said;
         const bool got = TryGrab(display, said);
-        std::printf("round %d back_ms=%lld desktop_pixels=%d %s\n", round, back, pixels,
-                    said.c_str());
+        std::printf("round %d back_ms=%lld seen_back_ms=%lld desktop_pixels=%d %s\n", round, back,
+                    seenBack, pixels, said.c_str());
         std::fflush(stdout);
         if (back < 0) ++lost;
         worst = std::max(worst, back < 0 ? kGiveUpMs : back);
+        worstSeen = std::max(worstSeen, seenBack < 0 ? kGiveUpMs : seenBack);
         uncovered += pixels != 0;
         grabbed += got;
         if (back < 0) top = TopWindow(display);
@@ -203,8 +210,10 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
     }
     for (Window parent : parents) XDestroyWindow(display, parent);
     XSync(display, False);
-    std::printf("worst_back_ms=%lld uncovered_rounds=%d grabbed_rounds=%d lost_rounds=%d\n", worst,
-                uncovered, grabbed, lost);
+    std::printf(
+        "worst_back_ms=%lld uncovered_rounds=%d grabbed_rounds=%d lost_rounds=%d "
+        "worst_seen_back_ms=%lld\n",
+        worst, uncovered, grabbed, lost, worstSeen);
     return 0;
 }
 
@@ -223,11 +232,16 @@ int HoldKeyboard(Display* display, int seconds) {
     std::printf("released\n");
     std::fflush(stdout);
     std::string said;
+    // The time of the last try that still got a grab: the earliest both can
+    // have been taken, which a client slowed down by the load cannot make later.
+    long long notYet = 0;
     while (NowMs() - released < kGiveUpMs) {
+        const long long asked = NowMs() - released;
         if (!TryGrab(display, said) && said == "keyboard=AlreadyGrabbed pointer=AlreadyGrabbed") {
-            std::printf("taken_after_ms=%lld\n", NowMs() - released);
+            std::printf("taken_after_ms=%lld\n", notYet);
             return 0;
         }
+        notYet = asked;
         usleep(20 * 1000);
     }
     std::printf("taken_after_ms=never %s\n", said.c_str());

@@ -6,11 +6,20 @@
 //       X server drop its connection, "hide-cover:SIGNAL" to unmap and move the
 //       guardian's cover first and then send the signal, "destroy-cover:SIGNAL"
 //       to destroy it first, "xkill-cover:SIGNAL" to have the X server drop
-//       the guardian's connection first), then for DURATION_MS takes a
-//       screenshot of the root and tries to grab the keyboard every 10 ms,
-//       and watches the guardian's children for the next show. Prints one line:
-//       "shots=N uncovered=K first_uncovered_ms=T grabs_won=G last_grab_won_ms=L next_show_ms=S"
-//       (-1 where nothing happened).
+//       the guardian's connection first), then for DURATION_MS watches on two
+//       connections of its own, so that neither waits for the other: one takes
+//       a screenshot of the root every 10 ms, the other tries to grab the
+//       keyboard every 5 ms and looks for the guardian's next show. Prints one line:
+//       "shots=N largest_gap_ms=W uncovered=K first_uncovered_ms=T grabs_won=G
+//        last_grab_won_ms=L next_show_ms=S next_show_seen_ms=E" (-1 where nothing happened).
+//       Times are counted from the attack. Those the tests hold limits to are
+//       the earliest their event can have happened (the start of the screenshot
+//       or grab request, the last look that did not find the next show yet), so
+//       that a watcher slowed down by the load never makes the lock look slower
+//       than it was; next_show_seen_ms is when the next show was found. The
+//       largest gap is the longest the screen went unseen: from the start of
+//       one screenshot to the end of the next (and from the attack to the
+//       first, from the last to the end).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -19,11 +28,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -108,12 +120,97 @@ int Paint(Display* display, const char* hex) {
     return 0;
 }
 
-int Attack(Display* display, long guardian, long show, const char* how, long durationMs,
-           const char* hex) {
+// Sleeps until `start` + `at` ms.
+void SleepUntil(long start, long at) {
+    const long wait = start + at - NowMs();
+    if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
+}
+
+bool ShowsColour(XImage* image, unsigned long colour) {
+    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
+        for (int y = 0; y < image->height; ++y) {
+            const auto* row =
+                reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
+            for (int x = 0; x < image->width; ++x)
+                if ((row[x] & 0xFFFFFF) == colour) return true;
+        }
+        return false;
+    }
+    for (int y = 0; y < image->height; ++y)
+        for (int x = 0; x < image->width; ++x)
+            if ((XGetPixel(image, x, y) & 0xFFFFFF) == colour) return true;
+    return false;
+}
+
+struct ScreenWatch {
+    int shots = 0, uncovered = 0;
+    long largestGap = 0, firstUncovered = -1;
+};
+
+ScreenWatch WatchScreen(Display* display, long start, long durationMs, unsigned long desktop) {
     const Window root = DefaultRootWindow(display);
     XWindowAttributes size;
     XGetWindowAttributes(display, root, &size);
+    ScreenWatch watch;
+    long lastStart = 0;  // the screen was last seen no earlier than this
+    for (long next = 0; NowMs() - start < durationMs; next += 10) {
+        const long begun = NowMs() - start;
+        XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(size.width),
+                                  static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
+        if (image) {
+            watch.largestGap = std::max(watch.largestGap, NowMs() - start - lastStart);
+            lastStart = begun;
+            ++watch.shots;
+            if (ShowsColour(image, desktop) && watch.uncovered++ == 0) watch.firstUncovered = begun;
+            XDestroyImage(image);
+        }
+        SleepUntil(start, next + 10);
+    }
+    watch.largestGap = std::max(watch.largestGap, durationMs - lastStart);
+    return watch;
+}
+
+struct InputWatch {
+    int grabsWon = 0;
+    long lastGrabWon = -1, nextShow = -1, nextShowSeen = -1;
+};
+
+InputWatch WatchInput(Display* display, long start, long durationMs, long guardian, long show) {
+    const Window root = DefaultRootWindow(display);
+    InputWatch watch;
+    long notYet = 0;  // the next show was not there yet at this time
+    for (long next = 0; NowMs() - start < durationMs; next += 5) {
+        const long asked = NowMs() - start;
+        if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+            GrabSuccess) {
+            XUngrabKeyboard(display, CurrentTime);
+            XSync(display, False);
+            ++watch.grabsWon;
+            watch.lastGrabWon = asked;
+        }
+        if (watch.nextShow < 0) {
+            const long looked = NowMs() - start;
+            if (ChildOtherThan(guardian, show) != 0) {
+                watch.nextShow = notYet;
+                watch.nextShowSeen = NowMs() - start;
+            } else {
+                notYet = looked;
+            }
+        }
+        SleepUntil(start, next + 5);
+    }
+    return watch;
+}
+
+int Attack(Display* display, long guardian, long show, const char* how, long durationMs,
+           const char* hex) {
     const unsigned long desktop = Colour(hex);
+    // Opened before the attack, so that watching starts at once.
+    Display* screens = XOpenDisplay(nullptr);
+    if (!screens) {
+        std::fprintf(stderr, "lock_watch: cannot open a second connection\n");
+        return 1;
+    }
     if (std::strcmp(how, "xkill") == 0) {
         const Window target = WindowOf(display, show);
         if (!target) {
@@ -142,35 +239,16 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
         }
     }
     const long start = NowMs();
-    int shots = 0, uncovered = 0, grabsWon = 0;
-    long firstUncovered = -1, lastGrabWon = -1, nextShow = -1;
-    for (long next = start; NowMs() - start < durationMs; next += 10) {
-        const long at = NowMs() - start;
-        XImage* image = XGetImage(display, root, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
-        if (image) {
-            ++shots;
-            bool desktopSeen = false;
-            for (int y = 0; y < image->height && !desktopSeen; ++y)
-                for (int x = 0; x < image->width && !desktopSeen; ++x)
-                    desktopSeen = (XGetPixel(image, x, y) & 0xFFFFFF) == desktop;
-            XDestroyImage(image);
-            if (desktopSeen && uncovered++ == 0) firstUncovered = at;
-        }
-        if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-            GrabSuccess) {
-            XUngrabKeyboard(display, CurrentTime);
-            XSync(display, False);
-            ++grabsWon;
-            lastGrabWon = at;
-        }
-        if (nextShow < 0 && ChildOtherThan(guardian, show) != 0) nextShow = NowMs() - start;
-        const long wait = next + 10 - NowMs();
-        if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
-    }
+    ScreenWatch seen;
+    std::thread screenWatcher([&] { seen = WatchScreen(screens, start, durationMs, desktop); });
+    const InputWatch input = WatchInput(display, start, durationMs, guardian, show);
+    screenWatcher.join();
+    XCloseDisplay(screens);
     std::printf(
-        "shots=%d uncovered=%d first_uncovered_ms=%ld grabs_won=%d last_grab_won_ms=%ld "
-        "next_show_ms=%ld\n",
-        shots, uncovered, firstUncovered, grabsWon, lastGrabWon, nextShow);
+        "shots=%d largest_gap_ms=%ld uncovered=%d first_uncovered_ms=%ld grabs_won=%d "
+        "last_grab_won_ms=%ld next_show_ms=%ld next_show_seen_ms=%ld\n",
+        seen.shots, seen.largestGap, seen.uncovered, seen.firstUncovered, input.grabsWon,
+        input.lastGrabWon, input.nextShow, input.nextShowSeen);
     return 0;
 }
 

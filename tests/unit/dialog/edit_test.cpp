@@ -137,6 +137,51 @@ TEST_F(DialogTest, EveryChangeIsNotified) {
     EXPECT_EQ(codes, expected);
 }
 
+// A change notice means the text changed: keys that leave it as it was,
+// at the ends of the text, in an empty field or past the limit, send none.
+TEST_F(DialogTest, KeysThatChangeNothingSendNoChangeNotice) {
+    const struct {
+        const char* name;
+        std::string typed;
+        std::vector<Key> keys;
+    } cases[] = {
+        {"Delete at the end", "ab", {{VK_DELETE, 0, 0}}},
+        {"Delete in an empty field", "", {{VK_DELETE, 0, 0}}},
+        {"Backspace at the start", "ab", {{VK_HOME, 0, 0}, {VK_BACK, 0x08, 0}}},
+        {"Backspace in an empty field", "", {{VK_BACK, 0x08, 0}}},
+        {"moving and selecting",
+         "ab",
+         {{VK_LEFT, 0, 0},
+          {VK_RIGHT, 0, 0},
+          {VK_HOME, 0, 0},
+          {VK_END, 0, 0},
+          {VK_LEFT, 0, ModShift}}},
+        {"a character past the limit", "abcde", {Char('f')}},
+        {"a character with no cp1252 form", "ab", {{'X', (uint8_t)platform::kUnmappableAnsi, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool listening = false;
+        int notices = 0;
+        script.onCommand = [&](HWND, int id, int code) {
+            if (listening && id == NameEdit && (code == EN_CHANGE || code == EN_UPDATE)) ++notices;
+            return false;
+        };
+        std::string result;
+        run(MainDialog, {[&] {
+                             SendDlgItemMessage(dialog(), NameEdit, EM_LIMITTEXT, 5, 0);
+                             backend->typeText(c.typed);
+                         },
+                         [&] {
+                             listening = true;
+                             for (const Key& k : c.keys) backend->keyPress(k.vk, k.ch, k.modifiers);
+                         },
+                         [&] { result = text(NameEdit); }});
+        EXPECT_EQ(result, c.typed);
+        EXPECT_EQ(notices, 0);
+    }
+}
+
 TEST_F(DialogTest, TabIntoEditSelectsAllSoTypingReplacesIt) {
     std::string result;
     run(MainDialog, {[&] { backend->typeText("abc"); }, [&] { backend->keyPress(VK_TAB, '\t'); },

@@ -141,6 +141,35 @@ TEST_F(ProfileReadTest, NullKeyListsTheKeysOfASection) {
     EXPECT_EQ(std::string(buffer, 9), std::string("one\0two\0\0", 9));
 }
 
+// A key fits when it, its zero and the list's last zero fit; around that
+// edge no byte past the size given is written.
+TEST_F(ProfileReadTest, KeyListFitsExactlyAndNeverWritesPastTheSize) {
+    writeFile("[A]\none=1\ntwo=2\nfour=4\n");
+    const struct {
+        int16_t size;
+        std::string list;  // the keys and the list's last zero
+    } cases[] = {
+        {14, std::string("one\0two\0four\0\0", 14)},  // all of it, to the byte
+        {13, std::string("one\0two\0\0", 9)},
+        {10, std::string("one\0two\0\0", 9)},
+        {9, std::string("one\0two\0\0", 9)},
+        {8, std::string("one\0\0", 5)},
+        {5, std::string("one\0\0", 5)},
+        {4, std::string("\0", 1)},
+        {1, std::string("\0", 1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        EXPECT_EQ(GetPrivateProfileString("A", nullptr, "", buffer, c.size, "control.ini"),
+                  static_cast<int16_t>(c.list.size() - 1));
+        EXPECT_EQ(std::string(buffer, c.list.size()), c.list);
+        EXPECT_EQ(std::string(buffer + c.size, sizeof buffer - c.size),
+                  std::string(sizeof buffer - c.size, 'x'));
+    }
+}
+
 TEST_F(ProfileReadTest, LineEndsAndTheLastLine) {
     const struct {
         const char* what;

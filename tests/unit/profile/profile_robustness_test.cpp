@@ -1,7 +1,9 @@
 #include <cstring>
 #include <random>
 #include <functional>
+#include <grp.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -50,8 +52,11 @@ TEST_F(ProfileRobustnessTest, HugeLineAndNulBytes) {
     EXPECT_EQ(readFile(), "[A]\nlong=" + huge + "\n" + huge + "\n[B]\nk=w\n");
 
     writeFile(std::string("[A]\nnul=ab\0cd\nk\0ey=1\n[B]\nk=2\n", 29));
-    GetPrivateProfileString("A", "nul", "", buffer, sizeof buffer, "control.ini");
-    EXPECT_STREQ(buffer, "ab");  // a NUL ends the value
+    std::memset(buffer, 'x', sizeof buffer);
+    // A NUL ends the value: what is counted and copied stops at it.
+    EXPECT_EQ(GetPrivateProfileString("A", "nul", "", buffer, sizeof buffer, "control.ini"), 2);
+    EXPECT_STREQ(buffer, "ab");
+    EXPECT_EQ(std::string(buffer, 5), std::string("ab\0xx", 5));
     EXPECT_EQ(GetPrivateProfileInt("B", "k", 0, "control.ini"), 2u);
     ReadAndWrite("A", "nul");
     EXPECT_EQ(readFile(), std::string("[A]\nnul=1\nk\0ey=1\n[B]\nk=2\n", 25));
@@ -109,13 +114,36 @@ TEST_F(ProfileRobustnessTest, LinkToARegularFileIsFollowed) {
     EXPECT_STREQ(buffer, "v");
 }
 
+// Root reads every file, so a root caller makes the attempt as an
+// unprivileged user who owns the folder and the file, as a saver's user would.
 TEST_F(ProfileRobustnessTest, UnreadableFileIsNotReplaced) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
     writeFile("[ScreenSaver]\nPassword=KEEP\n");
-    chmod(path().c_str(), 0);
-    EXPECT_FALSE(
-        WritePrivateProfileString("ScreenSaver.Quorin", "PWProtected", "1", "control.ini"));
-    chmod(path().c_str(), 0600);
+    const bool root = geteuid() == 0;
+    const uid_t nobody = 65534;
+    if (root) {
+        for (const std::string& p : {home, folder, path()}) {
+            ASSERT_EQ(chown(p.c_str(), nobody, nobody), 0) << p;
+        }
+    }
+    ASSERT_EQ(chmod(path().c_str(), 0), 0);
+    enum Outcome { Refused, Written, StillRoot, StillReadable };
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (root && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+            _exit(StillRoot);
+        if (access(path().c_str(), R_OK) == 0) _exit(StillReadable);
+        _exit(WritePrivateProfileString("ScreenSaver.Quorin", "PWProtected", "1", "control.ini")
+                  ? Written
+                  : Refused);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    const char* const said[] = {"refused", "written", "still root", "still readable"};
+    EXPECT_EQ(WEXITSTATUS(status), Refused)
+        << (WEXITSTATUS(status) < 4 ? said[WEXITSTATUS(status)] : "?");
+    ASSERT_EQ(chmod(path().c_str(), 0600), 0);
     EXPECT_EQ(readFile(), "[ScreenSaver]\nPassword=KEEP\n");
 }
 

@@ -1,7 +1,10 @@
-// The decisions of the saver window's base behaviour, without the platform.
+// The decisions of the saver window's base behaviour, without the platform,
+// and what a refused attempt leaves behind, through the real saver window.
 #include <gtest/gtest.h>
 
 #include "shell/dismissal.h"
+#include "shell/saver_window.h"
+#include "tests/unit/shell/saver_fixture.h"
 
 namespace {
 
@@ -117,5 +120,70 @@ TEST(DismissalRules, OnlyARefusedMouseMovementForgetsTheOrigin) {
                          WM_RBUTTONDOWN, WM_MBUTTONDOWN})
         EXPECT_FALSE(RefusalForgetsOrigin(message)) << message;
 }
+
+// The prompt of each attempt is cancelled; with protection then off, the
+// next mouse movements show which origin counts.
+struct RefusalCase {
+    const char* name;
+    UINT message;
+    WPARAM wParam;
+    POINT cursor;  // where the cursor is when the attempt starts
+    bool forgetsOrigin;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedAttempt : public SaverFixture, public ::testing::WithParamInterface<RefusalCase> {
+protected:
+    // Sends the message to the saver window and dispatches what it left
+    // waiting, except the close; how many closes were posted.
+    int send(UINT message, WPARAM wParam = 0) {
+        SendMessage(SaverWindow, message, wParam, 0);
+        int closes = 0;
+        MSG msg;
+        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE))
+            if (msg.message == WM_CLOSE)
+                ++closes;
+            else
+                DispatchMessage(&msg);
+        return closes;
+    }
+    int moveTo(int16_t x, int16_t y) {
+        SetCursorPos(x, y);
+        return send(WM_MOUSEMOVE);
+    }
+};
+
+TEST_P(RefusedAttempt, OnlyAMoveForgetsTheOrigin) {
+    const RefusalCase& c = GetParam();
+    writeControlIni("[ScreenSaver.Quorin]\nPWProtected=1\n");
+    ASSERT_TRUE(CreateSaverWindow(instance, 0));
+    EXPECT_EQ(moveTo(300, 200), 0);
+    SetCursorPos(c.cursor.x, c.cursor.y);
+    const uint32_t cancelAt = backend->now() + 500;
+    backend->keyPress(VK_ESCAPE, 0, 0, cancelAt);
+    EXPECT_EQ(send(c.message, c.wParam), 0);
+    ASSERT_GE(backend->now(), cancelAt) << "no prompt was up";
+
+    writeControlIni("[ScreenSaver.Quorin]\nPWProtected=0\n");
+    // Four pixels from the first origin, eight from where a movement attempt began.
+    EXPECT_EQ(moveTo(300, 204), c.forgetsOrigin ? 0 : 1);
+    if (c.forgetsOrigin) {
+        // That position is the new origin.
+        EXPECT_EQ(moveTo(300, 207), 0);
+        EXPECT_EQ(moveTo(300, 208), 1);
+    }
+    DestroyWindow(SaverWindow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DismissalRules, RefusedAttempt,
+    ::testing::Values(RefusalCase{"Key", WM_KEYDOWN, 'A', {300, 200}, false},
+                      RefusalCase{"SysKey", WM_SYSKEYDOWN, VK_MENU, {300, 200}, false},
+                      RefusalCase{"Button", WM_LBUTTONDOWN, MK_LBUTTON, {300, 200}, false},
+                      RefusalCase{"Deactivated", WM_ACTIVATE, WA_INACTIVE, {304, 200}, false},
+                      RefusalCase{"AppDeactivated", WM_ACTIVATEAPP, 0, {304, 200}, false},
+                      RefusalCase{"MouseMove", WM_MOUSEMOVE, 0, {304, 200}, true}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace
