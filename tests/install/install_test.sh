@@ -18,14 +18,18 @@ for f in share/man/man1/quorin.1 share/man/man1/quorin-hack.1 share/applications
   [ -s "$prefix/$f" ] || fail "$f is missing"
 done
 
-# Every icon is a PNG of the size its folder names, with an alpha channel.
-for size in 32 64 128; do
+# Every icon is a PNG of the size its folder names, with an alpha channel:
+# clear corners, the opaque emblem in the middle.
+for size in 16 24 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/quorin.png
   [ -s "$png" ] || fail "icon ${size}x${size} is missing"
   header=$(od -An -tx1 -N29 "$png" | tr -d ' \n')
   [ "${header:0:16}" = 89504e470d0a1a0a ] || fail "icon ${size}x${size} is no PNG"
   printf -v expected '%08x%08x0806' "$size" "$size"
   [ "${header:32:20}" = "$expected" ] || fail "icon ${size}x${size}: header ${header:32:20}, not $expected"
+  alpha=$(/usr/bin/convert "$png" -alpha extract -format '%[fx:p{0,0}] %[fx:p{w/2,h/2}]' info:) ||
+    fail "icon ${size}x${size} cannot be read"
+  [ "$alpha" = "0 1" ] || fail "icon ${size}x${size}: alpha at a corner and the middle is $alpha, not 0 1"
 done
 
 # man prints groff's warnings on stderr; there must be none, and the page must say its name.
