@@ -6,8 +6,10 @@
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
-trap 'rm -rf "$prefix"' EXIT
+source "$(dirname "$0")/install_manifest.sh"
+trap 'restore_install_manifest; rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+keep_install_manifest "$build" "$(mktemp -d -p "$prefix")"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 

@@ -6,8 +6,10 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+source "$source/tests/install/install_manifest.sh"
+trap 'restore_install_manifest; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+keep_install_manifest "$build" "$work"
 for tool in cpack dpkg-deb dpkg-parsechangelog dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || fail "$tool is missing: run scripts/install-deps.sh"
 done
