@@ -11,6 +11,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils libxtst-dev
   xss-lock xautolock dbus dbus-daemon python3-dbusmock
   desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
+  dpkg-dev lintian
   clang-format
 )
 

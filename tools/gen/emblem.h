@@ -19,8 +19,12 @@ struct Emblem {
     double texelSize = 0;      // object units per mask pixel
 };
 
+// The lettering's font, a fontconfig pattern, and the name it spells.
+inline constexpr const char* kEmblemFont = "Liberation Sans:bold";
+inline constexpr const char* kEmblemName = "QUORIN";
+
 // `name` goes on the plate (Windows ANSI); empty leaves the plate plain.
-Emblem BuildEmblem(const TextRasterizer& font, const std::string& name = "QUORIN");
+Emblem BuildEmblem(const TextRasterizer& font, const std::string& name = kEmblemName);
 
 // Lights and materials of the emblem; the lettering is shaded as raised gold relief.
 Shader EmblemShader(const Emblem& emblem);

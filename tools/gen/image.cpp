@@ -5,18 +5,35 @@
 
 namespace gen {
 
+namespace {
+
+// The mean of the factor x factor block whose top left is (x, y) * factor.
+template <typename Value, typename ValueAt>
+Value BlockMean(const ValueAt& at, int x, int y, int factor) {
+    Value sum{};
+    for (int dy = 0; dy < factor; ++dy)
+        for (int dx = 0; dx < factor; ++dx) sum = sum + at(x * factor + dx, y * factor + dy);
+    return sum * (1.0 / (factor * factor));
+}
+
+}  // namespace
+
 RgbImage Downsample(const RgbImage& big, int factor) {
     RgbImage small(big.width / factor, big.height / factor);
-    double weight = 1.0 / (factor * factor);
-    for (int y = 0; y < small.height; ++y) {
-        for (int x = 0; x < small.width; ++x) {
-            Vec3 sum;
-            for (int dy = 0; dy < factor; ++dy)
-                for (int dx = 0; dx < factor; ++dx)
-                    sum = sum + big.At(x * factor + dx, y * factor + dy);
-            small.At(x, y) = sum * weight;
-        }
-    }
+    auto at = [&big](int x, int y) { return big.At(x, y); };
+    for (int y = 0; y < small.height; ++y)
+        for (int x = 0; x < small.width; ++x) small.At(x, y) = BlockMean<Vec3>(at, x, y, factor);
+    return small;
+}
+
+std::vector<double> Downsample(const std::vector<double>& big, int bigWidth, int factor) {
+    const int width = bigWidth / factor;
+    const int height = static_cast<int>(big.size() / bigWidth) / factor;
+    std::vector<double> small(static_cast<size_t>(width) * height);
+    auto at = [&big, bigWidth](int x, int y) { return big[static_cast<size_t>(y) * bigWidth + x]; };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            small[static_cast<size_t>(y) * width + x] = BlockMean<double>(at, x, y, factor);
     return small;
 }
 

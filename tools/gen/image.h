@@ -39,6 +39,8 @@ struct IndexedImage {
 
 // Averages factor x factor blocks: the supersampling filter.
 RgbImage Downsample(const RgbImage& big, int factor);
+// The same for one value a pixel, row-major, `bigWidth` values a row.
+std::vector<double> Downsample(const std::vector<double>& big, int bigWidth, int factor);
 
 Rgb8 ToRgb8(Vec3 c);
 

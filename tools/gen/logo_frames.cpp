@@ -78,15 +78,18 @@ std::vector<IndexedImage> RenderLogoFrames(const Emblem& emblem) {
     return frames;
 }
 
-RgbImage RenderEmblemStill(const Emblem& emblem, int size, int margin) {
+RgbImage RenderEmblemStill(const Emblem& emblem, int size, int margin,
+                           std::vector<double>* coverage) {
     const int factor = 8;
     Camera camera =
         FitCamera(emblem.mesh, {0.0}, (size - 2 * margin) * factor, (size - 2 * margin) * factor);
     camera.centreX += size * factor / 2.0;
     camera.centreY += size * factor / 2.0;
-    return Downsample(
-        Render(emblem.mesh, 0.0, camera, size * factor, size * factor, EmblemShader(emblem)),
-        factor);
+    std::vector<double> covered;
+    RgbImage big = Render(emblem.mesh, 0.0, camera, size * factor, size * factor,
+                          EmblemShader(emblem), coverage ? &covered : nullptr);
+    if (coverage) *coverage = Downsample(covered, big.width, factor);
+    return Downsample(big, factor);
 }
 
 }  // namespace gen

@@ -8,6 +8,10 @@ namespace gen {
 
 namespace {
 
+// A pixel centre on an edge shared by two triangles belongs to both: rounding
+// must not leave it to neither, or the face behind shows through in a line.
+constexpr double kEdgeSlack = 1e-9;
+
 struct Projected {
     double sx, sy;  // pixels
     double invW;    // 1 / depth, for perspective-correct interpolation
@@ -46,7 +50,7 @@ ScreenPoint Project(Vec3 objectPoint, double turn, const Camera& camera) {
 }
 
 RgbImage Render(const Mesh& mesh, double turn, const Camera& camera, int width, int height,
-                const Shader& shader) {
+                const Shader& shader, std::vector<double>* covered) {
     std::vector<Projected> projected;
     projected.reserve(mesh.vertices.size());
     for (const Vertex& v : mesh.vertices) projected.push_back(ProjectVertex(v, turn, camera));
@@ -70,7 +74,7 @@ RgbImage Render(const Mesh& mesh, double turn, const Camera& camera, int width, 
                 double wa = Edge(b.sx, b.sy, c.sx, c.sy, px, py) / area;
                 double wb = Edge(c.sx, c.sy, a.sx, a.sy, px, py) / area;
                 double wc = 1.0 - wa - wb;
-                if (wa < 0 || wb < 0 || wc < 0) continue;
+                if (wa < -kEdgeSlack || wb < -kEdgeSlack || wc < -kEdgeSlack) continue;
                 // Perspective-correct weights.
                 double pa = wa * a.invW, pb = wb * b.invW, pc = wc * c.invW;
                 double sum = pa + pb + pc;
@@ -92,10 +96,14 @@ RgbImage Render(const Mesh& mesh, double turn, const Camera& camera, int width, 
     }
 
     RgbImage image(width, height);
+    if (covered) covered->assign(samples.size(), 0.0);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const GSample& s = samples[static_cast<size_t>(y) * width + x];
-            if (s.triangle >= 0) image.At(x, y) = shader(s.point);
+            const size_t at = static_cast<size_t>(y) * width + x;
+            const GSample& s = samples[at];
+            if (s.triangle < 0) continue;
+            image.At(x, y) = shader(s.point);
+            if (covered) (*covered)[at] = 1.0;
         }
     return image;
 }

@@ -27,9 +27,10 @@ struct SurfacePoint {
 
 using Shader = std::function<Vec3(const SurfacePoint&)>;
 
-// Renders the mesh turned by `turn` radians; uncovered pixels stay black.
+// Renders the mesh turned by `turn` radians; uncovered pixels stay black. When
+// `covered` is given, it gets 1 for each pixel the mesh covers and 0 elsewhere.
 RgbImage Render(const Mesh& mesh, double turn, const Camera& camera, int width, int height,
-                const Shader& shader);
+                const Shader& shader, std::vector<double>* covered = nullptr);
 
 // Where an object-space point lands in the picture, for fitting the model into a frame.
 struct ScreenPoint {

@@ -23,7 +23,7 @@ int Usage() {
 }
 
 void Generate(const std::string& out, const std::string& preview) {
-    TextRasterizer font("Liberation Sans:bold");
+    TextRasterizer font(kEmblemFont);
     Emblem emblem = BuildEmblem(font);
 
     std::vector<IndexedImage> frames = RenderLogoFrames(emblem);
