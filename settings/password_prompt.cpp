@@ -8,6 +8,8 @@
 
 WORD InvalidBoxShowing;
 WORD InvalidBoxAnswered;
+BOOL WrongPasswordTyped;
+DWORD WrongPasswordTime;
 
 WORD VerifyPassword(HWND saverWindow) {
     HINSTANCE instance = (HINSTANCE)GetWindowWord(saverWindow, GWW_HINSTANCE);
@@ -67,6 +69,8 @@ static BOOL ConfirmGetPassword(HWND dialog) {
         EndDialog(dialog, 1);
         return TRUE;
     }
+    WrongPasswordTyped = TRUE;
+    WrongPasswordTime = GetTickCount();
     ShowInvalidPassword(dialog);
     return CancelGetPassword(dialog);
 }
