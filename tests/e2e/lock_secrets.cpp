@@ -1,0 +1,131 @@
+// What a locked screen gives away to someone who cannot type the password:
+// no core file with what was typed when the show crashes.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/dialog_screens.h"
+#include "tests/e2e/harness/harness.h"
+#include "tests/e2e/harness/saver_helpers.h"
+
+namespace {
+
+const std::string kQuorin = QUORIN_EXE;
+
+// The children of a process, from /proc.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
+                     "/children");
+    std::vector<pid_t> children;
+    for (pid_t pid; in >> pid;) children.push_back(pid);
+    return children;
+}
+
+// The one show under the guardian, once it is not `old`.
+pid_t WaitForShow(pid_t guardian, pid_t old) {
+    pid_t show = 0;
+    e2e::Poll(
+        [&] {
+            const std::vector<pid_t> children = ChildrenOf(guardian);
+            show = children.size() == 1 && children[0] != old ? children[0] : 0;
+            return show != 0;
+        },
+        5000, 5);
+    return show;
+}
+
+std::string CorePattern() {
+    std::ifstream in("/proc/sys/kernel/core_pattern");
+    std::string pattern;
+    std::getline(in, pattern);
+    return pattern;
+}
+
+// The files in `folder` whose names start with `prefix`.
+std::vector<std::string> FilesStartingWith(const std::string& folder, const std::string& prefix) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) == 0) found.push_back(name);
+    }
+    return found;
+}
+
+// The files in /proc of a process that may not dump its core are root's.
+bool OwnedByRoot(pid_t pid) {
+    struct stat info;
+    return stat(("/proc/" + std::to_string(pid) + "/status").c_str(), &info) == 0 &&
+           info.st_uid == 0;
+}
+
+// What is typed before the show crashes is in its memory; the guardian's
+// crash comes last, as it ends the lock.
+TEST(LockSecrets, ACrashWithHalfAPasswordTypedLeavesNoCore) {
+    e2e::Display display{800, 600};
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start";
+    ASSERT_TRUE(e2e::WriteControlIni(display, e2e::kProtectedByAbc));
+    const std::string folder = display.home() + "/work";
+    std::filesystem::create_directories(folder);
+    // Cores named by a pattern without a folder land in the crashing process's
+    // folder; one that a shell crashing there leaves shows that they do.
+    const std::string pattern = CorePattern();
+    const std::string prefix = pattern.substr(0, pattern.find('%'));
+    bool coresLandHere = false;
+    if (!prefix.empty() && pattern[0] != '|' && pattern.find('/') == std::string::npos) {
+        e2e::Process control =
+            display.run({"sh", "-c", "cd \"$0\" && ulimit -c unlimited && kill -SEGV $$", folder});
+        control.wait(10000);
+        coresLandHere = !FilesStartingWith(folder, prefix).empty();
+        for (const std::string& core : FilesStartingWith(folder, prefix))
+            std::filesystem::remove(folder + "/" + core);
+    }
+
+    ASSERT_TRUE(display.mouseMove(400, 300));
+    // The limit is lifted in the process that becomes the saver.
+    e2e::Process saver = display.run(
+        {"sh", "-c", "cd \"$1\" && ulimit -c unlimited && exec \"$0\" /s", kQuorin, folder});
+    ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000)) << display.errors(saver);
+    const pid_t show = WaitForShow(saver.pid(), 0);
+    ASSERT_NE(show, 0) << "no show under the guardian";
+    if (!coresLandHere) {
+        // Cores go where this test cannot look (a pipe to a collector, say):
+        // what the kernel shows of the processes' dump flag has to do.
+        if (getuid() == 0)
+            GTEST_SKIP() << "core_pattern \"" << pattern
+                         << "\" sends cores elsewhere, and root owns every process here";
+        EXPECT_TRUE(OwnedByRoot(saver.pid())) << "the guardian may dump its core";
+        EXPECT_TRUE(OwnedByRoot(show)) << "the show may dump its core";
+        return;
+    }
+
+    ASSERT_TRUE(display.key("space"));
+    e2e::Box prompt;
+    ASSERT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 5000))
+        << "no prompt";
+    ASSERT_TRUE(display.type("ab"));
+    ASSERT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
+    ASSERT_EQ(kill(show, SIGSEGV), 0);
+    ASSERT_NE(WaitForShow(saver.pid(), show), 0) << "no new show; " << display.errors(saver);
+    for (const std::string& core : FilesStartingWith(folder, prefix)) {
+        ADD_FAILURE() << "the show's crash left " << core;
+        std::filesystem::remove(folder + "/" + core);
+    }
+
+    ASSERT_EQ(kill(saver.pid(), SIGSEGV), 0);
+    int code = -1;
+    ASSERT_TRUE(saver.wait(5000, &code));
+    EXPECT_EQ(code, 128 + SIGSEGV);
+    for (const std::string& core : FilesStartingWith(folder, prefix))
+        ADD_FAILURE() << "the guardian's crash left " << core;
+}
+
+}  // namespace
