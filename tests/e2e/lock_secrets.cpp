@@ -1,11 +1,14 @@
 // What a locked screen gives away to someone who cannot type the password:
-// no core file with what was typed when the show crashes.
+// no core file with what was typed when the show crashes, and no more than
+// one guess a second to a program typing through XTEST.
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -19,6 +22,7 @@
 namespace {
 
 const std::string kQuorin = QUORIN_EXE;
+const std::string kGuessFlood = std::string(E2E_PROGRAM_DIR) + "/e2eprog_guess_flood";
 
 // The children of a process, from /proc.
 std::vector<pid_t> ChildrenOf(pid_t parent) {
@@ -126,6 +130,111 @@ TEST(LockSecrets, ACrashWithHalfAPasswordTypedLeavesNoCore) {
     EXPECT_EQ(code, 128 + SIGSEGV);
     for (const std::string& core : FilesStartingWith(folder, prefix))
         ADD_FAILURE() << "the guardian's crash left " << core;
+}
+
+// control.ini is read at every attempt and at every check: its openings,
+// seen through inotify, are a trace of the checks that misses none. (Each
+// closing is watched too: inotify merges an event into an identical one
+// still waiting, and an opening never follows an opening.)
+class Openings {
+public:
+    explicit Openings(const std::string& path) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        watching_ =
+            fd_ >= 0 && inotify_add_watch(fd_, path.c_str(), IN_OPEN | IN_CLOSE_NOWRITE) >= 0;
+    }
+    ~Openings() {
+        if (fd_ >= 0) close(fd_);
+    }
+    Openings(const Openings&) = delete;
+    Openings& operator=(const Openings&) = delete;
+
+    bool watching() const { return watching_; }
+    // Takes what has come, each opening at the time it is taken; false once
+    // the kernel has dropped any.
+    bool collect() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->mask & IN_Q_OVERFLOW) overflowed_ = true;
+                if (event->mask & IN_OPEN) times.push_back(e2e::NowMs());
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+        return !overflowed_;
+    }
+
+    std::vector<int64_t> times;
+
+private:
+    int fd_;
+    bool watching_ = false;
+    bool overflowed_ = false;
+};
+
+bool DialogShown(const e2e::Image& shot, e2e::Box* box) { return e2e::FindDialog(shot, box); }
+
+TEST(LockSecrets, AProgramTypingGuessesGetsOneASecond) {
+    e2e::Display display{1024, 768};
+    e2e::Process saver;
+    ASSERT_TRUE(e2e::StartShow(display, kQuorin, e2e::kProtectedByAbc, &saver));
+    Openings openings(display.configDir() + "/quorin/control.ini");
+    ASSERT_TRUE(openings.watching());
+
+    // One wrong password by hand: what one attempt and its check read. The
+    // flood starts while its box is up, so that its 10 s begin with a check.
+    e2e::Box prompt, box;
+    ASSERT_TRUE(display.key("space"));
+    ASSERT_TRUE(
+        display.waitForScreen([&](const e2e::Image& s) { return DialogShown(s, &prompt); }, 5000));
+    ASSERT_TRUE(display.type("x"));
+    ASSERT_TRUE(display.key("Return"));
+    ASSERT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return DialogShown(s, &box) && !(box == prompt); }, 5000))
+        << "no wrong-password box";
+    ASSERT_TRUE(openings.collect());
+    const size_t perCheck = openings.times.size();
+    ASSERT_GT(perCheck, 0u);
+
+    e2e::Process flood = display.run({kGuessFlood, "10", "x"});
+    const int64_t floodStart = e2e::NowMs();
+    // Until the flood is through and nothing has been read for 2 s.
+    ASSERT_TRUE(e2e::Poll(
+        [&] {
+            EXPECT_TRUE(openings.collect()) << "inotify dropped openings";
+            const int64_t last = openings.times.empty() ? floodStart : openings.times.back();
+            return !e2e::StillRunning(flood) && e2e::NowMs() - last >= 2000;
+        },
+        40000, 5));
+    // The hand-made check first, then the flood's.
+    const size_t reads = openings.times.size() - perCheck;
+    const size_t checks = (reads + perCheck - 1) / perCheck;
+    std::printf(
+        "%s%zu openings of control.ini, %zu an attempt and its check: at most %zu "
+        "checks\n",
+        display.output(flood).c_str(), reads, perCheck, checks);
+    for (size_t at = perCheck; at < openings.times.size(); at += perCheck)
+        std::printf("  attempt at %lld ms\n", (long long)(openings.times[at] - floodStart));
+    EXPECT_GE(checks, 2u) << "the guesses never reached a prompt";
+    EXPECT_LE(checks, 10u);
+    // (The hand-made check's openings were taken late, once its box showed.)
+    int64_t closest = 1000000;
+    for (size_t next = 2 * perCheck; next < openings.times.size(); next += perCheck)
+        closest = std::min(closest, openings.times[next] - openings.times[next - 1]);
+    EXPECT_GE(closest, 950) << "ms between two checks";
+
+    // Whatever the flood left open goes, and the password still works.
+    if (DialogShown(display.screenshot(), &box)) {
+        ASSERT_TRUE(display.key("Escape"));
+        ASSERT_TRUE(display.waitForScreen(
+            [&](const e2e::Image& s) { return !DialogShown(s, &box); }, 5000));
+    }
+    ASSERT_TRUE(display.key("space"));
+    ASSERT_TRUE(
+        display.waitForScreen([&](const e2e::Image& s) { return DialogShown(s, &prompt); }, 5000));
+    ASSERT_TRUE(display.type("abc"));
+    ASSERT_TRUE(display.key("Return"));
+    EXPECT_TRUE(e2e::EndsWith(display, saver, 0));
 }
 
 }  // namespace
