@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/dialog_screens.h"
+#include "tests/e2e/guarded_show.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
 
@@ -24,27 +25,8 @@ namespace {
 const std::string kQuorin = QUORIN_EXE;
 const std::string kGuessFlood = std::string(E2E_PROGRAM_DIR) + "/e2eprog_guess_flood";
 
-// The children of a process, from /proc.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                     "/children");
-    std::vector<pid_t> children;
-    for (pid_t pid; in >> pid;) children.push_back(pid);
-    return children;
-}
-
-// The one show under the guardian, once it is not `old`.
-pid_t WaitForShow(pid_t guardian, pid_t old) {
-    pid_t show = 0;
-    e2e::Poll(
-        [&] {
-            const std::vector<pid_t> children = ChildrenOf(guardian);
-            show = children.size() == 1 && children[0] != old ? children[0] : 0;
-            return show != 0;
-        },
-        5000, 5);
-    return show;
-}
+using e2e::ChildrenOf;
+using e2e::WaitForShow;
 
 std::string CorePattern() {
     std::ifstream in("/proc/sys/kernel/core_pattern");
@@ -97,7 +79,7 @@ TEST(LockSecrets, ACrashWithHalfAPasswordTypedLeavesNoCore) {
     e2e::Process saver = display.run(
         {"sh", "-c", "cd \"$1\" && ulimit -c unlimited && exec \"$0\" /s", kQuorin, folder});
     ASSERT_TRUE(display.waitForScreen(e2e::LooksLikeShow, 20000)) << display.errors(saver);
-    const pid_t show = WaitForShow(saver.pid(), 0);
+    const pid_t show = WaitForShow(saver.pid(), 0, 5000);
     ASSERT_NE(show, 0) << "no show under the guardian";
     if (!coresLandHere) {
         // Cores go where this test cannot look (a pipe to a collector, say):
@@ -118,7 +100,7 @@ TEST(LockSecrets, ACrashWithHalfAPasswordTypedLeavesNoCore) {
     ASSERT_TRUE(display.type("ab"));
     ASSERT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
     ASSERT_EQ(kill(show, SIGSEGV), 0);
-    ASSERT_NE(WaitForShow(saver.pid(), show), 0) << "no new show; " << display.errors(saver);
+    ASSERT_NE(WaitForShow(saver.pid(), show, 5000), 0) << "no new show; " << display.errors(saver);
     for (const std::string& core : FilesStartingWith(folder, prefix)) {
         ADD_FAILURE() << "the show's crash left " << core;
         std::filesystem::remove(folder + "/" + core);
