@@ -40,6 +40,8 @@ DWORD GlobalSize(HGLOBAL memory);
 #define LPTR (LMEM_FIXED | LMEM_ZEROINIT)
 HLOCAL LocalAlloc(UINT flags, UINT bytes);
 HLOCAL LocalFree(HLOCAL memory);
+// memory that held a password: zeros that the compiler cannot leave out
+LPVOID SecureZeroMemory(LPVOID memory, DWORD bytes);
 
 // procedure instances and exported entries
 FARPROC MakeProcInstance(FARPROC proc, HINSTANCE instance);

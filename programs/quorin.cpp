@@ -1,5 +1,8 @@
 // The real program: the saver on the first display system that can show it,
 // under that system's guard when it locks the screen.
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <optional>
 
@@ -23,12 +26,24 @@ bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
     return GetPrivateProfileInt(section, key, 0, file) != 0;
 }
 
+// A core file of the lock would hold what was typed at the prompt. The limit
+// goes on to the show the guardian starts; the show, which is this program
+// started again, comes here itself, since an exec makes it dumpable again.
+bool KeepSecretsOutOfCoreDumps() {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_CORE, &none) == 0 && prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0) return true;
+    std::perror("quorin: cannot turn core dumps off, so the screen is not locked");
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string commandLine = platform::CommandLineText(argc, argv);
     const HINSTANCE module = platform::LoadModuleImage(platform::ProgramModule);
-    const auto locksTheScreen = [&] { return LocksTheScreen(module, commandLine); };
+    const bool locks = LocksTheScreen(module, commandLine);
+    if (locks && !KeepSecretsOutOfCoreDumps()) return 1;
+    const auto locksTheScreen = [&] { return locks; };
     for (const platform::DisplaySystem& system : platform::DisplaySystems()) {
         if (!system.guardTheLock) continue;
         if (std::optional<int> code = system.guardTheLock(argv, locksTheScreen)) return *code;

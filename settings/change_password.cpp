@@ -59,15 +59,19 @@ static void InitChangePassword(HWND dialog) {
 static void OldPasswordChanged(HWND dialog) {
     char text[PasswordLimit + 1];
     GetDlgItemText(dialog, IDC_OLD_EDIT, text, sizeof text);
-    EnableNewPasswordFields(text[0] != 0);
+    const BOOL typed = text[0] != 0;
+    SecureZeroMemory(text, sizeof text);
+    EnableNewPasswordFields(typed);
 }
 
 static void NewPasswordChanged(HWND dialog) {
     char text[PasswordLimit + 1];
     GetDlgItemText(dialog, IDC_NEW_EDIT, text, sizeof text);
+    const BOOL typed = text[0] != 0;
+    SecureZeroMemory(text, sizeof text);
     if (PasswordIsStored()) {
         EnableWindow(OkButtonWindow, TRUE);
-    } else if (text[0] != 0) {
+    } else if (typed) {
         SetDefaultButton(dialog, IDOK);
         EnableWindow(OkButtonWindow, TRUE);
     } else {
@@ -80,15 +84,8 @@ static void CloseHelpIfStarted(HWND dialog) {
     if (HelpStarted) WinHelp(dialog, SaverStrings.helpFile, HELP_QUIT, 0);
 }
 
-static BOOL ConfirmChangePassword(HWND dialog) {
-    char oldPassword[PasswordLimit + 1];
-    char newPassword[PasswordLimit + 1];
-    char repeated[PasswordLimit + 1];
-    GetDlgItemText(dialog, IDC_OLD_EDIT, oldPassword, sizeof oldPassword);
-    ScramblePassword(oldPassword);
-    GetDlgItemText(dialog, IDC_NEW_EDIT, newPassword, sizeof newPassword);
-    GetDlgItemText(dialog, IDC_REPEAT_EDIT, repeated, sizeof repeated);
-
+// OK with the three fields read: `oldPassword` already in its stored form.
+static BOOL ChangePassword(HWND dialog, LPCSTR oldPassword, LPSTR newPassword, LPCSTR repeated) {
     if (PasswordIsStored() && lstrcmpi(oldPassword, StoredPassword) != 0) {
         MessageBox(dialog, SaverStrings.msgOldWrong, SaverStrings.captionChange,
                    MB_OK | MB_ICONSTOP);
@@ -118,6 +115,21 @@ static BOOL ConfirmChangePassword(HWND dialog) {
     EndDialog(dialog, 1);
     CloseHelpIfStarted(dialog);
     return TRUE;
+}
+
+static BOOL ConfirmChangePassword(HWND dialog) {
+    char oldPassword[PasswordLimit + 1];
+    char newPassword[PasswordLimit + 1];
+    char repeated[PasswordLimit + 1];
+    GetDlgItemText(dialog, IDC_OLD_EDIT, oldPassword, sizeof oldPassword);
+    ScramblePassword(oldPassword);
+    GetDlgItemText(dialog, IDC_NEW_EDIT, newPassword, sizeof newPassword);
+    GetDlgItemText(dialog, IDC_REPEAT_EDIT, repeated, sizeof repeated);
+    const BOOL changed = ChangePassword(dialog, oldPassword, newPassword, repeated);
+    SecureZeroMemory(oldPassword, sizeof oldPassword);
+    SecureZeroMemory(newPassword, sizeof newPassword);
+    SecureZeroMemory(repeated, sizeof repeated);
+    return changed;
 }
 
 static BOOL RequestHelp(HWND dialog) {

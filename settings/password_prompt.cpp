@@ -1,18 +1,20 @@
 #include "settings/password_prompt.h"
 
 #include "resources/resource_ids.h"
+#include "settings/lock_settings.h"
 #include "settings/saver_settings.h"
 #include "settings/scrambler.h"
 #include "shell/shell_state.h"
 
 WORD InvalidBoxShowing;
 WORD InvalidBoxAnswered;
+BOOL WrongPasswordTyped;
+DWORD WrongPasswordTime;
 
 WORD VerifyPassword(HWND saverWindow) {
     HINSTANCE instance = (HINSTANCE)GetWindowWord(saverWindow, GWW_HINSTANCE);
-    if (GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile) ==
-        0)
-        return 1;
+    RereadLockSettings();
+    if (SaverSettings.pwProtected == 0) return 1;
 
     FARPROC procedure = MakeProcInstance((FARPROC)DLGGETPASSWORD, instance);
     if (procedure == nullptr) return 0;
@@ -58,15 +60,17 @@ static void ShowInvalidPassword(HWND dialog) {
 
 static BOOL ConfirmGetPassword(HWND dialog) {
     char typed[PasswordLimit + 1];
-    char stored[PasswordLimit + 1];
     GetDlgItemText(dialog, IDC_PASSWORD_EDIT, typed, sizeof typed);
-    GetPrivateProfileString(SaverStrings.pwSection, SaverStrings.pwKey, "", stored, sizeof stored,
-                            SaverStrings.iniFile);
+    RereadLockSettings();
     ScramblePassword(typed);
-    if (lstrcmpi(stored, typed) == 0) {
+    const BOOL matches = lstrcmpi(LockPassword, typed) == 0;
+    SecureZeroMemory(typed, sizeof typed);
+    if (matches) {
         EndDialog(dialog, 1);
         return TRUE;
     }
+    WrongPasswordTyped = TRUE;
+    WrongPasswordTime = GetTickCount();
     ShowInvalidPassword(dialog);
     return CancelGetPassword(dialog);
 }

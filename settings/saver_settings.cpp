@@ -1,6 +1,7 @@
 #include "settings/saver_settings.h"
 
 #include "resources/resource_ids.h"
+#include "settings/lock_settings.h"
 #include "shell/shell_state.h"
 
 SaverSettingsRecord SaverSettings = {};
@@ -32,8 +33,7 @@ void LoadSaverStrings() {
 
 void ReadSaverSettings() {
     SaverSettings.soundOn = GetPrivateProfileInt(SaverAppName, SoundKey, 0, SaverStrings.iniFile);
-    SaverSettings.pwProtected =
-        GetPrivateProfileInt(SaverAppName, SaverStrings.pwProtectedKey, 0, SaverStrings.iniFile);
+    ReadLockSettings();
 }
 
 BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value) {

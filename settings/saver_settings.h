@@ -43,7 +43,8 @@ extern SaverStringsRecord SaverStrings;
 // Fills every buffer from the string table of SaverInstance. Must run before
 // anything reads or writes the profile file.
 void LoadSaverStrings();
-// Both flags from the profile, 0 where an entry is missing. Needs
+// Both flags from the profile, 0 where an entry is missing, and the stored
+// password the lock goes by (settings/lock_settings.h). Needs
 // LoadSaverStrings (file and key names) and SaverAppName (section).
 void ReadSaverSettings();
 // Stores `value` as unsigned decimal text under section/key of the profile

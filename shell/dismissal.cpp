@@ -67,9 +67,16 @@ void NudgeCursor() {
     SetCursorPos(target.x, target.y);
 }
 
+bool TooSoonAfterWrongPassword() {
+    return WrongPasswordTyped && GetTickCount() - WrongPasswordTime < WrongPasswordPause;
+}
+
 LRESULT DismissalAttempt(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     // The password dialog's own loop brings input back here; one prompt at a time.
     if (DismissInProgress) return 0;
+    // No prompt, so what is typed meanwhile goes nowhere: a program typing
+    // guesses gets one a second.
+    if (TooSoonAfterWrongPassword()) return DefWindowProc(window, message, wParam, lParam);
     DismissInProgress = TRUE;
     if (VerifyPassword(SaverWindow)) {
         PostMessage(window, WM_CLOSE, 0, 0);

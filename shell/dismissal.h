@@ -10,6 +10,9 @@ extern BOOL CursorOriginKnown;
 extern POINT CursorOrigin;      // where the cursor was first seen
 extern BOOL DismissInProgress;  // an attempt runs, or the close is decided
 
+// For this long after a wrong password no attempt starts.
+const DWORD WrongPasswordPause = 1000;
+
 enum class SaverReaction {
     PassOn,            // DefWindowProc only
     PostQuit,          // then DefWindowProc

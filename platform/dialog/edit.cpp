@@ -1,5 +1,7 @@
 // The EDIT class, single line: typing, the editing keys, a selection, the
 // length limit, password marks, and EN_UPDATE / EN_CHANGE on every change.
+// The text may be a password: the memory it is kept in is wiped wherever the
+// field lets it go or no longer reads it (a password field draws marks only).
 #include <algorithm>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "platform/dialog/control_text.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/text/ansi_case.h"
 #include "platform/text/cp1252.h"
 #include "platform/user/look.h"
@@ -30,6 +33,43 @@ struct EditState : ControlText {
 };
 
 EditState* StateOf(HWND edit) { return (EditState*)WindowClassData(edit); }
+
+// Zeros over the room of the text's block past its end, where a shorter
+// text leaves characters behind.
+void WipeSpareRoom(std::string& text) {
+    const size_t length = text.size();
+    text.resize(text.capacity());
+    SecureZeroMemory(text.data() + length, (DWORD)(text.size() - length));
+    text.resize(length);
+}
+
+// Empties the text and wipes all its room.
+void WipeText(std::string& text) {
+    text.clear();
+    WipeSpareRoom(text);
+}
+
+void ReplaceText(EditState* s, const char* with) {
+    WipeText(s->text);
+    s->text.assign(with);
+}
+
+// Room for `length` characters. The text moves only here, and the place it
+// leaves (the string's own small buffer too) is wiped first: the string's
+// own growth would free the old block as it stands.
+void MakeRoom(std::string& text, size_t length) {
+    if (length <= text.capacity()) return;
+    std::string larger;
+    larger.reserve(std::max(length, 2 * text.capacity()));
+    larger.assign(text);
+    WipeText(text);
+    text.swap(larger);
+}
+
+void EraseText(EditState* s, size_t at, size_t count) {
+    s->text.erase(at, count);
+    WipeSpareRoom(s->text);
+}
 
 size_t SelStart(const EditState* s) { return std::min(s->anchor, s->caret); }
 size_t SelEnd(const EditState* s) { return std::max(s->anchor, s->caret); }
@@ -117,7 +157,7 @@ void MoveCaret(HWND edit, EditState* s, size_t to, bool extend) {
 bool DeleteSelection(EditState* s) {
     size_t a = SelStart(s), b = SelEnd(s);
     if (a == b) return false;
-    s->text.erase(a, b - a);
+    EraseText(s, a, b - a);
     s->anchor = s->caret = a;
     return true;
 }
@@ -132,6 +172,7 @@ void TypeChar(HWND edit, EditState* s, char c) {
         return;
     }
     DeleteSelection(s);
+    MakeRoom(s->text, s->text.size() + 1);
     s->text.insert(s->caret, 1, c);
     s->anchor = ++s->caret;
     Changed(edit);
@@ -141,7 +182,7 @@ void OnChar(HWND edit, EditState* s, BYTE c) {
     if (c == VK_BACK) {
         if (!DeleteSelection(s)) {
             if (s->caret == 0) return;
-            s->text.erase(--s->caret, 1);
+            EraseText(s, --s->caret, 1);
             s->anchor = s->caret;
         }
         Changed(edit);
@@ -181,7 +222,7 @@ bool OnKeyDown(HWND edit, EditState* s, WPARAM vk) {
     case VK_DELETE:
         if (!DeleteSelection(s)) {
             if (s->caret >= s->text.size()) return true;
-            s->text.erase(s->caret, 1);
+            EraseText(s, s->caret, 1);
         }
         Changed(edit);
         return true;
@@ -216,9 +257,10 @@ LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         if (GetWindowLong(edit, GWL_STYLE) & ES_PASSWORD) s->passwordChar = '*';
         break;
     case WM_CREATE:
-        s->text = CreationText(lParam);
+        ReplaceText(s, CreationText(lParam).c_str());
         return 0;
     case WM_NCDESTROY:
+        if (s) WipeText(s->text);
         FreeControlState(edit, s);
         return DefWindowProc(edit, message, wParam, lParam);
     case WM_GETDLGCODE:
@@ -229,7 +271,7 @@ LRESULT EditWindowProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
         PaintOnRequest(edit, PaintEdit);
         return 0;
     case WM_SETTEXT:
-        s->text = lParam ? (const char*)lParam : "";
+        ReplaceText(s, lParam ? (const char*)lParam : "");
         s->anchor = s->caret = 0;
         s->scroll = 0;
         Changed(edit);

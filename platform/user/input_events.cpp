@@ -29,6 +29,8 @@ struct LastPress {
     int y = 0;
 } lastPress;
 
+// The last key press taken, for TranslateMessage to find its character. It
+// may be a password's: handed out once, and forgotten at the next release.
 struct LastKey {
     MSG msg{};
     uint8_t ch = 0;
@@ -328,6 +330,7 @@ bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
             raw.pop_front();
             if (e.kind == EventKind::KeyDown || e.kind == EventKind::KeyUp) Track(e);
             if (e.kind == EventKind::KeyDown) lastKey = LastKey{m, e.ch};
+            if (e.kind == EventKind::KeyUp) lastKey = LastKey{};
         }
         *msg = m;
         return true;
@@ -338,7 +341,9 @@ bool TakeInput(MSG* msg, const MessageFilter& filter, bool remove) {
 uint8_t CharOfKeyMessage(const MSG& msg) {
     const MSG& k = lastKey.msg;
     if (k.message != msg.message || k.wParam != msg.wParam || k.lParam != msg.lParam) return 0;
-    return lastKey.ch;
+    const uint8_t ch = lastKey.ch;
+    lastKey = LastKey{};
+    return ch;
 }
 
 void ResetInput() {

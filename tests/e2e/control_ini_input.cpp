@@ -1,7 +1,7 @@
 // control.ini that is no file to read: a FIFO, a link to /dev/zero, a folder
 // or a file far too large. The saver must not hang or swell on it, must
 // cover the screen at once as without any control.ini, and must leave it as
-// it was.
+// it was. Turned into one during a locked show, it must not open the lock.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/dialog_screens.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
 
@@ -106,5 +107,35 @@ TEST_P(UnusableControlIni, ReadsAsMissingAtOnceAndStaysAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(ControlIni, UnusableControlIni, ::testing::ValuesIn(kUnusable),
                          [](const auto& each) { return std::string(each.param.name); });
+
+// Read as missing, the file would end a locked show at the first key; the
+// lock goes by what it read before instead.
+TEST(ControlIniDuringALock, AFifoInPlaceOfTheFileKeepsTheOldPasswordAsking) {
+    e2e::Display display{800, 600};
+    e2e::Process saver;
+    ASSERT_TRUE(e2e::StartShow(display, kQuorin, e2e::kProtectedByAbc, &saver));
+    const std::string path = display.configDir() + "/quorin/control.ini";
+    std::filesystem::remove(path);
+    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    e2e::Box prompt, box;
+    const auto promptComes = [&] {
+        return display.key("space") &&
+               display.waitForScreen(
+                   [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 5000);
+    };
+    ASSERT_TRUE(promptComes()) << "no prompt; " << display.errors(saver);
+    // The empty password, which a missing file would hold, is wrong.
+    ASSERT_TRUE(display.key("Return"));
+    ASSERT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return e2e::FindDialog(s, &box) && !(box == prompt); }, 5000))
+        << "no wrong-password box; running " << e2e::StillRunning(saver);
+    ASSERT_TRUE(display.key("Return"));
+    // Past the second after a wrong password in which no prompt opens.
+    e2e::Poll([] { return false; }, 1200);
+    ASSERT_TRUE(promptComes());
+    ASSERT_TRUE(display.type("abc"));
+    ASSERT_TRUE(display.key("Return"));
+    EXPECT_TRUE(e2e::EndsWith(display, saver, 0));
+}
 
 }  // namespace

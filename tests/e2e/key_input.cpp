@@ -61,14 +61,15 @@ TEST_F(KeyFlood, TwoHundredThousandKeysThenThePasswordEndsTheSaverAtOnce) {
     EXPECT_LT(peakKb, 64 * 1024);
 }
 
-// Returns, each of which opens or closes a dialog, are taken far slower than
-// XTEST makes them; and a saver that was stopped meanwhile finds everything
-// waiting at once. Memory must not grow with what waits, and the password
-// typed last must still get through.
+// Escapes, each of which opens or closes the prompt, are taken far slower
+// than XTEST makes them; and a saver that was stopped meanwhile finds
+// everything waiting at once. Memory must not grow with what waits, and the
+// password typed last must still get through. (Returns would be wrong
+// passwords, after each of which keys are dropped for a second.)
 TEST_F(KeyFlood, WhatWaitsForAStoppedSaverDoesNotSwellIt) {
     ASSERT_EQ(kill(saver.pid(), SIGSTOP), 0);
     e2e::Process flood = display.run({kKeyFlood, "300000", "abc", std::to_string(saver.pid())},
-                                     {{"KEY_FLOOD_KEYS", "Return"}});
+                                     {{"KEY_FLOOD_KEYS", "Escape"}});
     ASSERT_TRUE(e2e::Poll(
         [&] { return display.output(flood).find("enter at") != std::string::npos; }, 60000))
         << display.output(flood);

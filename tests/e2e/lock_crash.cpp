@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/e2e/guarded_show.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
 
@@ -26,27 +27,8 @@ const std::string kUnprotected = "[ScreenSaver.Quorin]\nPWProtected=0\n";
 // The desktop's colour: none of the show's.
 const std::string kDesktop = "12FE34";
 
-// The children of a process, from /proc.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                     "/children");
-    std::vector<pid_t> children;
-    for (pid_t pid; in >> pid;) children.push_back(pid);
-    return children;
-}
-
-// The one show process under the guardian, once it is not `old`.
-pid_t WaitForShow(pid_t guardian, pid_t old, int timeoutMs) {
-    pid_t show = 0;
-    e2e::Poll(
-        [&] {
-            const std::vector<pid_t> children = ChildrenOf(guardian);
-            show = children.size() == 1 && children[0] != old ? children[0] : 0;
-            return show != 0;
-        },
-        timeoutMs, 5);
-    return show;
-}
+using e2e::ChildrenOf;
+using e2e::WaitForShow;
 
 // What the lock must do after the show ends. lock_watch gives each time as
 // the earliest its event can have happened, so that a loaded machine can

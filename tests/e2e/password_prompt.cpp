@@ -100,7 +100,9 @@ TEST_F(PasswordPrompt, WrongPasswordBoxThenTheShowRunsOn) {
     EXPECT_TRUE(promptGone());
     EXPECT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
     EXPECT_TRUE(e2e::StillRunning(saver));
-    // The next key asks afresh.
+    // The next key asks afresh, once the second after a wrong password, in
+    // which keys are dropped, is over.
+    e2e::Poll([] { return false; }, 1000);
     const e2e::Box again = openPrompt();
     EXPECT_EQ(again.left, prompt.left);
     EXPECT_EQ(again.top, prompt.top);

@@ -37,7 +37,6 @@ protected:
 
 TEST_F(PasswordPrompt, WithoutProtectionInputEndsTheShowWithoutADialog) {
     const char* const files[] = {
-        nullptr,
         "[ScreenSaver.Quorin]\nTonausgabe=1\n",
         "[ScreenSaver.Quorin]\nPWProtected=0\n[ScreenSaver]\nPassword=ABC\n",
         "[ScreenSaver.Quorin]\nPWProtected=nein\n",

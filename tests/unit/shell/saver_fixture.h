@@ -12,6 +12,7 @@
 #include "platform/startup.h"
 #include "platform/windows.h"
 #include "resources/resource_ids.h"
+#include "settings/password_prompt.h"
 #include "settings/saver_settings.h"
 #include "shell/dismissal.h"
 #include "shell/shell_state.h"
@@ -30,6 +31,8 @@ protected:
         CursorOriginKnown = FALSE;
         CursorOrigin = {0, 0};
         DismissInProgress = FALSE;
+        SaverSettings = {};
+        WrongPasswordTyped = FALSE;
     }
 
     void writeControlIni(const std::string& text) {
