@@ -9,11 +9,12 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/x11/x11_display.h"
+#include "platform/wayland/wayland_display.h"
 
 namespace platform {
 
 struct DisplaySystem {
-    // Null when the system cannot run here.
+    // Null when the system cannot run here, or shows nothing yet.
     CreateBackendFunction createBackend;
     // Where the system guards a locked screen from a process of its own,
     // started before any backend: called first thing in main, it runs the
@@ -25,6 +26,9 @@ struct DisplaySystem {
 
 inline const std::vector<DisplaySystem>& DisplaySystems() {
     static const std::vector<DisplaySystem> systems = {
+        // First: where $WAYLAND_DISPLAY answers, a lock is the compositor's
+        // or none, even with an XWayland $DISPLAY beside it.
+        {nullptr, GuardTheWaylandLock},
         {CreateX11Backend, GuardTheX11Lock},
     };
     return systems;
@@ -33,7 +37,9 @@ inline const std::vector<DisplaySystem>& DisplaySystems() {
 // The first display system's backend that can run here; null when none can.
 inline std::unique_ptr<Backend> CreateDisplayBackend() {
     std::vector<CreateBackendFunction> candidates;
-    for (const DisplaySystem& system : DisplaySystems()) candidates.push_back(system.createBackend);
+    for (const DisplaySystem& system : DisplaySystems()) {
+        if (system.createBackend) candidates.push_back(system.createBackend);
+    }
     return CreateFirstBackend(candidates);
 }
 

@@ -13,6 +13,16 @@ packages=(
   desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
   dpkg-dev lintian
   clang-format
+  libxrandr-dev
+  libwayland-dev
+  wayland-protocols
+  libxkbcommon-dev
+  sway
+  xwayland
+  grim
+  wtype
+  swaybg
+  wayland-utils
 )
 
 missing=()

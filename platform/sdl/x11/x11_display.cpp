@@ -1,9 +1,12 @@
 #include "platform/sdl/x11/x11_display.h"
 
+#include <cstdio>
+
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/x11/guardian.h"
 #include "platform/sdl/x11/guardian_link.h"
 #include "platform/sdl/x11/x11_window_system.h"
+#include "platform/sdl/x11/xwayland_server.h"
 
 namespace platform {
 
@@ -13,6 +16,13 @@ std::unique_ptr<Backend> CreateX11Backend() {
 
 std::optional<int> GuardTheX11Lock(char** argv, const std::function<bool()>& locksTheScreen) {
     if (sdl::AdoptGuardianLink() || !locksTheScreen()) return std::nullopt;
+    if (sdl::ServerIsXWayland()) {
+        // The Wayland system comes first and takes every compositor it can lock on.
+        std::fprintf(stderr,
+                     "quorin: cannot lock the screen: the X server is XWayland and no Wayland "
+                     "compositor with ext-session-lock-v1 is reachable through WAYLAND_DISPLAY\n");
+        return 1;
+    }
     return sdl::RunGuardian(argv);
 }
 

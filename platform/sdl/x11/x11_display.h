@@ -14,7 +14,8 @@ std::unique_ptr<Backend> CreateX11Backend();
 
 // A locked screen is guarded by a process of its own (guardian.h), which runs
 // the show as its child; the show, started again, finds itself under it and
-// is not guarded a second time.
+// is not guarded a second time. On XWayland no X grab keeps the compositor
+// out, so a locked screen is refused there (exit code 1, a line on stderr).
 std::optional<int> GuardTheX11Lock(char** argv, const std::function<bool()>& locksTheScreen);
 
 }  // namespace platform

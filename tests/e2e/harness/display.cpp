@@ -12,16 +12,12 @@
 
 namespace e2e {
 
-namespace {
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
 }
-
-}  // namespace
 
 std::string CommandOutput(const std::string& command) {
     std::string out;
@@ -75,6 +71,22 @@ Image ParsePpm(const std::string& bytes) {
     return image;
 }
 
+std::string ReadDisplayName(int fd, Process& server) {
+    std::string number;
+    const int64_t deadline = NowMs() + 10000;
+    while (NowMs() < deadline) {
+        pollfd pfd{fd, POLLIN, 0};
+        if (poll(&pfd, 1, 100) <= 0) {
+            if (!server.running() || server.wait(0)) break;
+            continue;
+        }
+        char c;
+        if (read(fd, &c, 1) != 1 || c == '\n') break;
+        number += c;
+    }
+    return number.empty() ? "" : ":" + number;
+}
+
 Display::Display(int width, int height, int depth, const std::vector<std::string>& serverOptions) {
     if (home_.path().empty()) return;
     std::filesystem::create_directories(configDir());
@@ -92,21 +104,8 @@ Display::Display(int width, int height, int depth, const std::vector<std::string
     argv.insert(argv.end(), serverOptions.begin(), serverOptions.end());
     server_ = Process::start(argv, {}, "", home_.path() + "/xvfb.log", fds[1]);
     close(fds[1]);
-    std::string number;
-    const int64_t deadline = NowMs() + 10000;
-    while (NowMs() < deadline) {
-        pollfd pfd{fds[0], POLLIN, 0};
-        if (poll(&pfd, 1, 100) <= 0) {
-            if (!server_.running() || server_.wait(0)) break;
-            continue;
-        }
-        char c;
-        if (read(fds[0], &c, 1) != 1) break;
-        if (c == '\n') break;
-        number += c;
-    }
+    name_ = ReadDisplayName(fds[0], server_);
     close(fds[0]);
-    if (!number.empty()) name_ = ":" + number;
 }
 
 Display::~Display() { server_.kill(); }

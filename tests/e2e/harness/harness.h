@@ -113,6 +113,13 @@ private:
     std::string name_;
 };
 
+// Reads the display number that an X server started with -displayfd writes
+// to `fd`, for at most 10 s or until the server ends; ":N", or empty.
+std::string ReadDisplayName(int fd, Process& server);
+
+// A file's bytes; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // What a shell command prints on stdout.
 std::string CommandOutput(const std::string& command);
 

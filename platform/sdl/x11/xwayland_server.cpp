@@ -1,0 +1,43 @@
+#include "platform/sdl/x11/xwayland_server.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+namespace platform::sdl {
+
+namespace {
+
+// XWayland before 23.1 has no extension of its own, but names every RandR
+// output it makes for a Wayland output "XWAYLAND<n>".
+bool HasXWaylandOutputs(Display* display) {
+    int eventBase = 0, errorBase = 0;
+    if (!XRRQueryExtension(display, &eventBase, &errorBase)) return false;
+    XRRScreenResources* resources =
+        XRRGetScreenResourcesCurrent(display, DefaultRootWindow(display));
+    if (!resources) return false;
+    bool found = false;
+    for (int i = 0; i < resources->noutput && !found; ++i) {
+        if (XRROutputInfo* output = XRRGetOutputInfo(display, resources, resources->outputs[i])) {
+            found = std::strncmp(output->name, "XWAYLAND", 8) == 0;
+            XRRFreeOutputInfo(output);
+        }
+    }
+    XRRFreeScreenResources(resources);
+    return found;
+}
+
+}  // namespace
+
+bool ServerIsXWayland() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) return false;
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    const bool xwayland = XQueryExtension(display, "XWAYLAND", &opcode, &firstEvent, &firstError) ||
+                          HasXWaylandOutputs(display);
+    XCloseDisplay(display);
+    return xwayland;
+}
+
+}  // namespace platform::sdl
