@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/display_backends.h"
@@ -11,19 +12,34 @@
 #include "platform/module.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
+#include "settings/lock_settings.h"
+#include "settings/saver_settings.h"
 #include "shell/run_mode.h"
+#include "shell/shell_state.h"
 
 namespace {
 
-// Saver mode with password protection on, read as the saver reads it: the
-// profile section, key and file named by the module's string table.
+// A show that the lock's guardian starts again after a crash inherits, in
+// this variable, the stored password the lock began with: control.ini may be
+// gone by then, and the new show must still ask for that password.
+constexpr char kLockedPasswordVariable[] = "QUORIN_LOCKED_PASSWORD";
+
+// Saver mode with password protection on, read by the saver's own settings
+// code, or inherited from the lock that started this show.
 bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
     if (ChooseRunMode(commandLine.c_str(), lstrcmpi) != RunMode::Saver) return false;
-    char section[40], key[22], file[13];
-    LoadString(module, IDS_APP_NAME, section, sizeof section);
-    LoadString(module, IDS_PWPROTECTED_KEY, key, sizeof key);
-    LoadString(module, IDS_INI_FILE, file, sizeof file);
-    return GetPrivateProfileInt(section, key, 0, file) != 0;
+    SaverInstance = module;
+    LoadString(module, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
+    LoadSaverStrings();
+    if (const char* inherited = std::getenv(kLockedPasswordVariable)) {
+        InheritLockSettings(inherited);
+        return true;
+    }
+    ReadLockSettings();
+    if (SaverSettings.pwProtected == 0) return false;
+    // Every show the guardian starts is this program again, with this environment.
+    setenv(kLockedPasswordVariable, LockPassword, 1);
+    return true;
 }
 
 // A core file of the lock would hold what was typed at the prompt. The limit

@@ -4,6 +4,8 @@
 
 char LockPassword[PasswordLimit + 1];
 
+static BOOL LockInherited = FALSE;
+
 namespace {
 
 BOOL SectionHasEntries(LPCSTR section) {
@@ -42,4 +44,24 @@ BOOL RereadLockSettings() {
     }
     SecureZeroMemory(password, sizeof password);
     return answered;
+}
+
+void InheritLockSettings(LPCSTR storedPassword) {
+    LockInherited = TRUE;
+    SaverSettings.pwProtected = 1;
+    WORD n = 0;
+    for (; storedPassword[n] != 0 && n < PasswordLimit; ++n) LockPassword[n] = storedPassword[n];
+    LockPassword[n] = 0;
+}
+
+void StartLockSettings() {
+    if (LockInherited)
+        RereadLockSettings();
+    else
+        ReadLockSettings();
+}
+
+void ResetLockSettings() {
+    LockInherited = FALSE;
+    SecureZeroMemory(LockPassword, sizeof LockPassword);
 }

@@ -17,3 +17,13 @@ void ReadLockSettings();
 // saver's section or in the password's section; otherwise both stay as they
 // are. TRUE when the file answered.
 BOOL RereadLockSettings();
+
+// For a show started again under a lock that is already on: protection on
+// and the password the lock began with, kept where the file does not answer
+// when the show starts (a file gone meanwhile must not unlock a restarted show).
+void InheritLockSettings(LPCSTR storedPassword);
+// At the start of the show or the configure dialog: ReadLockSettings, or for
+// an inherited lock RereadLockSettings.
+void StartLockSettings();
+// For tests: no lock inherited, as the process starts.
+void ResetLockSettings();

@@ -33,7 +33,7 @@ void LoadSaverStrings() {
 
 void ReadSaverSettings() {
     SaverSettings.soundOn = GetPrivateProfileInt(SaverAppName, SoundKey, 0, SaverStrings.iniFile);
-    ReadLockSettings();
+    StartLockSettings();
 }
 
 BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, WORD value) {

@@ -4,6 +4,7 @@
 // it was. Turned into one during a locked show, it must not open the lock.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "tests/e2e/dialog_screens.h"
+#include "tests/e2e/guarded_show.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
 
@@ -133,6 +135,41 @@ TEST(ControlIniDuringALock, AFifoInPlaceOfTheFileKeepsTheOldPasswordAsking) {
     // Past the second after a wrong password in which no prompt opens.
     e2e::Poll([] { return false; }, 1200);
     ASSERT_TRUE(promptComes());
+    ASSERT_TRUE(display.type("abc"));
+    ASSERT_TRUE(display.key("Return"));
+    EXPECT_TRUE(e2e::EndsWith(display, saver, 0));
+}
+
+// The guardian starts the show again after a crash; with control.ini gone
+// by then, the new show must still ask for the lock's password.
+TEST(ControlIniDuringALock, AShowStartedAgainWithTheFileGoneStillAsks) {
+    e2e::Display display{800, 600};
+    e2e::Process saver;
+    ASSERT_TRUE(e2e::StartShow(display, kQuorin, e2e::kProtectedByAbc, &saver));
+    const pid_t show = e2e::WaitForShow(saver.pid(), 0, 5000);
+    ASSERT_NE(show, 0) << "no show under the guardian";
+    std::filesystem::remove(display.configDir() + "/quorin/control.ini");
+    ASSERT_EQ(kill(show, SIGSEGV), 0);
+    ASSERT_NE(e2e::WaitForShow(saver.pid(), show, 5000), 0)
+        << "no new show; " << display.errors(saver);
+    e2e::Box prompt, box;
+    ASSERT_TRUE(e2e::Poll(
+        [&] {
+            return display.key("space") &&
+                   display.waitForScreen(
+                       [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 500);
+        },
+        8000, 0))
+        << "no prompt from the new show; running " << e2e::StillRunning(saver);
+    ASSERT_TRUE(display.key("Return"));
+    ASSERT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return e2e::FindDialog(s, &box) && !(box == prompt); }, 5000))
+        << "the empty password was taken; running " << e2e::StillRunning(saver);
+    ASSERT_TRUE(display.key("Return"));
+    e2e::Poll([] { return false; }, 1200);
+    ASSERT_TRUE(display.key("space"));
+    ASSERT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 5000));
     ASSERT_TRUE(display.type("abc"));
     ASSERT_TRUE(display.key("Return"));
     EXPECT_TRUE(e2e::EndsWith(display, saver, 0));

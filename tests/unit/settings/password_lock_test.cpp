@@ -75,6 +75,11 @@ protected:
                      [&] { return VerifyPassword(show); });
     }
 
+    void TearDown() override {
+        ResetLockSettings();
+        DialogDriver::TearDown();
+    }
+
     HWND show = 0;
 };
 
@@ -148,6 +153,25 @@ TEST_F(PasswordLock, AShowThatStartedUnprotectedStaysSoWhenTheFileGoes) {
     std::filesystem::remove(iniPath());
     EXPECT_EQ(VerifyPassword(show), 1);
     EXPECT_TRUE(dialogs.empty());
+}
+
+// The guardian starts the show again after a crash; the file may be gone by
+// then, and the new show must not come up unprotected.
+TEST_F(PasswordLock, AShowStartedAgainUnderTheLockKeepsItsPasswordWhenTheFileIsGone) {
+    std::filesystem::remove_all(iniPath());
+    InheritLockSettings(Scrambled("geheim").c_str());
+    ReadSaverSettings();
+    EXPECT_EQ(attempt(""), 0);
+    ASSERT_EQ(dialogs.size(), 2u) << "no prompt, or no wrong-password box";
+    EXPECT_EQ(attempt("geheim"), 1);
+}
+
+TEST_F(PasswordLock, AShowStartedAgainReadsAFileThatAnswers) {
+    InheritLockSettings(Scrambled("geheim").c_str());
+    startShow("[ScreenSaver.Quorin]\nPWProtected=1\n[ScreenSaver]\nPassword=" + Scrambled("neu") +
+              "\n");
+    EXPECT_EQ(attempt("geheim"), 0);
+    EXPECT_EQ(attempt("neu"), 1);
 }
 
 }  // namespace
