@@ -151,7 +151,9 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow) {
     ASSERT_TRUE(promptGone(5000));
     EXPECT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
     ASSERT_TRUE(e2e::StillRunning(saver));
-    // And the password still ends it.
+    // And the password still ends it, once the second after the burst's last
+    // wrong password is over (keys in that second are dropped).
+    e2e::Poll([] { return false; }, 1200);
     openPrompt();
     ASSERT_TRUE(display.type("abc"));
     ASSERT_TRUE(display.key("Return"));
