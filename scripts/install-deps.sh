@@ -12,6 +12,7 @@ packages=(
   xss-lock xautolock dbus dbus-daemon python3-dbusmock
   desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
   clang-format
+  pango1.0-tools
 )
 
 missing=()
