@@ -48,10 +48,11 @@ std::vector<int> DrawnPositions(RealizedFont& font, const TextLine& line) {
             ++end;
         }
         // A word that would have to shrink keeps its glyphs' own spacing, and
-        // reaches a pixel or two into the blank after it.
-        const int from = at[start], natural = own.back();
-        const int width = std::max(at[end] - from, natural);
-        for (int k = 1; natural > 0 && start + k < end; ++k)
+        // reaches half of what it is wider into the blanks on either side.
+        const int natural = own.back(), room = at[end] - at[start];
+        const int width = std::max(room, natural);
+        const int from = at[start] - (width - room) / 2;
+        for (int k = 0; natural > 0 && start + k < end; ++k)
             at[start + k] = from + (own[k] * width + natural / 2) / natural;
         start = end;
     }
