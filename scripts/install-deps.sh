@@ -23,6 +23,7 @@ packages=(
   wtype
   swaybg
   wayland-utils
+  pango1.0-tools
 )
 
 missing=()

@@ -5,7 +5,10 @@
 
 Writes docs/show.png (the show with a banner up), docs/password-prompt.png,
 docs/wrong-password.png, docs/configure.png, docs/change-password.png and
-docs/help.png. Run it by hand when the look changes; it is no test.
+docs/help.png at the desktop's default of 96 dots per inch, and the prompt,
+the configure dialog and the help window again at Xft.dpi 192
+(docs/*-192dpi.png), on a screen twice the size. Run it by hand when the look
+changes; it is no test.
 """
 import os
 import subprocess
@@ -17,7 +20,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build"))
 OUT = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs"))
 QUORIN = os.path.join(BUILD, "quorin")
-WIDTH, HEIGHT = 800, 600
+WIDTH, HEIGHT = 800, 600  # at 96 dots per inch; twice that at 192
 DESKTOP = (0x00, 0x80, 0x80)  # the Windows 3.1 desktop's teal, behind the dialogs
 PROTECTED = "[ScreenSaver.Quorin]\nPWProtected=1\nTonausgabe=0\n[ScreenSaver]\nPassword=*(C\n"  # "AbC"
 CAPTION = (0x00, 0x00, 0x80)  # an active window's caption bar
@@ -25,12 +28,14 @@ OPEN = "[ScreenSaver.Quorin]\nPWProtected=0\nTonausgabe=0\n"
 
 
 class Screen:
-    def __init__(self, home):
+    def __init__(self, home, dpi=96):
         self.home = home
+        self.dpi = dpi
+        self.width, self.height = WIDTH * dpi // 96, HEIGHT * dpi // 96
         self.started = []
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{WIDTH}x{HEIGHT}x24",
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{self.width}x{self.height}x24",
              "-noreset", "-nolisten", "tcp"], pass_fds=[write], stderr=subprocess.DEVNULL)
         os.close(write)
         number = b""
@@ -46,7 +51,12 @@ class Screen:
         os.makedirs(os.path.join(home, "config", "quorin"), exist_ok=True)
         os.makedirs(self.env["XDG_RUNTIME_DIR"], mode=0o700, exist_ok=True)
         self.tool("xsetroot", "-solid", "#%02x%02x%02x" % DESKTOP)
-        self.tool("xdotool", "mousemove", "700", "500")
+        self.tool("xdotool", "mousemove", str(self.width - 100), str(self.height - 100))
+        if dpi != 96:
+            resources = os.path.join(home, "Xresources")
+            with open(resources, "w") as f:
+                f.write(f"Xft.dpi: {dpi}\n")
+            self.tool("xrdb", "-merge", resources)
 
     def tool(self, *argv):
         subprocess.run(argv, env=self.env, check=True)
@@ -95,32 +105,29 @@ class Screen:
         self.server.wait()
 
 
-def pixel(pixels, x, y):
-    at = 3 * (y * WIDTH + x)
-    return tuple(pixels[at:at + 3])
-
-
-def banner_up(pixels):
+def banner_up(screen, pixels):
     # A banner is wider than the logo (175 pixels) can ever be: a row whose
     # coloured pixels (neither black nor white) spread wider than that.
     if count(pixels, DESKTOP):
         return False
-    for y in range(HEIGHT - 250, HEIGHT, 2):
-        row = pixels[3 * y * WIDTH:3 * (y + 1) * WIDTH]
-        xs = [x // 3 for x in range(0, 3 * WIDTH, 3)
+    width = screen.width
+    for y in range(screen.height - 250, screen.height, 2):
+        row = pixels[3 * y * width:3 * (y + 1) * width]
+        xs = [x // 3 for x in range(0, 3 * width, 3)
               if row[x:x + 3] not in (b"\0\0\0", b"\xff\xff\xff")]
         if xs and xs[-1] - xs[0] > 250:
             return True
     return False
 
 
-def not_desktop_box(pixels):
+def not_desktop_box(screen, pixels):
     """The box round everything that is not the desktop's colour."""
     desktop = bytes(DESKTOP)
-    left, top, right, bottom = WIDTH, HEIGHT, -1, -1
-    for y in range(HEIGHT):
-        row = pixels[3 * y * WIDTH:3 * (y + 1) * WIDTH]
-        xs = [x // 3 for x in range(0, 3 * WIDTH, 3) if row[x:x + 3] != desktop]
+    width = screen.width
+    left, top, right, bottom = width, screen.height, -1, -1
+    for y in range(screen.height):
+        row = pixels[3 * y * width:3 * (y + 1) * width]
+        xs = [x // 3 for x in range(0, 3 * width, 3) if row[x:x + 3] != desktop]
         if xs:
             left, right = min(left, xs[0]), max(right, xs[-1])
             top, bottom = min(top, y), max(bottom, y)
@@ -163,14 +170,63 @@ def show_with_banner(screen):
         deadline = time.monotonic() + 60
         while time.monotonic() < deadline:
             ppm, pixels = screen.shot()
-            if banner_up(pixels):
+            if banner_up(screen, pixels):
                 break
             time.sleep(0.1)
         screen.tool("xdotool", "key", "space")
         saver.wait(10)
-        if banner_up(pixels):
+        if banner_up(screen, pixels):
             return ppm
     sys.exit("no banner came up in ten shows")
+
+
+def prompts(screen, suffix, wrong_password=True):
+    """The password prompt over the show, then (when asked) the box of a wrong password."""
+    screen.settings(PROTECTED)
+    saver = screen.start("/s")
+    screen.wait_for(lambda p: count(p, DESKTOP) == 0, "show")
+    time.sleep(1)
+    screen.tool("xdotool", "key", "space")
+    # The prompt's caption bar, in the middle of the show.
+    caption = 2000 * (screen.dpi // 96) ** 2
+    screen.wait_for(lambda p: count(p, CAPTION) > caption, "password prompt")
+    time.sleep(0.5)
+    ppm, _ = screen.shot()
+    save(ppm, f"password-prompt{suffix}.png")
+    if wrong_password:
+        screen.tool("xdotool", "type", "--delay", "30", "falsch")
+        screen.tool("xdotool", "key", "Return")
+        time.sleep(1.5)
+        ppm, _ = screen.shot()
+        save(ppm, f"wrong-password{suffix}.png")
+        screen.tool("xdotool", "key", "Return")
+        time.sleep(0.5)
+        screen.tool("xdotool", "key", "space")
+        time.sleep(1)
+    screen.tool("xdotool", "type", "--delay", "30", "AbC")
+    screen.tool("xdotool", "key", "Return")
+    saver.wait(10)
+
+
+def dialogs(screen, suffix, change_password=True):
+    """The configure dialog, the change-password dialog (when asked) and the help window."""
+    # Protection on, so that the button to change the password is enabled.
+    configure = screen.start("/c")
+    everything = screen.width * screen.height
+    ppm, pixels = settled(screen, lambda p: count(p, DESKTOP) < everything - 20000,
+                          "configure dialog")
+    save(ppm, f"configure{suffix}.png", not_desktop_box(screen, pixels))
+    screen.tool("xdotool", "key", "alt+k")
+    time.sleep(1)
+    ppm, pixels = settled(screen, lambda p: True, "change-password dialog")
+    if change_password:
+        save(ppm, f"change-password{suffix}.png", not_desktop_box(screen, pixels))
+    screen.tool("xdotool", "key", "alt+h")
+    time.sleep(1.5)
+    ppm, pixels = settled(screen, lambda p: True, "help window")
+    save(ppm, f"help{suffix}.png", not_desktop_box(screen, pixels))
+    configure.kill()
+    configure.wait()
 
 
 def main():
@@ -182,45 +238,15 @@ def main():
         try:
             screen.settings(OPEN)
             save(show_with_banner(screen), "show.png")
-
-            screen.settings(PROTECTED)
-            saver = screen.start("/s")
-            screen.wait_for(lambda p: count(p, DESKTOP) == 0, "show")
-            time.sleep(1)
-            screen.tool("xdotool", "key", "space")
-            # The prompt's caption bar, in the middle of the show.
-            ppm, _ = screen.wait_for(lambda p: count(p, CAPTION) > 2000, "password prompt")
-            time.sleep(0.5)
-            ppm, _ = screen.shot()
-            save(ppm, "password-prompt.png")
-            screen.tool("xdotool", "type", "--delay", "30", "falsch")
-            screen.tool("xdotool", "key", "Return")
-            time.sleep(1.5)
-            ppm, _ = screen.shot()
-            save(ppm, "wrong-password.png")
-            screen.tool("xdotool", "key", "Return")
-            time.sleep(0.5)
-            screen.tool("xdotool", "key", "space")
-            time.sleep(1)
-            screen.tool("xdotool", "type", "--delay", "30", "AbC")
-            screen.tool("xdotool", "key", "Return")
-            saver.wait(10)
-
-            # Protection on, so that the button to change the password is enabled.
-            configure = screen.start("/c")
-            ppm, pixels = settled(screen, lambda p: count(p, DESKTOP) < WIDTH * HEIGHT - 20000,
-                                  "configure dialog")
-            save(ppm, "configure.png", not_desktop_box(pixels))
-            screen.tool("xdotool", "key", "alt+k")
-            time.sleep(1)
-            ppm, pixels = settled(screen, lambda p: True, "change-password dialog")
-            save(ppm, "change-password.png", not_desktop_box(pixels))
-            screen.tool("xdotool", "key", "alt+h")
-            time.sleep(1.5)
-            ppm, pixels = settled(screen, lambda p: True, "help window")
-            save(ppm, "help.png", not_desktop_box(pixels))
-            configure.kill()
-            configure.wait()
+            prompts(screen, "")
+            dialogs(screen, "")
+        finally:
+            screen.close()
+    with tempfile.TemporaryDirectory() as home:
+        screen = Screen(home, 192)
+        try:
+            prompts(screen, "-192dpi", wrong_password=False)
+            dialogs(screen, "-192dpi", change_password=False)
         finally:
             screen.close()
 

@@ -1,5 +1,7 @@
 #include "platform/dialog/dialog_layout.h"
 
+#include <algorithm>
+
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/user.h"
@@ -45,6 +47,21 @@ RECT MeasureText(HFONT font, const std::string& text, int width, UINT format) {
 
 RECT RectOfSize(int left, int top, int width, int height) {
     return RECT{(int16_t)left, (int16_t)top, (int16_t)(left + width), (int16_t)(top + height)};
+}
+
+RECT TextRoomInParent(HWND control, RECT r) {
+    HWND parent = GetParent(control);
+    if (!parent) return r;
+    RECT client;
+    GetClientRect(parent, &client);
+    POINT origin{0, 0};
+    ClientToScreen(control, &origin);
+    ScreenToClient(parent, &origin);
+    const int margin = ScaleForDpi(3);
+    r.left = (int16_t)std::max<int>(r.left, client.left + margin - origin.x);
+    r.right = (int16_t)std::min<int>(r.right, client.right - margin - origin.x);
+    r.right = std::max(r.right, r.left);
+    return r;
 }
 
 }  // namespace platform

@@ -28,4 +28,10 @@ RECT MeasureText(HFONT font, const std::string& text, int width, UINT format);
 
 RECT RectOfSize(int left, int top, int width, int height);
 
+// The part of a control's rectangle `r` (its own coordinates) that its text
+// may fill: what lies inside the parent's client area less a margin of 3
+// pixels at 96 dots per inch, so that a text laid out to the edge of its
+// dialog does not run into the dialog's frame.
+RECT TextRoomInParent(HWND control, RECT r);
+
 }  // namespace platform

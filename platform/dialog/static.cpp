@@ -5,6 +5,7 @@
 #include "platform/dialog/control_paint.h"
 #include "platform/dialog/control_state.h"
 #include "platform/dialog/control_text.h"
+#include "platform/dialog/dialog_layout.h"
 #include "platform/dialog/dialog_internal.h"
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
@@ -46,7 +47,8 @@ void PaintStatic(HWND control, HDC dc) {
     if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
     if (!IsWindowEnabled(control)) SetTextColor(dc, ColourGrayText);
     SelectObject(dc, ControlFont(s->font));
-    DrawText(dc, s->text.c_str(), (int16_t)s->text.size(), &r, format);
+    RECT room = TextRoomInParent(control, r);
+    DrawText(dc, s->text.c_str(), (int16_t)s->text.size(), &room, format);
 }
 
 void IconFromText(HWND control, StaticState* s) {

@@ -7,17 +7,10 @@
 #include <map>
 #include <tuple>
 
+#include "platform/gdi/font_face.h"
 #include "platform/gdi/font_library.h"
-#include "platform/text/cp1252.h"
 
 namespace platform {
-
-struct RealizedFont::Face {
-    FT_Face ft = nullptr;
-    ~Face() {
-        if (ft) Fonts()->doneFace(ft);
-    }
-};
 
 RealizedFont::RealizedFont() = default;
 RealizedFont::~RealizedFont() = default;
@@ -144,38 +137,18 @@ void LoadFace(const FontRequest& request, RealizedFont& font) {
     font.aveCharWidth = x.advance > 0 ? x.advance : std::max(1, ppem / 2);
 }
 
-void RenderGlyph(RealizedFont& font, uint8_t ch, GlyphImage& g) {
-    uint32_t code = CodePointOfAnsi(ch);
-    FT_Face ft = font.face->ft;
-    // control characters take no room and show nothing, as in a DC
-    if (code < 0x20 || (code >= 0x80 && code < 0xA0) ||
-        Fonts()->loadChar(ft, code, FT_LOAD_DEFAULT | FT_LOAD_TARGET_MONO) != 0)
-        return;
-    if (ft->glyph->format != FT_GLYPH_FORMAT_BITMAP &&
-        Fonts()->renderGlyph(ft->glyph, FT_RENDER_MODE_MONO) != 0) {
-        return;
-    }
-    const FT_Bitmap& bm = ft->glyph->bitmap;
-    g.advance = (int)((ft->glyph->advance.x + 32) >> 6);
-    g.left = ft->glyph->bitmap_left;
-    g.top = ft->glyph->bitmap_top;
-    g.width = (int)bm.width;
-    g.height = (int)bm.rows;
-    int extra = font.syntheticBold ? 1 : 0;
-    g.bits.assign((size_t)(g.width + extra) * g.height, 0);
-    for (int y = 0; y < g.height; ++y) {
-        const unsigned char* src = bm.buffer + (long)y * bm.pitch;
-        for (int x = 0; x < g.width; ++x) {
-            bool on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? (src[x >> 3] >> (7 - (x & 7))) & 1
-                                                          : src[x] >= 128;
-            if (!on) continue;
-            uint8_t* row = &g.bits[(size_t)y * (g.width + extra)];
-            row[x] = 1;
-            if (extra) row[x + 1] = 1;  // bold the way Windows makes it: twice, a pixel apart
-        }
-    }
-    g.width += extra;
-    if (extra && g.advance > 0) g.advance += 1;
+int ScaledTo(int pixelsAt96, int dpi) { return (pixelsAt96 * dpi + 48) / 96; }
+
+// A scaled font takes every measure from its twin; only its glyphs are its own.
+void TakeTwinMetrics(RealizedFont& font) {
+    const RealizedFont& twin = *font.twin;
+    font.ascent = ScaledTo(twin.ascent, font.dpi);
+    font.height = ScaledTo(twin.height, font.dpi);
+    font.descent = font.height - font.ascent;
+    font.internalLeading = ScaledTo(twin.internalLeading, font.dpi);
+    font.externalLeading = ScaledTo(twin.externalLeading, font.dpi);
+    font.aveCharWidth = ScaledTo(twin.aveCharWidth, font.dpi);
+    font.maxCharWidth = ScaledTo(twin.maxCharWidth, font.dpi);
 }
 
 }  // namespace
@@ -189,11 +162,25 @@ const GlyphImage& RealizedFont::glyph(uint8_t ch) {
     return g;
 }
 
+int RealizedFont::advance64(uint8_t ch, uint8_t next) {
+    if (twin) return (twin->advance64(ch, next) * dpi + 48) / 96;
+    int advance = glyph(ch).advance;
+    if (next) advance += PairRoom(*this, ch, next);
+    return advance * 64;
+}
+
 RealizedFont& RealizeFont(const FontRequest& request) {
-    using Key = std::tuple<std::string, int, int, bool, bool, bool>;
+    const bool scaled = request.heightAt96 != 0 && request.dpi != 96;
+    using Key = std::tuple<std::string, int, int, bool, bool, bool, int, int>;
     static std::map<Key, std::unique_ptr<RealizedFont>> cache;
-    Key key{FamilyFor(request.face), request.height,    request.weight >= 600 ? 700 : 400,
-            request.italic,          request.underline, request.strikeOut};
+    Key key{FamilyFor(request.face),
+            request.height,
+            request.weight >= 600 ? 700 : 400,
+            request.italic,
+            request.underline,
+            request.strikeOut,
+            scaled ? request.heightAt96 : 0,
+            scaled ? request.dpi : 96};
     auto it = cache.find(key);
     if (it != cache.end()) return *it->second;
     auto font = std::make_unique<RealizedFont>();
@@ -201,6 +188,15 @@ RealizedFont& RealizeFont(const FontRequest& request) {
     font->underline = request.underline;
     font->strikeOut = request.strikeOut;
     LoadFace(request, *font);
+    if (scaled) {
+        FontRequest at96 = request;
+        at96.height = request.heightAt96;
+        at96.heightAt96 = 0;
+        at96.dpi = 96;
+        font->twin = &RealizeFont(at96);
+        font->dpi = request.dpi;
+        TakeTwinMetrics(*font);
+    }
     RealizedFont& ref = *font;
     cache.emplace(key, std::move(font));
     return ref;

@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/gdi/dc_internal.h"
 #include "platform/gdi/dc_state.h"
+#include "platform/gdi/font_sizes.h"
 #include "platform/gdi/font_renderer.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/user/screen_resolution.h"
@@ -16,9 +17,18 @@ std::map<int, HFONT> dialogFonts;  // by dots per inch
 
 HFONT DialogFontAt(int dpi) {
     HFONT& font = dialogFonts[dpi];
-    if (!LookupObject(font, GdiKind::Font)) {
-        font = CreateFont((int16_t)-FontPixels(8, dpi), 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET,
-                          0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+    if (!LookupObject(font, GdiKind::Font))
+        font = CreateFontForDpi(8, FW_NORMAL, "MS Sans Serif", dpi);
+    return font;
+}
+
+HFONT CreateFontForDpi(int points, int weight, const char* face, int dpi) {
+    HFONT font = CreateFont((int16_t)-FontPixels(points, dpi), 0, 0, 0, (int16_t)weight, 0, 0, 0,
+                            ANSI_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, face);
+    GdiObject* o = LookupObject(font, GdiKind::Font);
+    if (o && dpi != 96) {
+        o->font.heightAt96 = (int16_t)-FontPixels(points, 96);
+        o->font.dpi = (int16_t)dpi;
     }
     return font;
 }
@@ -30,8 +40,8 @@ void FontBaseUnits(HFONT font, int16_t* baseX, int16_t* baseY) {
     RealizedFont& f = FontOf(font);
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     int width = 0;
-    for (const char* p = kLetters; *p; ++p) width += f.glyph((uint8_t)*p).advance;
-    if (baseX) *baseX = (int16_t)((width + 26) / 52);
+    for (const char* p = kLetters; *p; ++p) width += f.advance64((uint8_t)*p, 0);
+    if (baseX) *baseX = (int16_t)((width + 26 * 64) / (52 * 64));
     if (baseY) *baseY = (int16_t)f.height;
 }
 

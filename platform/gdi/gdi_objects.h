@@ -25,6 +25,10 @@ struct FontRequest {
     bool underline = false;
     bool strikeOut = false;
     std::string face;
+    // A font sized in points for a screen of `dpi` dots per inch is drawn at
+    // `height` but measures as the one of `heightAt96` pixels, scaled (0: none).
+    int16_t heightAt96 = 0;
+    int16_t dpi = 96;
 };
 
 struct GdiObject {

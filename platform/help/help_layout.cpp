@@ -39,13 +39,13 @@ std::string WithoutTrailingBlanks(const std::string& text) {
 int LayOutParagraph(const std::vector<Word>& words, bool title, int top, int width,
                     const HelpMeasure& measure, HelpLayout* out) {
     int lineHeight = title ? measure.titleHeight : measure.lineHeight;
-    int right = width - HelpMargin;
-    int x = HelpMargin, y = top;
+    int right = width - measure.margin;
+    int x = measure.margin, y = top;
     HelpPiece* open = nullptr;  // the piece the next word may join
     for (const Word& word : words) {
         int wordWidth = measure.width(WithoutTrailingBlanks(word.text), title);
-        if (x > HelpMargin && x + wordWidth > right) {
-            x = HelpMargin;
+        if (x > measure.margin && x + wordWidth > right) {
+            x = measure.margin;
             y += lineHeight;
             open = nullptr;
         }
@@ -65,7 +65,7 @@ int LayOutParagraph(const std::vector<Word>& words, bool title, int top, int wid
 
 HelpLayout LayOutHelpTopic(const HelpTopic& topic, int width, const HelpMeasure& measure) {
     HelpLayout layout;
-    int y = HelpMargin / 2;
+    int y = measure.margin / 2;
     if (!topic.title.empty()) {
         std::vector<Word> words = WordsOf({HelpRun{topic.title, 0}}, &layout.jumps);
         y = LayOutParagraph(words, true, y, width, measure, &layout) + measure.lineHeight / 2;
@@ -74,7 +74,7 @@ HelpLayout LayOutHelpTopic(const HelpTopic& topic, int width, const HelpMeasure&
         std::vector<Word> words = WordsOf(paragraph, &layout.jumps);
         y = LayOutParagraph(words, false, y, width, measure, &layout) + measure.lineHeight / 2;
     }
-    layout.height = y + HelpMargin / 2;
+    layout.height = y + measure.margin / 2;
     return layout;
 }
 

@@ -10,12 +10,15 @@
 
 namespace platform {
 
+constexpr int HelpMargin = 8;  // at 96 dots per inch
+
 // How wide a text is in the body font or the bold title font, and how tall
 // their lines are.
 struct HelpMeasure {
     std::function<int(const std::string& text, bool title)> width;
     int lineHeight = 13;
     int titleHeight = 16;
+    int margin = HelpMargin;  // left and right of the text; half of it above and below
 };
 
 // A run of text on one line, in pane coordinates (before scrolling).
@@ -34,8 +37,6 @@ struct HelpLayout {
     std::vector<uint32_t> jumps;  // target of each jump, in reading order
     int height = 0;               // of everything, margins included
 };
-
-constexpr int HelpMargin = 8;
 
 HelpLayout LayOutHelpTopic(const HelpTopic& topic, int width, const HelpMeasure& measure);
 // The jump under a point of the layout, -1 for none.

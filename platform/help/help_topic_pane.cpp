@@ -5,6 +5,7 @@
 #include "platform/dialog/control_paint.h"
 #include "platform/dialog/control_state.h"
 #include "platform/gdi.h"
+#include "platform/gdi/font_sizes.h"
 #include "platform/user.h"
 #include "platform/user/look.h"
 #include "platform/user/screen_resolution.h"
@@ -61,6 +62,7 @@ void Relayout(HWND pane, PaneState* s, int width = -1) {
     HelpMeasure measure;
     measure.lineHeight = s->lineHeight;
     measure.titleHeight = titleHeight;
+    measure.margin = ScaleForDpi(HelpMargin);
     measure.width = [&](const std::string& text, bool title) {
         SelectObject(dc, title ? s->title : s->body);
         return (int)LOWORD(GetTextExtent(dc, text.c_str(), (int16_t)text.size()));
@@ -251,10 +253,8 @@ LRESULT PaneProc(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         // 10 points for the text, 12 bold for the title.
-        s->body = CreateFont((int16_t)-FontPixels(10, ScreenDpi()), 0, 0, 0, FW_NORMAL, 0, 0, 0,
-                             ANSI_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
-        s->title = CreateFont((int16_t)-FontPixels(12, ScreenDpi()), 0, 0, 0, FW_BOLD, 0, 0, 0,
-                              ANSI_CHARSET, 0, 0, 0, DEFAULT_PITCH | FF_SWISS, "MS Sans Serif");
+        s->body = CreateFontForDpi(10, FW_NORMAL, "MS Sans Serif", ScreenDpi());
+        s->title = CreateFontForDpi(12, FW_BOLD, "MS Sans Serif", ScreenDpi());
         return 0;
     case WM_NCDESTROY:
         DeleteObject(s->body);

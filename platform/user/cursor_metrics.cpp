@@ -1,4 +1,5 @@
 // The pointer, the keyboard state and the system metrics.
+#include "platform/user/screen_resolution.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
 
@@ -65,7 +66,7 @@ int16_t GetSystemMetrics(int16_t index) {
         return dialog.top;
     case SM_CXICON:
     case SM_CYICON:
-        return 32;
+        return (int16_t)IconSide();
     case SM_PENWINDOWS:
         return 0;
     default:

@@ -38,8 +38,7 @@ bool DecodeIconImage(const uint8_t* bytes, size_t size, IconImage& icon) {
     size_t maskAt = pixelsAt + xorRow * static_cast<size_t>(height);
     if (maskAt + andRow * static_cast<size_t>(height) > size) return false;
 
-    icon.width = 32;
-    icon.height = 32;
+    icon.clear(32);
     // A picture of another size is sampled onto the 32 x 32 grid.
     for (int y = 0; y < 32; ++y) {
         int sy = y * height / 32;

@@ -16,6 +16,11 @@ int ScaleForDpi(int pixelsAt96) {
     return (pixelsAt96 * dpi + (pixelsAt96 >= 0 ? 48 : -48)) / 96;
 }
 
-int FontPixels(int points, int dpi) { return (points * dpi + 36) / 72; }
+int FontPixels(int points, int dpi) {
+    const int at96 = (points * 96 + 36) / 72;
+    return (at96 * dpi + 48) / 96;
+}
+
+int IconSide() { return ScaleForDpi(32); }
 
 }  // namespace platform

@@ -9,8 +9,11 @@ namespace platform {
 int ScreenDpi();
 // A size in pixels at 96 dots per inch, at the screen's resolution (rounded).
 int ScaleForDpi(int pixelsAt96);
-// The pixel height of a font of `points` points at `dpi` (rounded), as
-// Windows sizes it: 8 points are 11 pixels at 96 dots per inch.
+// The pixel height of a font of `points` points at `dpi`, as Windows sizes it
+// at 96 dots per inch (8 points are 11 pixels) and scaled from there (22 at
+// 192), so that its glyphs grow as much as the dialog around them.
 int FontPixels(int points, int dpi);
+// The side of an icon as drawn: 32 pixels at 96 dots per inch.
+int IconSide();
 
 }  // namespace platform

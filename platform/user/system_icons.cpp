@@ -1,5 +1,7 @@
 // The system icons of message boxes, drawn in the manner of Windows 3.1:
 // a red stop sign, and black or blue marks on round yellow or white fields.
+// They are laid out on the 32 x 32 grid of their time; at a larger size the
+// round shapes are drawn anew, smooth, and the marks' grid cells grow.
 #include <cstdlib>
 
 #include "platform/user/icon_image.h"
@@ -16,35 +18,37 @@ constexpr uint32_t kBlue = 0x0000FF;
 constexpr uint32_t kNavy = 0x000080;
 constexpr uint32_t kGrey = 0xC0C0C0;
 
-void Clear(IconImage& icon) {
-    icon.width = icon.height = 32;
-    for (int i = 0; i < 32 * 32; ++i) {
-        icon.pixels[i] = 0;
-        icon.transparent[i] = true;
-    }
+void PutPixel(IconImage& icon, int x, int y, uint32_t colour) {
+    if (x < 0 || y < 0 || x >= icon.width || y >= icon.height) return;
+    icon.pixels[(size_t)y * icon.width + x] = colour;
+    icon.transparent[(size_t)y * icon.width + x] = 0;
 }
 
+// One cell of the 32 x 32 grid: a block of pixels at a larger size.
 void Put(IconImage& icon, int x, int y, uint32_t colour) {
-    if (x < 0 || y < 0 || x >= 32 || y >= 32) return;
-    icon.pixels[y * 32 + x] = colour;
-    icon.transparent[y * 32 + x] = false;
+    const int side = icon.width;
+    for (int py = y * side / 32; py < (y + 1) * side / 32; ++py)
+        for (int px = x * side / 32; px < (x + 1) * side / 32; ++px) PutPixel(icon, px, py, colour);
 }
 
-// Pixels whose centres lie within `radius` of the icon's centre.
+// Where a pixel's centre lies on the 32 x 32 grid, from the icon's centre.
+double GridOffset(const IconImage& icon, int pixel) { return (pixel + 0.5) * 32 / icon.width - 16; }
+
+// Pixels whose centres lie within `radius` (grid cells) of the icon's centre.
 void Disc(IconImage& icon, double radius, uint32_t colour) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            double dx = x + 0.5 - 16, dy = y + 0.5 - 16;
-            if (dx * dx + dy * dy <= radius * radius) Put(icon, x, y, colour);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            double dx = GridOffset(icon, x), dy = GridOffset(icon, y);
+            if (dx * dx + dy * dy <= radius * radius) PutPixel(icon, x, y, colour);
         }
 }
 
 // An octagon: a square of half-side `half` with its corners cut at `cut`.
 void Octagon(IconImage& icon, double half, double cut, uint32_t colour) {
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            double dx = std::abs(x + 0.5 - 16), dy = std::abs(y + 0.5 - 16);
-            if (dx <= half && dy <= half && dx + dy <= cut) Put(icon, x, y, colour);
+    for (int y = 0; y < icon.height; ++y)
+        for (int x = 0; x < icon.width; ++x) {
+            double dx = std::abs(GridOffset(icon, x)), dy = std::abs(GridOffset(icon, y));
+            if (dx <= half && dy <= half && dx + dy <= cut) PutPixel(icon, x, y, colour);
         }
 }
 
@@ -96,8 +100,9 @@ void DrawApplication(IconImage& icon) {
 
 }  // namespace
 
-bool DrawSystemIcon(uintptr_t id, IconImage& icon) {
-    Clear(icon);
+bool DrawSystemIcon(uintptr_t id, IconImage& icon, int side) {
+    icon.clear(side);
+    icon.systemIcon = id;
     switch (id) {
     case 32513:  // IDI_HAND
         DrawHand(icon);
@@ -118,6 +123,7 @@ bool DrawSystemIcon(uintptr_t id, IconImage& icon) {
         DrawApplication(icon);
         return true;
     default:
+        icon.systemIcon = 0;
         return false;
     }
 }

@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/harness/harness.h"
@@ -35,20 +36,22 @@ struct Census {
     int strayOutside = 0;  // anything but the root's colour outside the box
 };
 
-Census Count(const e2e::Image& shot, const Box& box) {
+// `root` and `parent`: the two backgrounds as this display shows them.
+Census Count(const e2e::Image& shot, const Box& box, uint32_t root = kRootColour,
+             uint32_t parent = kParentColour) {
     Census c;
     for (int y = 0; y < shot.height; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const uint32_t p = shot.at(x, y);
             if (!box.contains(x, y)) {
-                if (p != kRootColour) ++c.strayOutside;
+                if (p != root) ++c.strayOutside;
                 continue;
             }
             if (p == e2e::kWhite)
                 ++c.white;
-            else if (p == kParentColour)
+            else if (p == parent)
                 ++c.parent;
-            else if (p != e2e::kBlack && p != kRootColour)
+            else if (p != e2e::kBlack && p != root)
                 ++c.coloured;
         }
     }
@@ -56,13 +59,15 @@ Census Count(const e2e::Image& shot, const Box& box) {
 }
 
 // The show fills the box: stars, some of the logo, none of the parent's colour left.
-bool ShowFills(const e2e::Image& shot, const Box& box) {
-    const Census c = Count(shot, box);
+bool ShowFills(const e2e::Image& shot, const Box& box, uint32_t root = kRootColour,
+               uint32_t parent = kParentColour) {
+    const Census c = Count(shot, box, root, parent);
     return c.white >= 20 && c.coloured >= 200 && c.parent == 0 && c.strayOutside == 0;
 }
 
-std::string Describe(const e2e::Image& shot, const Box& box) {
-    const Census c = Count(shot, box);
+std::string Describe(const e2e::Image& shot, const Box& box, uint32_t root = kRootColour,
+                     uint32_t parent = kParentColour) {
+    const Census c = Count(shot, box, root, parent);
     return std::to_string(c.white) + " white, " + std::to_string(c.coloured) + " coloured, " +
            std::to_string(c.parent) + " of the parent's colour inside; " +
            std::to_string(c.strayOutside) + " pixels drawn outside";
@@ -188,14 +193,119 @@ TEST(HackOptions, RefusesWhatItCannotDrawIn) {
     }
 }
 
-TEST(HackOptions, RefusesAWindowOfTooFewColours) {
-    e2e::Display display(320, 240, 16);
+// A display of 8-bit colour has no true-colour visual to draw the show in.
+TEST(HackOptions, RefusesAWindowOfNoTrueColourVisual) {
+    e2e::Display display(320, 240, 8);
     ASSERT_TRUE(display.ok());
     e2e::Process hack = display.run({kHack, "-root"}, {{"XSCREENSAVER_WINDOW", ""}});
     int code = -1;
     ASSERT_TRUE(hack.wait(10000, &code));
     EXPECT_EQ(code, 1);
-    EXPECT_NE(display.errors(hack).find("24-bit"), std::string::npos) << display.errors(hack);
+    EXPECT_NE(display.errors(hack).find("true-colour"), std::string::npos) << display.errors(hack);
+}
+
+// Starts the parent's window and the hack in it; gives the backgrounds as
+// this display shows them (a 16-bit display rounds the parent's colour).
+struct HackInParent {
+    e2e::Process parent, hack;
+    std::string id;
+    uint32_t root = 0, parentColour = 0;
+};
+
+::testing::AssertionResult StartInParent(e2e::Display& display, int width, int height,
+                                         HackInParent* run) {
+    if (!display.command({"xsetroot", "-solid", "#808000"}))
+        return ::testing::AssertionFailure() << "xsetroot";
+    run->parent = display.run(
+        {kPrograms + "/e2eprog_hack_parent", std::to_string(width), std::to_string(height)});
+    if (!display.waitForOutput(run->parent, "\n", 10000))
+        return ::testing::AssertionFailure() << "the parent made no window";
+    run->id = std::to_string(std::stoul(display.output(run->parent).substr(7)));
+    const e2e::Image before = display.screenshot();
+    run->root = before.at(0, 0);
+    run->parentColour = before.at(kLeft + 1, kTop + 1);
+    run->hack = display.run({kHack, "-window-id", run->id});
+    return ::testing::AssertionSuccess();
+}
+
+struct Depth {
+    const char* name;
+    int depth;
+    bool sharedMemory;
+};
+
+class HackOnDisplayDepth : public ::testing::TestWithParam<Depth> {};
+
+// Drawn in our own buffer and turned into the display's pixels as it is shown.
+TEST_P(HackOnDisplayDepth, DrawsStarsAndTheLogo) {
+    e2e::Display display(640, 480, GetParam().depth,
+                         GetParam().sharedMemory
+                             ? std::vector<std::string>{}
+                             : std::vector<std::string>{"-extension", "MIT-SHM"});
+    ASSERT_TRUE(display.ok());
+    HackInParent run;
+    ASSERT_TRUE(StartInParent(display, 320, 240, &run));
+    const Box preview{kLeft, kTop, 320, 240};
+    e2e::Image shot;
+    EXPECT_TRUE(display.waitForScreen(
+        [&](const e2e::Image& s) { return ShowFills(s, preview, run.root, run.parentColour); },
+        20000, &shot))
+        << Describe(shot, preview, run.root, run.parentColour)
+        << "; stderr: " << display.errors(run.hack);
+    EXPECT_TRUE(e2e::StillRunning(run.hack)) << display.errors(run.hack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hack, HackOnDisplayDepth,
+                         ::testing::Values(Depth{"Depth16", 16, true},
+                                           Depth{"Depth16WithoutSharedMemory", 16, false}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Peak resident memory of a process, in bytes (VmHWM); -1 when unknown.
+long long PeakMemory(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    return -1;
+}
+
+// Its owner grows the window far past the screen and back, again and again:
+// the hack's buffer follows it only up to the root window's size, so its
+// peak memory stays within a few screens' worth, and it keeps drawing.
+TEST(HackWindowGrown, StaysWithinTheRootsSizeAndKeepsDrawing) {
+    constexpr int kRootW = 1024, kRootH = 768;
+    e2e::Display display(kRootW, kRootH);
+    ASSERT_TRUE(display.ok());
+    HackInParent run;
+    ASSERT_TRUE(StartInParent(display, 320, 240, &run));
+    const Box preview{kLeft, kTop, 320, 240};
+    // What shows of the grown window: from its corner to the screen's edges.
+    const Box onScreen{kLeft, kTop, kRootW - kLeft, kRootH - kTop};
+    e2e::Image shot;
+    ASSERT_TRUE(display.waitForScreen([&](const e2e::Image& s) { return ShowFills(s, preview); },
+                                      20000, &shot))
+        << Describe(shot, preview) << "; stderr: " << display.errors(run.hack);
+    const long long before = PeakMemory(run.hack.pid());
+    ASSERT_GT(before, 0);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_TRUE(display.xdotool({"windowsize", run.id, "16000", "16000"}));
+        EXPECT_TRUE(display.waitForScreen(
+            [&](const e2e::Image& s) { return ShowFills(s, onScreen); }, 20000, &shot))
+            << Describe(shot, onScreen) << "; stderr: " << display.errors(run.hack);
+        ASSERT_TRUE(display.xdotool({"windowsize", run.id, "320", "240"}));
+        EXPECT_TRUE(display.waitForScreen(
+            [&](const e2e::Image& s) { return ShowFills(s, preview); }, 20000, &shot))
+            << Describe(shot, preview) << "; stderr: " << display.errors(run.hack);
+    }
+    ASSERT_TRUE(e2e::StillRunning(run.hack)) << display.errors(run.hack);
+    // A buffer of the root's size drawn in, and one handed to the server,
+    // with room for as much again: a window's worth of 16000 x 16000 would be 1 GB.
+    const long long rootBytes = 4LL * kRootW * kRootH;
+    const long long peak = PeakMemory(run.hack.pid());
+    std::printf("quorin-hack: peak %lld kB before the resizes, %lld kB after (a root: %lld kB)\n",
+                before / 1024, peak / 1024, rootBytes / 1024);
+    EXPECT_LT(peak, before + 4 * rootBytes);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -38,7 +39,11 @@ public:
           window_(window),
           width_(width),
           height_(height),
-          closeRequest_(closeRequest) {}
+          closeRequest_(closeRequest),
+          rootWidth_(width),
+          rootHeight_(height) {
+        readRootSize();
+    }
 
     ~XlibForeignWindow() override {
         audio_.close();
@@ -48,8 +53,11 @@ public:
     }
 
     const char* name() const override { return "foreign-window"; }
-    int screenWidth() override { return width_; }
-    int screenHeight() override { return height_; }
+    // The show is laid out in the window, up to the size of the root window:
+    // a window grown past the screen gets no larger buffer (its owner may
+    // make it any size), and the part beyond is kept black.
+    int screenWidth() override { return std::min(width_, rootWidth_); }
+    int screenHeight() override { return std::min(height_, rootHeight_); }
 
     NativeId createWindow(const NativeWindowSpec& spec) override {
         // Only the show's own covering window is made here; there is room for nothing else.
@@ -60,8 +68,9 @@ public:
         }
         attached_ = true;
         everCovered_ = true;
-        madeAtWidth_ = width_;
-        madeAtHeight_ = height_;
+        madeAtWidth_ = screenWidth();
+        madeAtHeight_ = screenHeight();
+        blackenBeyondBuffer();
         return kCover;
     }
     void destroyWindow(NativeId window) override {
@@ -75,23 +84,13 @@ public:
 
     PixelBuffer pixels(NativeId window) override {
         if (window != kCover || !attached_) return {};
-        if (shared_.attached()) return shared_.pixels();
-        return PixelBuffer{own_.data(), ownWidth_, ownHeight_, ownWidth_};
+        return shared_.pixels();
     }
 
     void present(NativeId window, const IntRect* rects, int count) override {
         if (window != kCover || !attached_ || gone_) return;
-        const PixelBuffer drawn = pixels(window);
-        ClipToBuffer(rects, count, drawn, shown_);
-        if (shown_.empty()) return;
-        if (shared_.attached()) {
-            shared_.present(shown_.data(), static_cast<int>(shown_.size()));
-            return;
-        }
-        for (const SDL_Rect& r : shown_)
-            XPutImage(display_, window_, gc_, image_, r.x, r.y, r.x, r.y,
-                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
-        XFlush(display_);
+        ClipToBuffer(rects, count, shared_.pixels(), shown_);
+        if (!shown_.empty()) shared_.present(shown_.data(), static_cast<int>(shown_.size()));
     }
 
     bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override {
@@ -135,7 +134,10 @@ public:
     void leaveRunningCopies() override {}
 
     bool windowGone() const override { return gone_; }
-    bool sizeChanged() const override { return width_ != madeAtWidth_ || height_ != madeAtHeight_; }
+    bool sizeChanged() const override {
+        return std::min(width_, rootWidth_) != madeAtWidth_ ||
+               std::min(height_, rootHeight_) != madeAtHeight_;
+    }
     bool everCovered() const override { return everCovered_; }
 
 private:
@@ -154,7 +156,10 @@ private:
             if (x.xconfigure.width == width_ && x.xconfigure.height == height_) return false;
             width_ = x.xconfigure.width;
             height_ = x.xconfigure.height;
-            if (onChange) onChange();
+            readRootSize();
+            // Past the root's size on both sides of the change, the show stays as it is.
+            if (sizeChanged() && onChange) onChange();
+            if (attached_) blackenBeyondBuffer();
             return false;
         case ClientMessage:
             // The window manager's close button on a window of our own.
@@ -166,6 +171,7 @@ private:
             return false;
         case Expose:
             if (!attached_ || x.xexpose.count != 0) return false;
+            blackenBeyondBuffer();
             event = BackendEvent{};
             event.kind = EventKind::Exposed;
             event.window = kCover;
@@ -176,42 +182,47 @@ private:
     }
 
     bool attachPixels() {
-        if (shared_.attach(display_, window_, width_, height_)) return true;
-        // No shared memory (a display on another machine): a plain image, sent whole each time.
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display_, window_, &attributes)) return false;
-        const Visual* v = attributes.visual;
-        if (attributes.depth < 24 || v->red_mask != 0xFF0000 || v->green_mask != 0x00FF00 ||
-            v->blue_mask != 0x0000FF) {
-            std::fprintf(stderr, "quorin-hack: the window is not of 24-bit true colour\n");
+        if (!shared_.attachAnyVisual(display_, window_, screenWidth(), screenHeight(),
+                                     "quorin-hack"))
             return false;
-        }
-        ownWidth_ = width_;
-        ownHeight_ = height_;
-        own_.assign(static_cast<size_t>(width_) * height_, 0);
-        image_ = XCreateImage(display_, attributes.visual, static_cast<unsigned>(attributes.depth),
-                              ZPixmap, 0, reinterpret_cast<char*>(own_.data()),
-                              static_cast<unsigned>(width_), static_cast<unsigned>(height_), 32,
-                              width_ * 4);
-        if (!image_) return false;
-        image_->byte_order =
-            LSBFirst;  // the order our pixels lie in memory; Xlib swaps for the server
-        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        beyond_ = XCreateGC(display_, window_, 0, nullptr);
+        XSetForeground(display_, beyond_, BlackPixel(display_, DefaultScreen(display_)));
         return true;
     }
 
     void releasePixels() {
         shared_.release();
-        if (image_) {
-            image_->data = nullptr;  // the vector owns the pixels
-            XDestroyImage(image_);
-            image_ = nullptr;
+        if (beyond_) {
+            XFreeGC(display_, beyond_);
+            beyond_ = nullptr;
         }
-        if (gc_) {
-            XFreeGC(display_, gc_);
-            gc_ = nullptr;
-        }
-        own_.clear();
+    }
+
+    // The root window's size now: the screen may have been resized since.
+    void readRootSize() {
+        Window root;
+        int x, y;
+        unsigned width, height, border, depth;
+        if (!XGetGeometry(display_, DefaultRootWindow(display_), &root, &x, &y, &width, &height,
+                          &border, &depth))
+            return;
+        rootWidth_ = static_cast<int>(width);
+        rootHeight_ = static_cast<int>(height);
+    }
+
+    // The part of the window right of and below the buffer, which the show never draws.
+    void blackenBeyondBuffer() {
+        const PixelBuffer drawn = shared_.pixels();
+        if (!beyond_ || (width_ <= drawn.width && height_ <= drawn.height)) return;
+        if (width_ > drawn.width)
+            XFillRectangle(display_, window_, beyond_, drawn.width, 0,
+                           static_cast<unsigned>(width_ - drawn.width),
+                           static_cast<unsigned>(height_));
+        if (height_ > drawn.height)
+            XFillRectangle(display_, window_, beyond_, 0, drawn.height,
+                           static_cast<unsigned>(drawn.width),
+                           static_cast<unsigned>(height_ - drawn.height));
+        XFlush(display_);
     }
 
     Display* display_;
@@ -225,12 +236,10 @@ private:
     bool everCovered_ = false;
     bool gone_ = false;
     bool goneReported_ = false;
+    int rootWidth_;
+    int rootHeight_;
     X11Framebuffer shared_;
-    std::vector<uint32_t> own_;
-    int ownWidth_ = 0;
-    int ownHeight_ = 0;
-    XImage* image_ = nullptr;
-    GC gc_ = nullptr;
+    GC beyond_ = nullptr;  // black, for what lies beyond the buffer
     std::vector<SDL_Rect> shown_;
     WavePlayer audio_;
 };

@@ -6,6 +6,9 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
@@ -25,6 +28,12 @@ bool IsXrgb32(const Visual* visual, const XImage* image) {
            image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
 }
 
+// The order our own pixels lie in memory.
+int NativeByteOrder() {
+    const uint16_t probe = 1;
+    return *reinterpret_cast<const uint8_t*>(&probe) == 1 ? LSBFirst : MSBFirst;
+}
+
 }  // namespace
 
 struct X11Framebuffer::Shared {
@@ -33,6 +42,83 @@ struct X11Framebuffer::Shared {
     GC gc = nullptr;
     XImage* image = nullptr;
     XShmSegmentInfo segment{};  // the image points at it: it lives as long
+    bool sharedMemory = false;
+    std::vector<char> plain;      // the image's pixels when they are not shared
+    std::vector<uint32_t> drawn;  // what the core draws, when converted at present
+    Uint32 format = 0;            // the image's pixel format, when converted
+
+    ~Shared() {
+        if (!image) return;
+        if (sharedMemory) XShmDetach(display, &segment);
+        if (gc) XFreeGC(display, gc);
+        // The server must have let go before the memory goes.
+        XSync(display, False);
+        image->data = nullptr;
+        XDestroyImage(image);
+        if (sharedMemory) shmdt(segment.shmaddr);
+    }
+
+    // An image of the window's visual in memory shared with the server; false
+    // when the server cannot share it, or (`xrgbOnly`) when the visual is not
+    // the one the core draws in.
+    bool makeShared(const XWindowAttributes& attributes, int width, int height, bool xrgbOnly) {
+        if (!XShmQueryExtension(display)) return false;
+        image = XShmCreateImage(display, attributes.visual, attributes.depth, ZPixmap, nullptr,
+                                &segment, width, height);
+        if (!image) return false;
+        if (xrgbOnly && !IsXrgb32(attributes.visual, image)) {
+            forgetImage();
+            return false;
+        }
+        segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
+                               IPC_CREAT | 0600);
+        segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
+                                            : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
+        if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
+            if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+            forgetImage();
+            return false;
+        }
+        segment.readOnly = True;
+        image->data = segment.shmaddr;
+
+        // A server on another machine refuses the segment; the refusal comes as an
+        // error, which must not end the program.
+        attachFailed = false;
+        XSync(display, False);
+        XErrorHandler previous = XSetErrorHandler(NoteAttachFailure);
+        const bool sent = XShmAttach(display, &segment) != 0;
+        XSync(display, False);
+        XSetErrorHandler(previous);
+        // Gone from the system once both sides let go of it.
+        shmctl(segment.shmid, IPC_RMID, nullptr);
+        if (!sent || attachFailed) {
+            shmdt(segment.shmaddr);
+            forgetImage();
+            return false;
+        }
+        sharedMemory = true;
+        return true;
+    }
+
+    // An image of the window's visual in our own memory, sent whole rectangles at a time.
+    bool makePlain(const XWindowAttributes& attributes, int width, int height) {
+        image = XCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth),
+                             ZPixmap, 0, nullptr, static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 32, 0);
+        if (!image) return false;
+        // Written in our own order; Xlib swaps for the server where it must.
+        image->byte_order = NativeByteOrder();
+        plain.assign(static_cast<size_t>(image->bytes_per_line) * height, 0);
+        image->data = plain.data();
+        return true;
+    }
+
+    void forgetImage() {
+        image->data = nullptr;
+        XDestroyImage(image);
+        image = nullptr;
+    }
 };
 
 X11Framebuffer::X11Framebuffer() = default;
@@ -52,77 +138,62 @@ bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int hei
     release();
     if (width <= 0 || height <= 0) return false;
     XWindowAttributes attributes;
-    if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, xwindow, &attributes))
-        return false;
-
+    if (!XGetWindowAttributes(display, xwindow, &attributes)) return false;
     auto shared = std::make_unique<Shared>();
-    XShmSegmentInfo& segment = shared->segment;
-    XImage* image = XShmCreateImage(display, attributes.visual, attributes.depth, ZPixmap, nullptr,
-                                    &segment, width, height);
-    if (!image) return false;
-    if (!IsXrgb32(attributes.visual, image)) {
-        XDestroyImage(image);
-        return false;
-    }
-    segment.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height, IPC_CREAT | 0600);
-    if (segment.shmid < 0) {
-        XDestroyImage(image);
-        return false;
-    }
-    segment.shmaddr = static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-    if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
-        shmctl(segment.shmid, IPC_RMID, nullptr);
-        XDestroyImage(image);
-        return false;
-    }
-    segment.readOnly = True;
-    image->data = segment.shmaddr;
-
-    // A server on another machine refuses the segment; the refusal comes as an
-    // error, which must not end the program.
-    attachFailed = false;
-    XSync(display, False);
-    XErrorHandler previous = XSetErrorHandler(NoteAttachFailure);
-    const bool sent = XShmAttach(display, &segment) != 0;
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    // Gone from the system once both sides let go of it.
-    shmctl(segment.shmid, IPC_RMID, nullptr);
-    if (!sent || attachFailed) {
-        image->data = nullptr;
-        XDestroyImage(image);
-        shmdt(segment.shmaddr);
-        return false;
-    }
     shared->display = display;
+    if (!shared->makeShared(attributes, width, height, true)) return false;
     shared->window = xwindow;
     shared->gc = XCreateGC(display, xwindow, 0, nullptr);
-    shared->image = image;
-    shared_ = std::move(shared);
+    const XImage* image = shared->image;
     pixels_ = PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
                           image->bytes_per_line / 4};
+    shared_ = std::move(shared);
+    return true;
+}
+
+bool X11Framebuffer::attachAnyVisual(Display* display, Window xwindow, int width, int height,
+                                     const char* who) {
+    if (attach(display, xwindow, width, height)) return true;
+    if (width <= 0 || height <= 0) return false;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes)) return false;
+    if (attributes.visual->c_class != TrueColor) {
+        std::fprintf(stderr, "%s: the window is not of a true-colour visual\n", who);
+        return false;
+    }
+    auto shared = std::make_unique<Shared>();
+    shared->display = display;
+    // Shared memory holds the server's own byte order: only ours will do there.
+    if (!(ImageByteOrder(display) == NativeByteOrder() &&
+          shared->makeShared(attributes, width, height, false)) &&
+        !shared->makePlain(attributes, width, height))
+        return false;
+    const Visual* v = attributes.visual;
+    shared->format = SDL_MasksToPixelFormatEnum(
+        shared->image->bits_per_pixel, static_cast<Uint32>(v->red_mask),
+        static_cast<Uint32>(v->green_mask), static_cast<Uint32>(v->blue_mask), 0);
+    if (shared->format == SDL_PIXELFORMAT_UNKNOWN) {
+        std::fprintf(stderr, "%s: the window's pixel format (%d bits) is not one we can draw\n",
+                     who, shared->image->bits_per_pixel);
+        return false;
+    }
+    shared->window = xwindow;
+    shared->gc = XCreateGC(display, xwindow, 0, nullptr);
+    shared->drawn.assign(static_cast<size_t>(width) * height, 0);
+    pixels_ = PixelBuffer{shared->drawn.data(), width, height, width};
+    shared_ = std::move(shared);
     return true;
 }
 
 void X11Framebuffer::showBlack() {
     if (!shared_) return;
-    // 0 is black in the XRGB visual that attach() insists on.
+    // 0 is black in every true-colour visual.
     XSetWindowBackground(shared_->display, shared_->window, 0);
     XClearWindow(shared_->display, shared_->window);
     XFlush(shared_->display);
 }
 
 void X11Framebuffer::release() {
-    if (!shared_) return;
-    Shared& s = *shared_;
-    XShmDetach(s.display, &s.segment);
-    XFreeGC(s.display, s.gc);
-    // The server must have let go before the memory goes.
-    XSync(s.display, False);
-    s.image->data = nullptr;
-    XDestroyImage(s.image);
-    shmdt(s.segment.shmaddr);
     shared_.reset();
     pixels_ = PixelBuffer{};
 }
@@ -132,8 +203,21 @@ void X11Framebuffer::present(const SDL_Rect* rects, int count) {
     Shared& s = *shared_;
     for (int i = 0; i < count; ++i) {
         const SDL_Rect& r = rects[i];
-        XShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y,
-                     static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+        if (!s.drawn.empty()) {
+            const int bytes = s.image->bits_per_pixel / 8;
+            SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888,
+                              s.drawn.data() + static_cast<size_t>(r.y) * pixels_.pitch + r.x,
+                              pixels_.pitch * 4, s.format,
+                              s.image->data + static_cast<size_t>(r.y) * s.image->bytes_per_line +
+                                  static_cast<size_t>(r.x) * bytes,
+                              s.image->bytes_per_line);
+        }
+        if (s.sharedMemory)
+            XShmPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y,
+                         static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), False);
+        else
+            XPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y,
+                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
     }
     XFlush(s.display);
 }

@@ -4,6 +4,11 @@
 // tick; drawing resumes only a tick (50 ms) later, by when the server has
 // long taken the pixels. Should it ever lag that far behind, a region shows
 // the newer picture one frame early, nothing worse.
+//
+// For a window of its own visual (16-bit colour, or without shared memory),
+// the pixels are drawn in a buffer of ours and turned into the server's
+// format at present time, rectangle by rectangle, as SDL's surface does it
+// for the saver's windows.
 #pragma once
 
 #include <SDL.h>
@@ -30,6 +35,12 @@ public:
     bool attach(SDL_Window* window, int width, int height);
     // The same for a window on a connection of the caller's (Display*, Window).
     bool attach(_XDisplay* display, unsigned long xwindow, int width, int height);
+    // As attach, and failing that, a buffer of ours converted at present time
+    // into an image of the window's true-colour visual (sent through shared
+    // memory where the server offers it). False, with the reason on stderr
+    // under `who`, for a window of no true-colour visual.
+    bool attachAnyVisual(_XDisplay* display, unsigned long xwindow, int width, int height,
+                         const char* who);
     void release();
     bool attached() const { return shared_ != nullptr; }
     // Has the server paint the window black, now and wherever it is exposed

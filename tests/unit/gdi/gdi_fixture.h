@@ -24,19 +24,24 @@ inline LRESULT TestProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
 
 class GdiTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        screen = &platform::headless::InstallHeadless(kScreenW, kScreenH);
+    void SetUp() override { OpenScreen(kScreenW, kScreenH, 96); }
+
+    // A fresh screen of its own size and resolution, the window and its DC
+    // on it, all black.
+    void OpenScreen(int width, int height, int dpi) {
+        screen = &platform::headless::InstallHeadless(width, height);
+        screen->dpi = dpi;
         WNDCLASS wc{};
         wc.lpfnWndProc = TestProc;
         wc.hbrBackground = GetStockObject(BLACK_BRUSH);
         wc.lpszClassName = "GdiTestWindow";
         ASSERT_NE(RegisterClass(&wc), 0);
         show = CreateWindowEx(WS_EX_TOPMOST, "GdiTestWindow", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                              kScreenW, kScreenH, 0, 0, 0, nullptr);
+                              (int16_t)width, (int16_t)height, 0, 0, 0, nullptr);
         ASSERT_NE(show, 0);
         dc = GetDC(show);
         ASSERT_NE(dc, 0);
-        Clear(kBlack);
+        ASSERT_TRUE(PatBlt(dc, 0, 0, (int16_t)width, (int16_t)height, BLACKNESS));
     }
 
     void TearDown() override {
