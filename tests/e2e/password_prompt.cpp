@@ -146,14 +146,19 @@ TEST_F(PasswordPrompt, BurstOfRandomInputNeitherCrashesNorEndsTheShow) {
         ASSERT_TRUE(e2e::StillRunning(saver))
             << "ended after " << actions << " actions; stderr: " << display.errors(saver);
     }
-    // Whatever is up now is answered; the show is still there.
-    for (int i = 0; i < 3; ++i) display.key("Escape");
-    ASSERT_TRUE(promptGone(5000));
+    // Whatever is up now is answered. A key in the second after a wrong
+    // password is dropped and one after it opens the prompt anew, so Escape
+    // goes on, a second and a little apart, until no dialog shows.
+    bool answered = false;
+    for (int i = 0; i < 6 && !answered; ++i) {
+        display.key("Escape");
+        e2e::Poll([] { return false; }, 1300);
+        answered = promptGone(500);
+    }
+    ASSERT_TRUE(answered) << "a dialog stays up";
     EXPECT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
     ASSERT_TRUE(e2e::StillRunning(saver));
-    // And the password still ends it, once the second after the burst's last
-    // wrong password is over (keys in that second are dropped).
-    e2e::Poll([] { return false; }, 1200);
+    // And the password still ends it.
     openPrompt();
     ASSERT_TRUE(display.type("abc"));
     ASSERT_TRUE(display.key("Return"));
