@@ -6,6 +6,7 @@
 #include "platform/display_backends.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
+#include "platform/standard_descriptors.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
 #include "shell/run_mode.h"
@@ -26,6 +27,7 @@ bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::SecureStandardDescriptors()) return 1;
     const std::string commandLine = platform::CommandLineText(argc, argv);
     const HINSTANCE module = platform::LoadModuleImage(platform::ProgramModule);
     const auto locksTheScreen = [&] { return LocksTheScreen(module, commandLine); };
