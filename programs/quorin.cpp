@@ -10,6 +10,7 @@
 #include "platform/display_backends.h"
 #include "platform/kernel.h"
 #include "platform/module.h"
+#include "platform/standard_descriptors.h"
 #include "platform/startup.h"
 #include "resources/resource_ids.h"
 #include "settings/lock_settings.h"
@@ -55,6 +56,7 @@ bool KeepSecretsOutOfCoreDumps() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::SecureStandardDescriptors()) return 1;
     const std::string commandLine = platform::CommandLineText(argc, argv);
     const HINSTANCE module = platform::LoadModuleImage(platform::ProgramModule);
     const bool locks = LocksTheScreen(module, commandLine);

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/sdl/x11/foreign_window.h"
+#include "platform/standard_descriptors.h"
 #include "platform/startup.h"
 #include "platform/user.h"
 #include "platform/user/window_internal.h"
@@ -45,6 +46,7 @@ void CloseTheShow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!platform::SecureStandardDescriptors()) return 1;
     bool root = false;
     unsigned long window = 0;
     for (int i = 1; i < argc; ++i) {

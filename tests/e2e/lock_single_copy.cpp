@@ -1,5 +1,7 @@
 // One saver per display, whatever name the display goes by, and every running
-// copy counts, not only the first.
+// copy of ours counts, not only the first. A second lock says why it ends.
+// (A protected start over a configure dialog, and over selections that
+// another client squats on, is in lock_start.cpp: it locks.)
 #include <gtest/gtest.h>
 
 #include <string>
@@ -44,6 +46,14 @@ TEST_P(SecondSaver, UnderAnyNameOfTheDisplayEndsAtOnceAndTheFirstGoesOn) {
     int code = -1;
     ASSERT_TRUE(second.wait(5000, &code)) << "a second saver runs on " << name;
     EXPECT_EQ(code, 0) << display.errors(second);
+    // Only a lock says so: an idle timer may start the unprotected saver often.
+    const std::string said = display.errors(second);
+    if (c.profile == kProtected) {
+        EXPECT_NE(said.find("already covers this display"), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "more than one line: " << said;
+    } else {
+        EXPECT_EQ(said, "");
+    }
     EXPECT_TRUE(e2e::WaitForScreenChanges(display, 2, 5000));
     EXPECT_TRUE(e2e::StillRunning(first));
 }

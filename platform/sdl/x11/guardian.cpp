@@ -259,10 +259,14 @@ int Guardian::run() {
 
 std::optional<int> RunGuardian(char** argv) {
     // Held for as long as the guardian lives: it is the copy that runs here.
+    // A configure dialog of ours does not keep the lock from starting; a show
+    // or a lock of ours already on the screen does, and it says so.
     X11CopyClaim claim;
-    if (claim.join()) {
+    if (claim.join(/*coversScreen=*/true).coveringScreen) {
         claim.leave();
-        return std::nullopt;
+        std::fputs("quorin: a copy of quorin already covers this display; no second lock starts\n",
+                   stderr);
+        return 0;
     }
     Guardian guardian(argv);
     if (!guardian.reconnect() || !InstallSignals()) {

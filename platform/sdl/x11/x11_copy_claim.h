@@ -3,9 +3,19 @@
 // "localhost/unix:43") gives the same answer. Each running copy owns one of
 // a row of selections, the way X managers announce themselves; the server
 // lets go of it when the copy's connection ends, whether it ended well or not.
+// Any client may own a selection, so an owner counts as a copy only when its
+// claim proves itself (platform/claim_proof.h).
 #pragma once
 
+#include "platform/claim_proof.h"
+
 namespace platform::sdl {
+
+// The real copies of ours that own a selection, as a joining copy found them.
+struct CopiesFound {
+    bool any = false;
+    bool coveringScreen = false;  // one of them is a show or a lock
+};
 
 class X11CopyClaim {
 public:
@@ -14,13 +24,17 @@ public:
     X11CopyClaim(const X11CopyClaim&) = delete;
     X11CopyClaim& operator=(const X11CopyClaim&) = delete;
 
-    // Takes this copy's selection on a connection of its own; true when
-    // another copy owns one. False too when the display cannot be reached.
-    bool join();
+    // Takes a selection for this copy on a connection of its own, with its
+    // proof, and tells which other copies hold one. Nothing is found when
+    // the display cannot be reached.
+    CopiesFound join(bool coversScreen);
+    // This copy has begun to cover the screen: later copies learn it.
+    void nowCoversScreen() { proof_.nowCoversScreen(); }
     void leave();
 
 private:
-    void* display_ = nullptr;  // Display*, kept out of this header
+    void* connection_ = nullptr;  // xcb_connection_t*, kept out of this header
+    OwnClaimProof proof_;
 };
 
 }  // namespace platform::sdl

@@ -154,6 +154,8 @@ bool X11Keyboard::isKeyEvent(const XEvent& event) {
 int X11Keyboard::intercept(Display* display, XEvent* event, xEvent* wire) {
     const WireToEvent xlib = (wire->u.u.type & 0x7F) == KeyPress ? xlibKeyPress : xlibKeyRelease;
     if (!xlib || !xlib(display, event, wire)) return False;
+    // A key another client sent (XSendEvent) is nobody's typing: dropped.
+    if (event->xany.send_event) return False;
     if (!reading) return True;
     reading->keepWaiting(*event);
     return False;  // not queued by Xlib: SDL never sees it
@@ -252,6 +254,7 @@ uint8_t X11Keyboard::typedCharacter(XEvent& event) {
 }
 
 void X11Keyboard::translate(const XEvent& event) {
+    if (event.xany.send_event) return;
     XEvent copy = event;
     const auto window = windows_.find(event.xkey.window);
     translateOne(copy, window == windows_.end() ? 0 : window->second);

@@ -2,11 +2,53 @@
 
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 
 #include "platform/sdl/x11/cover_watch.h"
 #include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
+
+namespace {
+
+// Pointer events that another client made up with XSendEvent (which sets
+// send_event) are nobody's hand: they must not end a show, open its prompt
+// or click in a dialog. They are dropped as Xlib reads them, so that SDL
+// never sees them either: a made-up press that SDL took for real would make
+// it ignore the next real press of that button. Keys are dropped the same
+// way by the keyboard (x11_keyboard.cpp).
+constexpr int kPointerEventTypes[] = {ButtonPress, ButtonRelease, MotionNotify, EnterNotify,
+                                      LeaveNotify};
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+WireToEvent xlibPointerEvent[128] = {};  // by event type, without the sent bit
+Display* droppingSentPointerEvents = nullptr;
+
+Bool DropSentPointerEvent(Display* display, XEvent* event, xEvent* wire) {
+    const WireToEvent xlib = xlibPointerEvent[wire->u.u.type & 0x7F];
+    if (!xlib || !xlib(display, event, wire)) return False;
+    return event->xany.send_event ? False : True;
+}
+
+Bool IsSentPointerEvent(Display*, XEvent* event, XPointer) {
+    if (!event->xany.send_event) return False;
+    for (int type : kPointerEventTypes)
+        if (event->type == type) return True;
+    return False;
+}
+
+// SDL's connection, the first time it is seen: every SDL window passes here
+// right after SDL made it, before SDL has handed on any event about it.
+// What Xlib had read before is searched once.
+void DropSentPointerEvents(Display* display) {
+    if (display == droppingSentPointerEvents) return;
+    droppingSentPointerEvents = display;
+    for (int type : kPointerEventTypes)
+        xlibPointerEvent[type] = XESetWireToEvent(display, type, DropSentPointerEvent);
+    XEvent dropped;
+    while (XCheckIfEvent(display, &dropped, IsSentPointerEvent, nullptr)) {}
+}
+
+}  // namespace
 
 bool X11NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
     SDL_SysWMinfo info;
@@ -14,6 +56,7 @@ bool X11NativeOf(SDL_Window* window, Display*& display, Window& xwindow) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
     display = info.info.x11.display;
     xwindow = info.info.x11.window;
+    DropSentPointerEvents(display);
     return true;
 }
 

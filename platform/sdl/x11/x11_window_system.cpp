@@ -80,9 +80,11 @@ void X11WindowSystem::sdlStarted(bool started) {
     session_ = std::make_unique<X11Session>();
 }
 
-// SDL reads it when it makes a window, and nowhere else.
+// SDL reads the hint when it makes a window, and nowhere else. A copy that
+// covers the screen is a show: a lock started from now on does not start over it.
 void X11WindowSystem::prepareWindow(bool coversScreen) {
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, coversScreen ? "1" : "0");
+    if (coversScreen) copies_.nowCoversScreen();
 }
 
 bool X11WindowSystem::screenSize(int& width, int& height) {
@@ -155,11 +157,12 @@ WindowSystem::Grab X11WindowSystem::grab(SDL_Window* window, bool waitForMap) {
 }
 
 bool X11WindowSystem::joinRunningCopies() {
-    const bool others = copies_.join();
-    // The guardian looked when the saver was started and runs this show only
-    // when no other copy ran then; a copy started since (a configure dialog)
-    // must not end a restarted show, and with it the lock.
-    return others && !RunsUnderGuardian();
+    const bool guarded = RunsUnderGuardian();
+    const bool others = copies_.join(guarded).any;
+    // The guardian looked when the saver was started and runs this show
+    // whatever configure dialogs are open; one started since must not end a
+    // restarted show, and with it the lock.
+    return others && !guarded;
 }
 
 }  // namespace platform::sdl
