@@ -94,7 +94,7 @@ public:
 
     // Waits at most `timeoutMs` for the next input event; false when none came.
     virtual bool waitEvent(BackendEvent& event, uint32_t timeoutMs) = 0;
-    // Milliseconds since an arbitrary start, wrapping at 2^32.
+    // Milliseconds since the system started (a virtual clock in tests), wrapping at 2^32.
     virtual uint32_t milliseconds() = 0;
 
     virtual void cursorPos(int& x, int& y) = 0;

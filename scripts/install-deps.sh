@@ -12,6 +12,8 @@ packages=(
   xss-lock xautolock dbus dbus-daemon python3-dbusmock
   desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
   clang-format
+  libxrandr-dev
+  openbox
 )
 
 missing=()
