@@ -32,6 +32,7 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     int dotsPerInch() override;
+    std::vector<MonitorArea> monitors() override;
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;
