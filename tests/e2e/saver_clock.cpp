@@ -110,14 +110,13 @@ bool SameLogo(const e2e::Patch& a, const e2e::Patch& b) {
 TEST(ShowRuns, StartedASecondApartDrawOtherStarsAtTheSameTick) {
     ShowRun first, second;
     ASSERT_TRUE(first.start());
-    const int64_t firstStarted = e2e::NowMs();
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     ASSERT_TRUE(second.start());
-    const int64_t secondStarted = e2e::NowMs();
     ASSERT_TRUE(first.stopWithLogo());
-    ASSERT_LT(e2e::NowMs() - firstStarted, 2500) << "the first run took long to show";
     ASSERT_TRUE(second.stopWithLogo());
-    ASSERT_LT(e2e::NowMs() - secondStarted, 1500) << "the second run took long to show";
+    // Some 20 ticks in, the logo is still on its way down from the top left
+    // corner, which takes it 96 ticks on this screen.
+    ASSERT_LT(first.logo.top, 250) << "the first run is past its first path";
 
     // The logo's path is the same in every run: where it stands tells the
     // tick, and the one behind catches up.
