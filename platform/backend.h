@@ -31,6 +31,12 @@ struct PixelBuffer {
     bool blank = false;
 };
 
+// One monitor of the screen, as the display system has it.
+struct MonitorArea {
+    IntRect bounds;  // screen coordinates
+    bool primary = false;
+};
+
 struct NativeWindowSpec {
     IntRect bounds;             // screen coordinates
     bool coversScreen = false;  // borderless, always on top, full screen
@@ -78,6 +84,11 @@ public:
     virtual int screenHeight() = 0;
     // The screen's resolution as the desktop sets it for fonts (96 unless told otherwise).
     virtual int dotsPerInch() { return 96; }
+    // The monitors that show the screen, as they stand now; by default one,
+    // the whole screen. They may overlap, and leave parts of the screen out.
+    virtual std::vector<MonitorArea> monitors() {
+        return {MonitorArea{IntRect{0, 0, screenWidth(), screenHeight()}, true}};
+    }
 
     virtual NativeId createWindow(const NativeWindowSpec& spec) = 0;  // 0 on failure
     virtual void destroyWindow(NativeId window) = 0;
@@ -94,7 +105,7 @@ public:
 
     // Waits at most `timeoutMs` for the next input event; false when none came.
     virtual bool waitEvent(BackendEvent& event, uint32_t timeoutMs) = 0;
-    // Milliseconds since an arbitrary start, wrapping at 2^32.
+    // Milliseconds since the system started (a virtual clock in tests), wrapping at 2^32.
     virtual uint32_t milliseconds() = 0;
 
     virtual void cursorPos(int& x, int& y) = 0;

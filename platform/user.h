@@ -433,6 +433,26 @@ HCURSOR SetCursor(HCURSOR cursor);
 int16_t GetKeyState(int16_t virtualKey);
 int16_t GetSystemMetrics(int16_t index);
 
+// ---- monitors ----
+// As later Windows offered them for screens of several monitors: the
+// monitor at a point or under a rectangle, and where it lies. A handle
+// stands for a monitor as the display system had it at the call that gave it.
+typedef HANDLE HMONITOR;
+#define MONITOR_DEFAULTTONULL 0x0000
+#define MONITOR_DEFAULTTOPRIMARY 0x0001
+#define MONITOR_DEFAULTTONEAREST 0x0002
+#define MONITORINFOF_PRIMARY 0x0001
+struct MONITORINFO {
+    DWORD cbSize;    // set by the caller to sizeof(MONITORINFO)
+    RECT rcMonitor;  // screen coordinates
+    RECT rcWork;     // the part for windows: no display system tells it per monitor, so all of it
+    DWORD dwFlags;   // MONITORINFOF_PRIMARY
+};
+typedef MONITORINFO* LPMONITORINFO;
+HMONITOR MonitorFromPoint(POINT point, DWORD flags);
+HMONITOR MonitorFromRect(const RECT* rect, DWORD flags);
+BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info);
+
 // ---- hooks ----
 HOOKPROC SetWindowsHook(int16_t hookType, HOOKPROC proc);
 BOOL UnhookWindowsHook(int16_t hookType, HOOKPROC proc);

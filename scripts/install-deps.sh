@@ -24,6 +24,7 @@ packages=(
   swaybg
   wayland-utils
   pango1.0-tools
+  openbox
 )
 
 missing=()

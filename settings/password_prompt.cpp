@@ -24,11 +24,20 @@ WORD VerifyPassword(HWND saverWindow) {
     return result == 1 ? 1 : 0;
 }
 
-static void CentreOnScreen(HWND dialog) {
+// On the monitor that holds the pointer (the primary one where it is on
+// none): the middle of a screen of several monitors is a seam between them.
+static void CentreOnPointerMonitor(HWND dialog) {
     RECT rect;
     GetWindowRect(dialog, &rect);
-    int16_t x = (int16_t)(GetSystemMetrics(SM_CXSCREEN) / 2 + (rect.left - rect.right) / 2);
-    int16_t y = (int16_t)(GetSystemMetrics(SM_CYSCREEN) / 2 + (rect.top - rect.bottom) / 2);
+    POINT pointer;
+    GetCursorPos(&pointer);
+    MONITORINFO monitor;
+    monitor.cbSize = sizeof monitor;
+    monitor.rcMonitor = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    GetMonitorInfo(MonitorFromPoint(pointer, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& area = monitor.rcMonitor;
+    int16_t x = (int16_t)(area.left + (area.right - area.left) / 2 + (rect.left - rect.right) / 2);
+    int16_t y = (int16_t)(area.top + (area.bottom - area.top) / 2 + (rect.top - rect.bottom) / 2);
     MoveWindow(dialog, x, y, (int16_t)(rect.right - rect.left), (int16_t)(rect.bottom - rect.top),
                FALSE);
 }
@@ -36,7 +45,7 @@ static void CentreOnScreen(HWND dialog) {
 static void InitGetPassword(HWND dialog) {
     SendDlgItemMessage(dialog, IDC_PROMPT_ICON, STM_SETICON, LoadIcon(0, IDI_EXCLAMATION), 0);
     SetWindowText(dialog, CompanyCaption);
-    CentreOnScreen(dialog);
+    CentreOnPointerMonitor(dialog);
     PostMessage(GetDlgItem(dialog, IDC_PASSWORD_EDIT), EM_LIMITTEXT, PasswordLimit, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);

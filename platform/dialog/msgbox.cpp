@@ -10,6 +10,7 @@
 #include "platform/gdi/dc_internal.h"
 #include "platform/trace.h"
 #include "platform/user/look.h"
+#include "platform/user/monitors.h"
 #include "platform/user/window_internal.h"
 
 namespace platform {
@@ -68,6 +69,29 @@ BOOL MessageBoxProc(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+// The monitor a box goes on, and what it is centred over there: its owner,
+// or with no owner, or one that covers the monitor holding the pointer (the
+// saver's window over every monitor), the middle of that monitor.
+struct BoxPlace {
+    RECT monitor{};
+    RECT centreOf{};
+};
+
+BoxPlace PlaceFor(HWND owner) {
+    BoxPlace place;
+    place.monitor = PointerMonitorArea();
+    place.centreOf = place.monitor;
+    if (!owner || !IsWindow(owner)) return place;
+    RECT o;
+    GetWindowRect(owner, &o);
+    const RECT& m = place.monitor;
+    if (o.left <= m.left && o.top <= m.top && o.right >= m.right && o.bottom >= m.bottom)
+        return place;
+    place.centreOf = o;
+    place.monitor = MonitorAreaUnder(o);
+    return place;
+}
+
 // Where a box and its controls go: the client area on the screen, the
 // controls within it. Worked out before any window is made.
 struct BoxLayout {
@@ -81,9 +105,9 @@ struct BoxLayout {
 };
 
 // Sizes the box to its text (its own line breaks, and word-wrap at two
-// thirds of the screen) and lays out its controls; the client area is put at
-// 0, 0 until PlaceBox moves it.
-BoxLayout MeasureBox(HWND owner, const std::string& body, UINT style) {
+// thirds of its monitor) and lays out its controls; the client area is put
+// at 0, 0 until PlaceBox moves it.
+BoxLayout MeasureBox(HWND owner, const BoxPlace& place, const std::string& body, UINT style) {
     BoxLayout layout;
     layout.font = DialogFont();
     layout.icon = IconFor(style);
@@ -91,12 +115,12 @@ BoxLayout MeasureBox(HWND owner, const std::string& body, UINT style) {
     layout.exStyle = owner ? 0 : WS_EX_TOPMOST;
     const BaseUnits units = DialogBaseUnits(layout.font);
     const int bx = units.x, by = units.y;
-    const int screenW = GetSystemMetrics(SM_CXSCREEN);
+    const int monitorW = place.monitor.right - place.monitor.left;
     const int margin = bx * 2;
     const int iconSide = layout.icon ? GetSystemMetrics(SM_CXICON) : 0;
     const int textLeft = margin + (layout.icon ? iconSide + margin : 0);
 
-    const int maxTextWidth = std::max(screenW * 2 / 3 - textLeft - margin, bx * 10);
+    const int maxTextWidth = std::max(monitorW * 2 / 3 - textLeft - margin, bx * 10);
     const RECT measured =
         MeasureText(layout.font, body, maxTextWidth, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
     const int textW = std::min<int>(measured.right - measured.left, maxTextWidth);
@@ -120,20 +144,18 @@ BoxLayout MeasureBox(HWND owner, const std::string& body, UINT style) {
     return layout;
 }
 
-// Centres the box over its owner, or the screen, and keeps it on the screen.
-void PlaceBox(BoxLayout& layout, HWND owner) {
-    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+// Centres the box where its place says and keeps it on that monitor.
+void PlaceBox(BoxLayout& layout, const BoxPlace& place) {
     const int clientW = layout.client.right - layout.client.left;
     const int clientH = layout.client.bottom - layout.client.top;
     const NonClientMetrics frame = DialogFrame(layout.style, layout.exStyle);
     const int windowW = clientW + frame.left + frame.right;
     const int windowH = clientH + frame.top + frame.bottom;
-    RECT area{0, 0, (int16_t)screenW, (int16_t)screenH};
-    if (owner && IsWindow(owner)) GetWindowRect(owner, &area);
-    int x = (area.left + area.right - windowW) / 2;
-    int y = (area.top + area.bottom - windowH) / 2;
-    x = std::clamp(x, 0, std::max(0, screenW - windowW));
-    y = std::clamp(y, 0, std::max(0, screenH - windowH));
+    const RECT& m = place.monitor;
+    int x = (place.centreOf.left + place.centreOf.right - windowW) / 2;
+    int y = (place.centreOf.top + place.centreOf.bottom - windowH) / 2;
+    x = std::clamp<int>(x, m.left, std::max<int>(m.left, m.right - windowW));
+    y = std::clamp<int>(y, m.top, std::max<int>(m.top, m.bottom - windowH));
     layout.client = RectOfSize(x + frame.left, y + frame.top, clientW, clientH);
 }
 
@@ -188,8 +210,9 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     }
     owner = TopLevelHolder(owner);
     EnsureDialogClasses();
-    BoxLayout layout = MeasureBox(owner, body, style);
-    PlaceBox(layout, owner);
+    const BoxPlace place = PlaceFor(owner);
+    BoxLayout layout = MeasureBox(owner, place, body, style);
+    PlaceBox(layout, place);
     HWND box = BuildBox(layout, owner, title, body);
     return box ? RunBox(box, owner, style) : 0;
 }

@@ -14,6 +14,7 @@ public:
     const char* name() const override { return "headless"; }
     int screenWidth() override { return inner.screenWidth(); }
     int screenHeight() override { return inner.screenHeight(); }
+    std::vector<MonitorArea> monitors() override { return inner.monitors(); }
     NativeId createWindow(const NativeWindowSpec& s) override { return inner.createWindow(s); }
     void destroyWindow(NativeId w) override { inner.destroyWindow(w); }
     void moveWindow(NativeId w, const IntRect& b) override { inner.moveWindow(w, b); }

@@ -48,7 +48,8 @@ public:
     int64_t presentedPixels = 0;  // their total area
     bool grabbed = false;
     bool cursorVisible = true;
-    int dpi = 96;  // what dotsPerInch() reports
+    int dpi = 96;                           // what dotsPerInch() reports
+    std::vector<MonitorArea> monitorAreas;  // what monitors() reports; none: the whole screen
     int nativeWindowCount() const;
 
     // ---- Backend ----
@@ -56,6 +57,7 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     int dotsPerInch() override { return dpi; }
+    std::vector<MonitorArea> monitors() override;
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;

@@ -151,6 +151,10 @@ bool HeadlessBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
 int HeadlessBackend::screenWidth() { return width_; }
 int HeadlessBackend::screenHeight() { return height_; }
 
+std::vector<MonitorArea> HeadlessBackend::monitors() {
+    return monitorAreas.empty() ? Backend::monitors() : monitorAreas;
+}
+
 NativeId HeadlessBackend::createWindow(const NativeWindowSpec& spec) {
     Native native;
     native.coversScreen = spec.coversScreen;

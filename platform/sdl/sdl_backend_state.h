@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/boot_clock.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_system.h"
 
@@ -31,6 +32,7 @@ public:
     int screenWidth() override;
     int screenHeight() override;
     int dotsPerInch() override;
+    std::vector<MonitorArea> monitors() override;
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;
@@ -39,7 +41,7 @@ public:
     PixelBuffer pixels(NativeId window) override;
     void present(NativeId window, const IntRect* rects, int count) override;
     bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override;
-    uint32_t milliseconds() override { return SDL_GetTicks(); }
+    uint32_t milliseconds() override { return MillisecondsSinceBoot(); }
     void cursorPos(int& x, int& y) override;
     void setCursorPos(int x, int y) override;
     void showCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }

@@ -72,6 +72,12 @@ int SdlBackend::dotsPerInch() {
     return dotsPerInch_;
 }
 
+// Asked afresh each time: monitors come and go while the program runs.
+std::vector<MonitorArea> SdlBackend::monitors() {
+    std::vector<MonitorArea> found = system_->monitors();
+    return found.empty() ? Backend::monitors() : found;
+}
+
 SdlBackend::Native* SdlBackend::find(NativeId id) {
     // Asked for on every drawing call, nearly always for the window asked last.
     if (id != 0 && id == lastFound_) return lastNative_;

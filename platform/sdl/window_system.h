@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -59,6 +60,9 @@ public:
     virtual bool screenSize(int& width, int& height) = 0;
     // The resolution the desktop sizes its fonts for.
     virtual int dotsPerInch() = 0;
+    // The monitors of the screen as the server has them now, those set by
+    // hand included; none when it cannot tell.
+    virtual std::vector<MonitorArea> monitors() = 0;
     // Where the pointer is, asked of the server: SDL's idea of it goes stale
     // when another client moves it.
     virtual bool pointer(int& x, int& y) = 0;

@@ -1,6 +1,7 @@
 // Window and client rectangles, the frame geometry by style, and the
 // conversions between client and screen coordinates.
 #include "platform/user/layout_generation.h"
+#include "platform/user/monitors.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/screen_resolution.h"
 #include "platform/user/user_internal.h"
@@ -60,6 +61,12 @@ bool ClientScreenRect(HWND window, RECT* rect) {
     using namespace user;
     Window* w = Find(window);
     if (!w) return false;
+    // The desktop's client area is where a program centres its windows: the
+    // monitor that holds the pointer. Its window stays the whole screen.
+    if (IsDesktop(window)) {
+        *rect = PointerMonitorArea();
+        return true;
+    }
     RECT r;
     if (!WindowScreenRect(window, &r)) return false;
     NonClientMetrics m = NonClientFor(w->style, w->exStyle);

@@ -18,7 +18,7 @@ std::deque<MSG> posted;
 bool quitPending = false;
 int16_t quitCode = 0;
 
-bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
+bool TakePostedOrQuit(MSG* msg, const MessageFilter& filter, bool remove) {
     for (auto it = posted.begin(); it != posted.end(); ++it) {
         if (!filter.Matches(*it)) continue;
         *msg = *it;
@@ -30,8 +30,16 @@ bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
         if (remove) quitPending = false;
         return true;
     }
+    return false;
+}
+
+bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
+    if (TakePostedOrQuit(msg, filter, remove)) return true;
     LookForInput();
     if (TakeInput(msg, filter, remove)) return true;
+    // Events that make no message of their own (the window manager's close)
+    // may have posted one on the way, or the quit: it comes before a wait.
+    if (TakePostedOrQuit(msg, filter, remove)) return true;
     if (filter.MatchesNumber(WM_PAINT)) {
         HWND dirty = WindowToPaint(filter.window);
         if (dirty) {

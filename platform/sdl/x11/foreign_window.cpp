@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/sdl/boot_clock.h"
 #include "platform/sdl/clip_rects.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/x11/x11_framebuffer.h"
@@ -113,11 +114,7 @@ public:
         }
     }
 
-    uint32_t milliseconds() override {
-        return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                         std::chrono::steady_clock::now().time_since_epoch())
-                                         .count());
-    }
+    uint32_t milliseconds() override { return MillisecondsSinceBoot(); }
 
     // The pointer belongs to whoever gave us the window: it is neither read nor moved.
     void cursorPos(int& x, int& y) override { x = y = 0; }

@@ -3,6 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
+#include <X11/extensions/Xrandr.h>
 
 #include "platform/sdl/x11/cover_watch.h"
 #include "platform/sdl/x11/x11_native.h"
@@ -108,6 +109,25 @@ bool X11Session::pointer(int& x, int& y) {
 bool X11Session::screenSize(int& width, int& height) {
     auto* display = static_cast<Display*>(display_);
     return display && RootSize(display, DefaultScreen(display), width, height);
+}
+
+std::vector<MonitorArea> X11Session::monitors() {
+    auto* display = static_cast<Display*>(display_);
+    std::vector<MonitorArea> found;
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!display || !XRRQueryExtension(display, &eventBase, &errorBase) ||
+        !XRRQueryVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 5))
+        return found;
+    int count = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display, DefaultRootWindow(display), True, &count);
+    if (!monitors) return found;
+    for (int i = 0; i < count; ++i) {
+        const XRRMonitorInfo& m = monitors[i];
+        if (m.width <= 0 || m.height <= 0) continue;
+        found.push_back(MonitorArea{IntRect{m.x, m.y, m.width, m.height}, m.primary != 0});
+    }
+    XRRFreeMonitors(monitors);
+    return found;
 }
 
 X11Session::Grab X11Session::grab(SDL_Window* window, bool waitForMap) {

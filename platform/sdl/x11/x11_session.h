@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
@@ -20,6 +22,9 @@ public:
     bool pointer(int& x, int& y);
     // The default X screen's size, as the server has it now.
     bool screenSize(int& width, int& height);
+    // Its RandR monitors (1.5), which include those set with xrandr
+    // --setmonitor; none without the extension.
+    std::vector<MonitorArea> monitors();
     using Grab = WindowSystem::Grab;
     // Grabs keyboard and pointer for the window on SDL's own connection. With
     // `waitForMap`, retries for a moment while the window is still being

@@ -93,6 +93,10 @@ bool X11WindowSystem::screenSize(int& width, int& height) {
 
 bool X11WindowSystem::pointer(int& x, int& y) { return session_ && session_->pointer(x, y); }
 
+std::vector<MonitorArea> X11WindowSystem::monitors() {
+    return session_ ? session_->monitors() : std::vector<MonitorArea>{};
+}
+
 X11WindowSystem::Shown* X11WindowSystem::find(SDL_Window* window) {
     auto it = windows_.find(window);
     return it == windows_.end() ? nullptr : &it->second;

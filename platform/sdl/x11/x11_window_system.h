@@ -28,6 +28,7 @@ public:
 
     bool screenSize(int& width, int& height) override;
     int dotsPerInch() override;
+    std::vector<MonitorArea> monitors() override;
     bool pointer(int& x, int& y) override;
 
     PixelBuffer sharePixels(SDL_Window* window, int width, int height) override;

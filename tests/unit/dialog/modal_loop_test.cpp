@@ -213,5 +213,53 @@ TEST_F(DialogTest, SysCommandCloseSwallowedByTheProcedureKeepsTheDialog) {
     EXPECT_EQ(commandsFor(IDCANCEL), 0);
 }
 
+struct WindowManagerCloseCase {
+    const char* name;
+    bool closeGreyed;  // the system menu's Close disabled, as the password prompt has it
+    int16_t expected;
+};
+
+class WindowManagerClose : public DialogTest,
+                           public ::testing::WithParamInterface<WindowManagerCloseCase> {};
+
+// The window manager asks the dialog's native window to close, and nothing
+// else comes: the dialog ends as by Cancel without waiting for more input,
+// unless its Close is disabled.
+TEST_P(WindowManagerClose, IsTheCloseCommand) {
+    const WindowManagerCloseCase& c = GetParam();
+    HWND shown = 0;
+    int idle = 0;
+    script.onInit = [&](HWND dialog) -> BOOL {
+        shown = dialog;
+        if (c.closeGreyed)
+            EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE,
+                           MF_BYCOMMAND | MF_DISABLED | MF_GRAYED);
+        // On a button no caret blinks: no timer wakes the loop.
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
+    };
+    backend->onIdle = [&] {
+        if (++idle == 1) {
+            platform::BackendEvent close;
+            close.kind = platform::EventKind::CloseRequest;
+            close.window = platform::NativeWindowOf(shown);
+            backend->push(close);
+            return;
+        }
+        // Still open: the test ends it, and a key's release wakes the loop.
+        EndDialog(shown, -2);
+        backend->keyUp(VK_SHIFT);
+    };
+    EXPECT_EQ(DialogBox(instance(), MAKEINTRESOURCE(MainDialog), 0, ScriptedDialogProc),
+              c.expected);
+    EXPECT_EQ(commandsFor(IDCANCEL), c.closeGreyed ? 0 : 1);
+    EXPECT_EQ(idle, c.closeGreyed ? 2 : 1) << "the loop waited for more input";
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, WindowManagerClose,
+                         ::testing::Values(WindowManagerCloseCase{"Enabled", false, IDCANCEL},
+                                           WindowManagerCloseCase{"Greyed", true, -2}),
+                         [](const auto& param) { return std::string(param.param.name); });
+
 }  // namespace
 }  // namespace dialogtest

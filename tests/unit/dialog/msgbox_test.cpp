@@ -2,6 +2,7 @@
 #include "dialog_fixture.h"
 #include "platform/trace.h"
 #include "platform/user/window_internal.h"
+#include "tests/support/two_monitors.h"
 
 namespace dialogtest {
 namespace {
@@ -165,6 +166,55 @@ TEST_F(MessageBoxTest, TraceSinkSeesTheBoxAndMayAnswerIt) {
               (std::pair<UINT, std::string>{MB_OKCANCEL | MB_ICONSTOP, "Titel|Text"}));
     EXPECT_EQ(sink.seen[1].second, "Warnung|Zweiter");
 }
+
+// On a screen of two monitors a box stays on one of them.
+class MessageBoxOnMonitors : public MessageBoxTest,
+                             public ::testing::WithParamInterface<testsupport::PointerPlace> {
+protected:
+    void SetUp() override {
+        MessageBoxTest::SetUp();
+        backend = &platform::headless::InstallHeadless(testsupport::TwoMonitorsWidth,
+                                                       testsupport::TwoMonitorsHeight, 1000);
+        backend->monitorAreas = testsupport::TwoMonitors();
+        backend->setCursorPos(GetParam().pointer.x, GetParam().pointer.y);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PlainProc;
+        wc.hInstance = instance();
+        wc.lpszClassName = "Plain";
+        RegisterClass(&wc);
+    }
+    HWND window(int x, int y, int width, int height) {
+        return CreateWindowEx(0, "Plain", "", WS_POPUP | WS_VISIBLE, (int16_t)x, (int16_t)y,
+                              (int16_t)width, (int16_t)height, 0, 0, instance(), nullptr);
+    }
+};
+
+TEST_P(MessageBoxOnMonitors, AloneOrOverTheWholeScreenGoesOnThePointersMonitor) {
+    SeenBox alone, overShow;
+    show(0, "Zu wenig Speicher", MB_OK | MB_ICONEXCLAMATION, VK_RETURN, &alone);
+    EXPECT_TRUE(testsupport::CentredOn(alone.rect, GetParam().monitor));
+    const HWND saverLike =
+        window(0, 0, testsupport::TwoMonitorsWidth, testsupport::TwoMonitorsHeight);
+    show(saverLike, "Zu wenig Speicher", MB_OK | MB_ICONEXCLAMATION, VK_RETURN, &overShow);
+    EXPECT_TRUE(testsupport::CentredOn(overShow.rect, GetParam().monitor));
+}
+
+// Over an owner near the seam the box keeps to the owner's monitor, wherever
+// the pointer is.
+TEST_P(MessageBoxOnMonitors, OverAnOwnerKeepsToTheOwnersMonitor) {
+    const HWND owner = window(1280, 300, 100, 50);
+    SeenBox seen;
+    show(owner,
+         "Die Kennw\xF6rter stimmen nicht \xFC"
+         "berein.",
+         MB_OK | MB_ICONSTOP, VK_RETURN, &seen);
+    EXPECT_EQ(seen.rect.left, testsupport::RightMonitor.left);
+    EXPECT_LE(seen.rect.right, testsupport::RightMonitor.right);
+    EXPECT_NEAR((seen.rect.top + seen.rect.bottom) / 2, 325, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialog, MessageBoxOnMonitors,
+                         ::testing::ValuesIn(testsupport::PointerPlaces), testsupport::PlaceName);
 
 }  // namespace
 }  // namespace dialogtest

@@ -325,5 +325,25 @@ TEST_F(ConfigureDialog, OpensCentred) {
     EXPECT_GT(r.right - r.left, 300);
 }
 
+// On a screen of two monitors the dialog opens in the middle of the one
+// that holds the pointer: the desktop's client area is that monitor.
+class ConfigureOnMonitors : public ConfigureDialog,
+                            public ::testing::WithParamInterface<testsupport::PointerPlace> {
+protected:
+    ConfigureOnMonitors() { onTwoMonitors(GetParam().pointer); }
+};
+
+TEST_P(ConfigureOnMonitors, OpensOnThePointersMonitor) {
+    RECT r{};
+    run({[&] {
+        GetWindowRect(configure(), &r);
+        click(IDCANCEL);
+    }});
+    EXPECT_TRUE(testsupport::CentredOn(r, GetParam().monitor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ConfigureOnMonitors,
+                         ::testing::ValuesIn(testsupport::PointerPlaces), testsupport::PlaceName);
+
 }  // namespace
 }  // namespace settingstest

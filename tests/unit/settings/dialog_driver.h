@@ -20,6 +20,7 @@
 #include "settings/saver_settings.h"
 #include "settings/scrambler.h"
 #include "shell/shell_state.h"
+#include "tests/support/two_monitors.h"
 #include "tests/unit/settings/control_ini_home.h"
 
 namespace settingstest {
@@ -41,6 +42,10 @@ class DialogDriver : public ::testing::Test, public platform::TraceSink {
 protected:
     void SetUp() override {
         backend = &platform::headless::InstallHeadless(screenWidth, screenHeight, 1000);
+        if (twoMonitors) {
+            backend->monitorAreas = testsupport::TwoMonitors();
+            backend->setCursorPos(idleX, idleY);
+        }
         SaverInstance = platform::LoadModuleImage(platform::ProgramModule);
         LoadString(SaverInstance, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
         SaverStrings = SaverStringsRecord{};
@@ -193,8 +198,18 @@ protected:
     int idleX = 639;
     int idleY = 479;
 
+    // Called before SetUp: the screen of two monitors, the pointer resting at `pointer`.
+    void onTwoMonitors(POINT pointer) {
+        screenWidth = testsupport::TwoMonitorsWidth;
+        screenHeight = testsupport::TwoMonitorsHeight;
+        idleX = pointer.x;
+        idleY = pointer.y;
+        twoMonitors = true;
+    }
+
 private:
     static constexpr const char* PlainClassName = "SettingsTestWindow";
+    bool twoMonitors = false;
 };
 
 }  // namespace settingstest

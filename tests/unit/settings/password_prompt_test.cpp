@@ -168,6 +168,27 @@ TEST_F(PasswordPrompt, PromptSitsCentredWithItsFocusIconAndLimit) {
             }});
 }
 
+// On a screen of two monitors the prompt sits in the middle of the one
+// that holds the pointer, not across the seam.
+class PromptOnMonitors : public PasswordPrompt,
+                         public ::testing::WithParamInterface<testsupport::PointerPlace> {
+protected:
+    PromptOnMonitors() { onTwoMonitors(GetParam().pointer); }
+};
+
+TEST_P(PromptOnMonitors, SitsOnThePointersMonitor) {
+    protectWith("Password=" + Scrambled("geheim") + "\n");
+    RECT r{};
+    verify({[&] {
+        GetWindowRect(prompt(), &r);
+        backend->keyPress(VK_ESCAPE, 0x1B);
+    }});
+    EXPECT_TRUE(testsupport::CentredOn(r, GetParam().monitor));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, PromptOnMonitors,
+                         ::testing::ValuesIn(testsupport::PointerPlaces), testsupport::PlaceName);
+
 TEST_F(PasswordPrompt, WrongPasswordBoxLooksLikeThePrompt) {
     protectWith("Password=" + Scrambled("geheim") + "\n");
     HWND box = 0;
