@@ -38,12 +38,13 @@ public:
 
     bool readKeys(const std::map<NativeId, SDL_Window*>& windows) override;
     bool readsKeys() const override { return keyboard_.isOpen(); }
-    bool nextKey(BackendEvent& event) override { return keyboard_.next(event); }
+    bool nextInput(BackendEvent& event) override;
     uint16_t modifiers() const override { return keyboard_.modifiers(); }
     void takeNativeEvent(const SDL_SysWMmsg* message, PointerOnScreen& pointer) override;
     bool waitForEvents(int timeoutMs) override;
     bool eventsForSdl() override;
 
+    bool guardHoldsInput() const override;
     Grab grab(SDL_Window* window, bool waitForMap) override;
     void ungrab(SDL_Window* window) override { X11Session::ungrab(window); }
 

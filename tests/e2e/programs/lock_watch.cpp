@@ -37,13 +37,12 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/programs/screen_watch.h"
+
 namespace {
 
-long NowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
+using screenwatch::NowMs;
+using screenwatch::SleepUntil;
 
 unsigned long Colour(const char* hex) { return std::strtoul(hex, nullptr, 16); }
 
@@ -120,56 +119,6 @@ int Paint(Display* display, const char* hex) {
     return 0;
 }
 
-// Sleeps until `start` + `at` ms.
-void SleepUntil(long start, long at) {
-    const long wait = start + at - NowMs();
-    if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
-}
-
-bool ShowsColour(XImage* image, unsigned long colour) {
-    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
-        for (int y = 0; y < image->height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-            for (int x = 0; x < image->width; ++x)
-                if ((row[x] & 0xFFFFFF) == colour) return true;
-        }
-        return false;
-    }
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-            if ((XGetPixel(image, x, y) & 0xFFFFFF) == colour) return true;
-    return false;
-}
-
-struct ScreenWatch {
-    int shots = 0, uncovered = 0;
-    long largestGap = 0, firstUncovered = -1;
-};
-
-ScreenWatch WatchScreen(Display* display, long start, long durationMs, unsigned long desktop) {
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes size;
-    XGetWindowAttributes(display, root, &size);
-    ScreenWatch watch;
-    long lastStart = 0;  // the screen was last seen no earlier than this
-    for (long next = 0; NowMs() - start < durationMs; next += 10) {
-        const long begun = NowMs() - start;
-        XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(size.width),
-                                  static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
-        if (image) {
-            watch.largestGap = std::max(watch.largestGap, NowMs() - start - lastStart);
-            lastStart = begun;
-            ++watch.shots;
-            if (ShowsColour(image, desktop) && watch.uncovered++ == 0) watch.firstUncovered = begun;
-            XDestroyImage(image);
-        }
-        SleepUntil(start, next + 10);
-    }
-    watch.largestGap = std::max(watch.largestGap, durationMs - lastStart);
-    return watch;
-}
-
 struct InputWatch {
     int grabsWon = 0;
     long lastGrabWon = -1, nextShow = -1, nextShowSeen = -1;
@@ -239,8 +188,9 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
         }
     }
     const long start = NowMs();
-    ScreenWatch seen;
-    std::thread screenWatcher([&] { seen = WatchScreen(screens, start, durationMs, desktop); });
+    screenwatch::ScreenWatch seen;
+    std::thread screenWatcher(
+        [&] { seen = screenwatch::WatchScreen(screens, start, durationMs, desktop); });
     const InputWatch input = WatchInput(display, start, durationMs, guardian, show);
     screenWatcher.join();
     XCloseDisplay(screens);
