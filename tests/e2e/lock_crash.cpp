@@ -14,6 +14,7 @@
 
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
+#include "tests/e2e/locked_show.h"
 
 namespace {
 
@@ -26,27 +27,8 @@ const std::string kUnprotected = "[ScreenSaver.Quorin]\nPWProtected=0\n";
 // The desktop's colour: none of the show's.
 const std::string kDesktop = "12FE34";
 
-// The children of a process, from /proc.
-std::vector<pid_t> ChildrenOf(pid_t parent) {
-    std::ifstream in("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) +
-                     "/children");
-    std::vector<pid_t> children;
-    for (pid_t pid; in >> pid;) children.push_back(pid);
-    return children;
-}
-
-// The one show process under the guardian, once it is not `old`.
-pid_t WaitForShow(pid_t guardian, pid_t old, int timeoutMs) {
-    pid_t show = 0;
-    e2e::Poll(
-        [&] {
-            const std::vector<pid_t> children = ChildrenOf(guardian);
-            show = children.size() == 1 && children[0] != old ? children[0] : 0;
-            return show != 0;
-        },
-        timeoutMs, 5);
-    return show;
-}
+using e2e::ChildrenOf;
+using e2e::WaitForShow;
 
 // What the lock must do after the show ends. lock_watch gives each time as
 // the earliest its event can have happened, so that a loaded machine can
@@ -64,13 +46,7 @@ struct Watch {
 };
 
 bool ParseWatch(const std::string& line, Watch& watch) {
-    std::map<std::string, long> values;
-    std::istringstream in(line);
-    for (std::string item; in >> item;) {
-        const size_t equals = item.find('=');
-        if (equals != std::string::npos)
-            values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
-    }
+    std::map<std::string, long> values = e2e::ValuesOf(line);
     if (values.size() != 8) return false;
     watch.shots = (int)values["shots"];
     watch.largestGapMs = values["largest_gap_ms"];
