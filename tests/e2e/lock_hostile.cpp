@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
     Sieges, HostileClient,
     ::testing::Values(Hostility{"FocusMovedThenGrabLoop", "focus", false},
                       Hostility{"InputOnlyWindowUnderThePointerThenGrabLoop", "window", false},
-                      Hostility{"GrabLoopAcrossACrashOfTheShow", "loop", true}),
+                      Hostility{"GrabLoopAcrossACrashOfTheShow", "loop", true},
+                      Hostility{"FullScreenWindowRaisedInALoop", "raise", false}),
     [](const ::testing::TestParamInfo<Hostility>& c) { return std::string(c.param.name); });
 
 // A terminal's hang-up reaches the saver's whole process group; the others

@@ -1,6 +1,7 @@
 #include "platform/sdl/x11/cover_watch.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xcomposite.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,14 +27,14 @@ bool IsPutInPlace(const XConfigureEvent& c, const IntRect& bounds) {
 
 // Asked of the server, not taken from events, which may be stale or unseen.
 // True when the window had to be moved back.
-bool PutUnderRoot(Display* display, Window window, Window root, const IntRect& bounds) {
-    Window rootBack = 0, parent = 0, *children = nullptr;
+bool PutUnder(Display* display, Window window, Window parent, const IntRect& bounds) {
+    Window root = 0, now = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, window, &rootBack, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, window, &root, &now, &children, &count)) return false;
     if (children) XFree(children);
-    if (parent == root || parent == 0) return false;
+    if (now == parent || now == 0) return false;
     // A mapped window is unmapped for the move and mapped again after it.
-    XReparentWindow(display, window, root, bounds.x, bounds.y);
+    XReparentWindow(display, window, parent, bounds.x, bounds.y);
     return true;
 }
 
@@ -63,7 +64,22 @@ bool TakeCoverLoss(Window window) {
     return true;
 }
 
-CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
+Window CoverParent(Display* display, int screen) {
+    int event = 0, error = 0, major = 0, minor = 2;
+    const Window root = RootWindow(display, screen);
+    // The overlay came with version 0.3.
+    if (!XCompositeQueryExtension(display, &event, &error) ||
+        !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 3))
+        return root;
+    const Window overlay = XCompositeGetOverlayWindow(display, root);
+    return overlay ? overlay : root;
+}
+
+void ReleaseCoverParent(Display* display, int screen, Window parent) {
+    if (parent != RootWindow(display, screen)) XCompositeReleaseOverlayWindow(display, parent);
+}
+
+CoverHarm RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
                       const XEvent& event, bool raise) {
     const auto map = raise ? XMapRaised : XMapWindow;
     switch (event.type) {
@@ -73,13 +89,13 @@ CoverHarm RepairCover(Display* display, Window window, Window root, const IntRec
         if (event.xunmap.window != window) return CoverHarm::Unharmed;
         // The unmap may be the first half of a reparent, whose other events
         // SDL takes from the queue unseen (it counts them a window manager's).
-        PutUnderRoot(display, window, root, bounds);
+        PutUnder(display, window, parent, bounds);
         map(display, window);
         break;
     case ReparentNotify:
-        if (event.xreparent.window != window || event.xreparent.parent == root)
+        if (event.xreparent.window != window || event.xreparent.parent == parent)
             return CoverHarm::Unharmed;
-        if (!PutUnderRoot(display, window, root, bounds)) return CoverHarm::Unharmed;
+        if (!PutUnder(display, window, parent, bounds)) return CoverHarm::Unharmed;
         map(display, window);
         break;
     case ConfigureNotify:
@@ -140,17 +156,17 @@ Cursor MakeBlankCursor(Display* display, Window root) {
     return cursor;
 }
 
-Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cursor cursor) {
+Window CreateBlackCover(Display* display, int screen, Window parent, const IntRect& bounds,
+                        Cursor cursor) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
     attributes.cursor = cursor;
-    const Window window =
-        XCreateWindow(display, RootWindow(display, screen), bounds.x, bounds.y,
-                      static_cast<unsigned>(bounds.width), static_cast<unsigned>(bounds.height), 0,
-                      CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
+    const Window window = XCreateWindow(
+        display, parent, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+        static_cast<unsigned>(bounds.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
     // As SDL marks its windows: tools find the covers by the process.
     const long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -159,9 +175,9 @@ Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cur
     return window;
 }
 
-Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
+Window OpenScreenCover(Display* display, int screen, Window parent, const IntRect& bounds) {
     const Cursor cursor = MakeBlankCursor(display, RootWindow(display, screen));
-    const Window window = CreateBlackCover(display, screen, bounds, cursor);
+    const Window window = CreateBlackCover(display, screen, parent, bounds, cursor);
     XFreeCursor(display, cursor);
     XMapRaised(display, window);
     XFlush(display);

@@ -113,6 +113,7 @@ bool GuardianCover::open(bool onTop, GuardianInputQueue& input) {
         Cover cover;
         cover.screen = screen;
         cover.root = RootWindow(display, screen);
+        cover.parent = CoverParent(display, screen);
         cover.width = DisplayWidth(display, screen);
         cover.height = DisplayHeight(display, screen);
         // The root's own changes of size (monitors added, xrandr) are reported to us.
@@ -128,8 +129,8 @@ int GuardianCover::connection() const { return ConnectionNumber(Dpy(display_)); 
 
 void GuardianCover::make(Cover& cover) {
     Display* display = Dpy(display_);
-    cover.window =
-        CreateBlackCover(display, cover.screen, WholeRoot(cover.width, cover.height), blankCursor_);
+    cover.window = CreateBlackCover(display, cover.screen, cover.parent,
+                                    WholeRoot(cover.width, cover.height), blankCursor_);
     XStoreName(display, cover.window, "quorin guardian");
     // A cover made anew under a running show goes below it: mapping puts a
     // window on top, so it is lowered first.
@@ -171,7 +172,7 @@ void GuardianCover::handleEvents() {
         XNextEvent(display, &event);
         // Above a running show a cover is not raised: it keeps its place below.
         const auto repair = [&](const Cover& cover) {
-            RepairCover(display, cover.window, cover.root, WholeRoot(cover.width, cover.height),
+            RepairCover(display, cover.window, cover.parent, WholeRoot(cover.width, cover.height),
                         event, onTop_);
         };
         switch (event.type) {
@@ -227,7 +228,10 @@ void GuardianCover::ungrab() {
 
 void GuardianCover::uncover() {
     Display* display = Dpy(display_);
-    for (const Cover& cover : covers_) XUnmapWindow(display, cover.window);
+    for (const Cover& cover : covers_) {
+        XUnmapWindow(display, cover.window);
+        ReleaseCoverParent(display, cover.screen, cover.parent);
+    }
     XSync(display, False);
 }
 

@@ -1,7 +1,7 @@
 // The guardian's own hold on the X display: a black override-redirect window
-// over each X screen, kept mapped, in place, as large as its root and a child
-// of it whatever other clients do, and the keyboard and pointer grabs that the
-// guardian holds for the whole lock.
+// over each X screen, kept mapped, in place, as large as its root and in the
+// Composite overlay (else on the root) whatever other clients do, and the keyboard and pointer
+// grabs that the guardian holds for the whole lock.
 #pragma once
 
 #include <vector>
@@ -42,7 +42,8 @@ public:
     // True when the last grab found the keyboard held by another client.
     bool keyboardHeldByOther() const { return keyboardHeldByOther_; }
 
-    // Takes the covers off the screen, and waits until the server has done so.
+    // Takes the covers (and the overlay) off the screen, and waits until the
+    // server has done so.
     void uncover();
 
 private:
@@ -50,7 +51,8 @@ private:
         int screen = 0;
         unsigned long window = 0;  // Window
         unsigned long root = 0;
-        int width = 0;  // the root's size, followed as it changes
+        unsigned long parent = 0;  // the Composite overlay, or the root
+        int width = 0;             // the root's size, followed as it changes
         int height = 0;
     };
     void make(Cover& cover);

@@ -78,6 +78,8 @@ private:
 
     Shown* find(SDL_Window* window);
     int screenOf(SDL_Window* cover);
+    // Where the covers of the screen lie (cover_watch.h), asked once.
+    unsigned long coverParent(_XDisplay* display, int screen);
 
     std::string userModifiers_;  // XMODIFIERS as the user set it, while SDL starts
     bool userSetModifiers_ = false;
@@ -85,6 +87,7 @@ private:
     X11CopyClaim copies_;
     std::vector<ScreenCover> screenCovers_;
     std::map<SDL_Window*, Shown> windows_;
+    std::map<int, unsigned long> coverParents_;  // by screen
     // Last, so that it closes first: it reads SDL's connection.
     X11Keyboard keyboard_;
 };

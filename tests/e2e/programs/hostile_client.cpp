@@ -42,6 +42,7 @@
 
 #include "tests/e2e/programs/grab_status.h"
 #include "tests/e2e/programs/screen_watch.h"
+#include "tests/e2e/programs/top_windows.h"
 
 namespace {
 
@@ -112,23 +113,19 @@ struct Top {
     bool coversAll = false;
 };
 
-// The topmost viewable child of the root, and whether it lies over all of the screen.
+// The topmost viewable window, and whether it lies over all of the screen.
 Top TopWindow(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    Window rootBack, parent, *children = nullptr;
-    unsigned count = 0;
+    const std::vector<Window> windows = topwindows::TopLevelWindows(display);
     Top top;
-    if (!XQueryTree(display, root, &rootBack, &parent, &children, &count)) return top;
-    for (unsigned i = count; i-- > 0;) {
+    for (size_t i = windows.size(); i-- > 0;) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        top.window = children[i];
+        if (!XGetWindowAttributes(display, windows[i], &a) || a.map_state != IsViewable) continue;
+        top.window = windows[i];
         top.coversAll = a.x <= 0 && a.y <= 0 &&
                         a.x + a.width >= DisplayWidth(display, DefaultScreen(display)) &&
                         a.y + a.height >= DisplayHeight(display, DefaultScreen(display));
         break;
     }
-    if (children) XFree(children);
     return top;
 }
 

@@ -38,6 +38,7 @@
 #include <thread>
 
 #include "tests/e2e/programs/screen_watch.h"
+#include "tests/e2e/programs/top_windows.h"
 
 namespace {
 
@@ -59,55 +60,46 @@ long ChildOtherThan(long parent, long old) {
 // The top-level window whose _NET_WM_PID is `pid`.
 Window WindowOf(Display* display, long pid) {
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", True);
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (wmPid == None ||
-        !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    if (wmPid == None) return 0;
+    for (Window window : topwindows::TopLevelWindows(display)) {
         Atom type;
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &after, &data) == Success &&
+        const bool found =
+            XGetWindowProperty(display, window, wmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
             data && items == 1 &&
-            *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid))
-            found = children[i];
+            *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
         if (data) XFree(data);
+        if (found) return window;
     }
-    if (children) XFree(children);
-    return found;
+    return 0;
 }
 
 enum class CoverAttack { Hide, Destroy, KillClient };
 
 // Does that to every window named "quorin guardian".
 void AttackCovers(Display* display, CoverAttack attack) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
-    for (unsigned i = 0; i < count; ++i) {
+    for (Window window : topwindows::TopLevelWindows(display)) {
         char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name &&
+        if (XFetchName(display, window, &name) && name &&
             std::strcmp(name, "quorin guardian") == 0) {
             switch (attack) {
             case CoverAttack::Hide:
-                XUnmapWindow(display, children[i]);
-                XMoveResizeWindow(display, children[i], 300, 200, 10, 10);
+                XUnmapWindow(display, window);
+                XMoveResizeWindow(display, window, 300, 200, 10, 10);
                 break;
             case CoverAttack::Destroy:
-                XDestroyWindow(display, children[i]);
+                XDestroyWindow(display, window);
                 break;
             case CoverAttack::KillClient:
-                XKillClient(display, children[i]);
+                XKillClient(display, window);
                 break;
             }
         }
         if (name) XFree(name);
     }
-    if (children) XFree(children);
     XSync(display, False);
 }
 
