@@ -3,7 +3,7 @@
 // input comes over that socket, and it says there that it still answers.
 #pragma once
 
-#include "platform/sdl/x11/guardian_channel.h"
+#include "platform/x11_lock/guardian_channel.h"
 
 namespace platform::sdl {
 

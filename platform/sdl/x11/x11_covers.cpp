@@ -3,9 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 #include "platform/sdl/x11/guardian_link.h"
-#include "platform/sdl/x11/sleep_lock.h"
+#include "platform/x11_lock/sleep_lock.h"
 #include "platform/sdl/x11/x11_native.h"
 #include "platform/sdl/x11/x11_window_system.h"
 
@@ -26,7 +26,7 @@ void AnswerScreenCoverEvent(Display* display, Window& cover, int screen, Window 
         XFlush(display);
         return;
     }
-    if (RepairCover(display, cover, parent, bounds, event) != CoverHarm::Destroyed) return;
+    if (RepairCover(display, cover, parent, bounds, event) != CoverRepair::Destroyed) return;
     TakeCoverLoss(cover);
     cover = OpenScreenCover(display, screen, parent, bounds);
 }
@@ -89,12 +89,19 @@ CoverHarm X11WindowSystem::repairCover(const SDL_SysWMmsg* message, SDL_Window* 
     Display* display;
     Window xwindow;
     if (!event || !X11NativeOf(cover, display, xwindow)) return CoverHarm::Unharmed;
-    const CoverHarm harm =
+    const CoverRepair repair =
         RepairCover(display, xwindow, coverParent(display, screenOf(cover)), bounds, *event);
     for (ScreenCover& other : screenCovers_)
         AnswerScreenCoverEvent(display, other.window, other.screen,
                                coverParent(display, other.screen), other.bounds, *event);
-    return harm;
+    switch (repair) {
+    case CoverRepair::PutBack:
+        return CoverHarm::PutBack;
+    case CoverRepair::Destroyed:
+        return CoverHarm::Destroyed;
+    default:
+        return CoverHarm::Unharmed;
+    }
 }
 
 void X11WindowSystem::resizeCover(SDL_Window* cover, const IntRect& bounds) {
@@ -155,6 +162,10 @@ void X11WindowSystem::uncoverOtherScreens(SDL_Window* cover) {
     screenCovers_.clear();
 }
 
-void X11WindowSystem::coverPresented(SDL_Window* cover) { ReleaseSleepLock(cover); }
+void X11WindowSystem::coverPresented(SDL_Window* cover) {
+    Display* display;
+    Window xwindow;
+    if (X11NativeOf(cover, display, xwindow)) ReleaseSleepLock(display);
+}
 
 }  // namespace platform::sdl

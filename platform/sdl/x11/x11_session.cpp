@@ -3,7 +3,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 #include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {

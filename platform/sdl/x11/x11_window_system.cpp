@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/x11/guardian_link.h"
-#include "platform/sdl/x11/guardian_channel.h"
+#include "platform/x11_lock/guardian_channel.h"
 #include "platform/sdl/x11/x11_lost_connection.h"
 #include "platform/sdl/x11/x11_native.h"
 

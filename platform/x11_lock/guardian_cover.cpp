@@ -1,6 +1,6 @@
-#include "platform/sdl/x11/guardian_cover.h"
+#include "platform/x11_lock/guardian_cover.h"
 
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

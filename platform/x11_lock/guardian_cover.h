@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/sdl/x11/guardian_input_queue.h"
+#include "platform/x11_lock/guardian_input_queue.h"
 
 namespace platform::sdl {
 

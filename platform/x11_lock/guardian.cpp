@@ -1,4 +1,4 @@
-#include "platform/sdl/x11/guardian.h"
+#include "platform/x11_lock/guardian.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,9 +18,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/sdl/x11/guardian_channel.h"
-#include "platform/sdl/x11/guardian_cover.h"
-#include "platform/sdl/x11/sleep_lock.h"
+#include "platform/x11_lock/guardian_channel.h"
+#include "platform/x11_lock/guardian_cover.h"
+#include "platform/x11_lock/sleep_lock.h"
 #include "platform/sdl/x11/x11_copy_claim.h"
 
 namespace platform::sdl {

@@ -1,4 +1,4 @@
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 
 #include <X11/Xatom.h>
 #include <X11/extensions/Xcomposite.h>
@@ -79,14 +79,15 @@ void ReleaseCoverParent(Display* display, int screen, Window parent) {
     if (parent != RootWindow(display, screen)) XCompositeReleaseOverlayWindow(display, parent);
 }
 
-CoverHarm RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
-                      const XEvent& event, bool raise) {
+CoverRepair RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
+                        const XEvent& event, bool raise) {
     const auto map = raise ? XMapRaised : XMapWindow;
     switch (event.type) {
     case DestroyNotify:
-        return event.xdestroywindow.window == window ? CoverHarm::Destroyed : CoverHarm::Unharmed;
+        return event.xdestroywindow.window == window ? CoverRepair::Destroyed
+                                                     : CoverRepair::Unharmed;
     case UnmapNotify:
-        if (event.xunmap.window != window) return CoverHarm::Unharmed;
+        if (event.xunmap.window != window) return CoverRepair::Unharmed;
         // The unmap may be the first half of a reparent, whose other events
         // SDL takes from the queue unseen (it counts them a window manager's).
         PutUnder(display, window, parent, bounds);
@@ -94,23 +95,23 @@ CoverHarm RepairCover(Display* display, Window window, Window parent, const IntR
         break;
     case ReparentNotify:
         if (event.xreparent.window != window || event.xreparent.parent == parent)
-            return CoverHarm::Unharmed;
-        if (!PutUnder(display, window, parent, bounds)) return CoverHarm::Unharmed;
+            return CoverRepair::Unharmed;
+        if (!PutUnder(display, window, parent, bounds)) return CoverRepair::Unharmed;
         map(display, window);
         break;
     case ConfigureNotify:
         if (event.xconfigure.window != window || IsPutInPlace(event.xconfigure, bounds))
-            return CoverHarm::Unharmed;
+            return CoverRepair::Unharmed;
         XSetWindowBorderWidth(display, window, 0);
         XMoveResizeWindow(display, window, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
                           static_cast<unsigned>(bounds.height));
         if (raise) XRaiseWindow(display, window);
         break;
     default:
-        return CoverHarm::Unharmed;
+        return CoverRepair::Unharmed;
     }
     XFlush(display);
-    return CoverHarm::PutBack;
+    return CoverRepair::PutBack;
 }
 
 bool RootSize(Display* display, int screen, int& width, int& height) {

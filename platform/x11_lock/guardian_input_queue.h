@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <deque>
 
-#include "platform/sdl/x11/guardian_channel.h"
+#include "platform/x11_lock/guardian_channel.h"
 
 namespace platform::sdl {
 

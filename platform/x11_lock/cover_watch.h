@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 
 #include "platform/backend.h"
-#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
 
@@ -19,13 +18,20 @@ namespace platform::sdl {
 Window CoverParent(Display* display, int screen);
 void ReleaseCoverParent(Display* display, int screen, Window parent);
 
+// What an event did to a cover, and what was done about it.
+enum class CoverRepair {
+    Unharmed,   // nothing
+    PutBack,    // it had been unmapped, moved, resized or reparented, and is back
+    Destroyed,  // it is gone: only a new window can take its place
+};
+
 // Answers an event about `window`, a cover that must lie at `bounds` as a
 // child of `parent`: puts it back where another client moved it, and raises
 // it when `raise` (a cover that lies below a window of ours keeps its place).
 // The caller then takes the focus again, which the X server drops when the
 // window stops being viewable.
-CoverHarm RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
-                      const XEvent& event, bool raise = true);
+CoverRepair RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
+                        const XEvent& event, bool raise = true);
 
 // Once a cover is known, errors about it (it may be destroyed under us at any
 // moment, between any two requests) no longer end the program.
