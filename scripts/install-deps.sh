@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev zlib1g-dev
+  libsdl2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libxcomposite-dev zlib1g-dev
   libgtest-dev googletest
   fonts-liberation
   xvfb xdotool imagemagick x11-utils x11-xserver-utils x11-xkb-utils libxtst-dev

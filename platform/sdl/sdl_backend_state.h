@@ -76,6 +76,7 @@ private:
     bool translate(const SDL_Event& in, BackendEvent& out);
     bool takeQueued(BackendEvent& event);
     bool takeReady(BackendEvent& event);
+    bool takeSystemInput(BackendEvent& event);
     void watchKeys();
     void screenPoint(Uint32 sdlWindow, int x, int y, BackendEvent& out);
     void measureScreen();

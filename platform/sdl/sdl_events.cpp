@@ -122,9 +122,21 @@ void SdlBackend::watchKeys() {
     watchedCount_ = windows_.size();
 }
 
-// What SDL has read comes first, then the keys read meanwhile.
+// Input the window system read itself: keys, and under a guard all of it.
+bool SdlBackend::takeSystemInput(BackendEvent& event) {
+    if (!system_->nextInput(event)) return false;
+    if (event.window == 0) event.window = grabbing_;
+    if (event.kind == EventKind::Motion || event.kind == EventKind::ButtonDown ||
+        event.kind == EventKind::ButtonUp) {
+        pointerX_ = event.x;
+        pointerY_ = event.y;
+    }
+    return true;
+}
+
+// What SDL has read comes first, then the input read meanwhile.
 bool SdlBackend::takeReady(BackendEvent& event) {
-    return takeQueued(event) || system_->nextKey(event);
+    return takeQueued(event) || takeSystemInput(event);
 }
 
 bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
@@ -148,7 +160,7 @@ bool SdlBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
             // asks for input several times a tick, and an empty pump costs a
             // dozen system calls.
             if (!system_->waitForEvents(wait)) return false;
-            if (system_->nextKey(event)) return true;
+            if (takeSystemInput(event)) return true;
             if (system_->eventsForSdl()) {
                 SDL_PumpEvents();
                 if (takeReady(event)) return true;

@@ -54,9 +54,11 @@ bool SdlBackend::takeGrab(NativeId window, Native& native, bool waitForMap) {
         return false;
     }
     waitingForGrab_ = false;
-    SDL_SetWindowGrab(native.window, SDL_TRUE);
-    SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
-    keepPointerFree(native);
+    if (!system_->guardHoldsInput()) {
+        SDL_SetWindowGrab(native.window, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(native.window, SDL_TRUE);
+        keepPointerFree(native);
+    }
     system_->pointer(pointerX_, pointerY_);
     grabbing_ = window;
     return true;

@@ -83,8 +83,9 @@ public:
     // these windows carry its id. False when they cannot be read (yet).
     virtual bool readKeys(const std::map<NativeId, SDL_Window*>& windows) = 0;
     virtual bool readsKeys() const = 0;
-    // The next key, in order; false when there is none.
-    virtual bool nextKey(BackendEvent& event) = 0;
+    // The next key, in order, or under a guard (below) the next input event
+    // of any kind that the guard passed on; false when there is none.
+    virtual bool nextInput(BackendEvent& event) = 0;
     // Modifier bits held now, as the key events so far leave them.
     virtual uint16_t modifiers() const = 0;
     // Reads the native event behind one of SDL's messages (keys that reached
@@ -96,6 +97,11 @@ public:
     // Events are waiting that SDL is to read.
     virtual bool eventsForSdl() = 0;
 
+    // True when another process holds keyboard and pointer for us for as long
+    // as the program runs, and hands us the input (the lock's guard): then
+    // nothing here grabs, SDL least of all, whose grab lets go when the focus
+    // moves, and grab() only says Held.
+    virtual bool guardHoldsInput() const = 0;
     enum class Grab { Held, HeldByOther, NotViewable };
     // Keyboard and pointer for the window, the pointer confined to nothing.
     // With `waitForMap`, retries for a moment while the window is still being

@@ -15,6 +15,7 @@
 #include "tests/e2e/guarded_show.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
+#include "tests/e2e/locked_show.h"
 
 namespace {
 
@@ -46,13 +47,7 @@ struct Watch {
 };
 
 bool ParseWatch(const std::string& line, Watch& watch) {
-    std::map<std::string, long> values;
-    std::istringstream in(line);
-    for (std::string item; in >> item;) {
-        const size_t equals = item.find('=');
-        if (equals != std::string::npos)
-            values[item.substr(0, equals)] = std::stol(item.substr(equals + 1));
-    }
+    std::map<std::string, long> values = e2e::ValuesOf(line);
     if (values.size() != 8) return false;
     watch.shots = (int)values["shots"];
     watch.largestGapMs = values["largest_gap_ms"];
@@ -198,26 +193,20 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     EXPECT_TRUE(locked.unlock());
 }
 
-// A session that ends sends the guardian SIGTERM (or SIGINT from a terminal).
-class SessionEnds : public ::testing::TestWithParam<int> {};
-
-TEST_P(SessionEnds, TheSignalToTheGuardianEndsTheShowToo) {
+// A session that ends sends the guardian SIGTERM; it ends the lock, and the
+// show with it. (Other signals leave the lock as it is: lock_hostile.cpp.)
+TEST(Guardian, SigtermEndsTheLockAndTheShowToo) {
     LockedScreen locked;
     ASSERT_TRUE(locked.start(kProtected));
     const pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
     ASSERT_NE(show, 0);
-    kill(locked.saver.pid(), GetParam());
+    kill(locked.saver.pid(), SIGTERM);
     int code = -1;
     ASSERT_TRUE(locked.saver.wait(5000, &code));
-    EXPECT_EQ(code, 128 + GetParam());
+    EXPECT_EQ(code, 128 + SIGTERM);
     EXPECT_TRUE(e2e::Poll([&] { return kill(show, 0) != 0; }, 5000))
         << "the show outlived its guardian";
 }
-
-INSTANTIATE_TEST_SUITE_P(Signals, SessionEnds, ::testing::Values(SIGTERM, SIGINT),
-                         [](const ::testing::TestParamInfo<int>& c) {
-                             return std::string(c.param == SIGTERM ? "SIGTERM" : "SIGINT");
-                         });
 
 TEST(Guardian, ALinkToAGuardianInTheEnvironmentIsTakenOnlyFromTheGuardian) {
     LockedScreen locked;

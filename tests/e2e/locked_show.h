@@ -4,11 +4,17 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/dialog_screens.h"
+#include "tests/e2e/guarded_show.h"
 #include "tests/e2e/harness/harness.h"
 #include "tests/e2e/harness/saver_helpers.h"
 
@@ -25,6 +31,60 @@ inline int NumberAfter(const std::string& text, const std::string& name) {
     return digits.empty() || !std::isdigit(static_cast<unsigned char>(digits[0]))
                ? -1
                : std::atoi(digits.c_str());
+}
+
+// The "name=number" items of a line, by name.
+inline std::map<std::string, long> ValuesOf(const std::string& line) {
+    std::map<std::string, long> values;
+    std::istringstream in(line);
+    for (std::string item; in >> item;) {
+        const size_t equals = item.find('=');
+        if (equals == std::string::npos || equals + 1 == item.size()) continue;
+        const std::string number = item.substr(equals + 1);
+        if (!std::isdigit(static_cast<unsigned char>(number[0])) && number[0] != '-') continue;
+        values[item.substr(0, equals)] = std::stol(number);
+    }
+    return values;
+}
+
+// What the hostile client's siege saw (see hostile_client.cpp).
+struct Siege {
+    bool read = false;
+    long tries = -1, grabsWon = -1, keysSeen = -1, shots = -1, largestGapMs = -1, uncovered = -1,
+         firstUncoveredMs = -1;
+};
+
+inline Siege ReadSiege(const std::string& output) {
+    const size_t at = output.find("siege ");
+    Siege siege;
+    if (at == std::string::npos) return siege;
+    std::map<std::string, long> v = ValuesOf(output.substr(at, output.find('\n', at) - at));
+    siege.read = v.size() == 7;
+    siege.tries = v["tries"];
+    siege.grabsWon = v["grabs_won"];
+    siege.keysSeen = v["keys_seen"];
+    siege.shots = v["shots"];
+    siege.largestGapMs = v["largest_gap_ms"];
+    siege.uncovered = v["uncovered"];
+    siege.firstUncoveredMs = v["first_uncovered_ms"];
+    return siege;
+}
+
+// The longest the siege's watcher may leave the screen unseen, so that no
+// desktop pixel can have shown between two of its screenshots unnoticed;
+// on two busy cores the gaps stayed under half of it.
+constexpr long kLongestUnseenMs = 100;
+
+// Success when the siege ran, won no grab, saw no key and no pixel of the
+// desktop (or of its own window) from 100 ms on.
+inline ::testing::AssertionResult HeldOut(const Siege& siege, const std::string& output) {
+    if (!siege.read) return ::testing::AssertionFailure() << "no siege report: " << output;
+    if (siege.tries < 100) return ::testing::AssertionFailure() << "hardly tried: " << output;
+    if (siege.grabsWon != 0 || siege.keysSeen != 0 || siege.uncovered != 0)
+        return ::testing::AssertionFailure() << "the lock let the client in: " << output;
+    if (siege.largestGapMs > kLongestUnseenMs)
+        return ::testing::AssertionFailure() << "the screen went unseen too long: " << output;
+    return ::testing::AssertionSuccess();
 }
 
 class LockedShow {
@@ -48,6 +108,13 @@ public:
 
     // Paints the desktop and starts `quorin /s` with protection on.
     ::testing::AssertionResult launch() {
+        auto prepared = prepare();
+        if (!prepared) return prepared;
+        saver = display.run({QUORIN_EXE, "/s"}, {{"DISPLAY", display.name() + saverScreen}});
+        return ::testing::AssertionSuccess();
+    }
+    // All of launch() but the start.
+    ::testing::AssertionResult prepare() {
         if (!display.ok()) return ::testing::AssertionFailure() << "Xvfb did not start";
         hostile({"paint", kDesktopColourArg}, 10000);
         // Else a screen without a pixel of the desktop would prove nothing.
@@ -58,7 +125,6 @@ public:
             return ::testing::AssertionFailure() << "cannot write control.ini";
         if (!display.mouseMove(300, 300))
             return ::testing::AssertionFailure() << "xdotool could not place the pointer";
-        saver = display.run({QUORIN_EXE, "/s"}, {{"DISPLAY", display.name() + saverScreen}});
         return ::testing::AssertionSuccess();
     }
     // Waits for stars and logo.
@@ -73,6 +139,22 @@ public:
     ::testing::AssertionResult start() {
         auto launched = launch();
         return launched ? showing() : launched;
+    }
+
+    // The show process under the guardian, once it is not `old`; 0 when none came.
+    pid_t showProcess(pid_t old = 0, int timeoutMs = 5000) {
+        return WaitForShow(saver.pid(), old, timeoutMs);
+    }
+    // Starts the hostile client's siege of `kind` for `ms` (see hostile_client.cpp).
+    Process startSiege(const std::string& kind, int ms) {
+        return startHostile({"siege", kind, std::to_string(ms), kDesktopColourArg});
+    }
+    // Waits for the siege to end and checks what it saw.
+    ::testing::AssertionResult heldOut(Process& siege) {
+        if (!siege.wait(30000)) return ::testing::AssertionFailure() << "the siege did not end";
+        const std::string output = display.output(siege);
+        std::cout << output;
+        return HeldOut(ReadSiege(output), output);
     }
 
     // A key brings the prompt up.

@@ -1,27 +1,30 @@
 #include "platform/sdl/x11/guardian_link.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 
 namespace {
 
 int linkFd = -1;
-bool inputTaken = false;
+long lastHeartbeat = -kHeartbeatMs;
+// After a heartbeat that could not be sent, the next try.
+constexpr long kRetryMs = 10;
 
-// How long the show waits for the guardian's answer; a guardian that does
-// not answer lets go of the input when it hears "taken".
-constexpr int kAnswerWaitMs = 500;
-constexpr Uint32 kViewableWaitMs = 1000;
+long NowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
+}
 
 bool IsSocketToParent(int fd) {
     struct stat st;
@@ -31,57 +34,9 @@ bool IsSocketToParent(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid == getppid();
 }
 
-// The guardian's hold is let go only once our grab can follow at once.
-void WaitUntilViewable(SDL_Window* window) {
-    Display* display;
-    Window xwindow;
-    if (!X11NativeOf(window, display, xwindow)) return;
-    const Uint32 deadline = SDL_GetTicks() + kViewableWaitMs;
-    for (;;) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, xwindow, &attributes) ||
-            attributes.map_state == IsViewable || SDL_TICKS_PASSED(SDL_GetTicks(), deadline))
-            return;
-        SDL_PumpEvents();
-        SDL_Delay(5);
-    }
-}
-
-// The guardian's answer: the number of its cover, 0 when none came in time.
-unsigned long ReadCover() {
-    std::string line;
-    const Uint32 deadline = SDL_GetTicks() + kAnswerWaitMs;
-    while (line.find('\n') == std::string::npos) {
-        const int left = (int)(deadline - SDL_GetTicks());
-        pollfd answer{linkFd, POLLIN, 0};
-        char chunk[32];
-        if (left <= 0 || poll(&answer, 1, left) != 1) return 0;
-        const ssize_t got = read(linkFd, chunk, sizeof chunk);
-        if (got <= 0) return 0;
-        line.append(chunk, (size_t)got);
-    }
-    if (line[0] != kCoverFollows) return 0;
-    return std::strtoul(line.c_str() + 1, nullptr, 10);
-}
-
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
-
-void TakeOver(SDL_Window* window, Window cover) {
-    Display* display;
-    Window xwindow;
-    if (!X11NativeOf(window, display, xwindow)) return;
-    XSync(display, False);
-    // The cover may be gone meanwhile; that is no reason to end.
-    const XErrorHandler previous = XSetErrorHandler(IgnoreErrors);
-    XGrabServer(display);
-    XUnmapWindow(display, cover);
-    XMapWindow(display, cover);
-    XGrabKeyboard(display, xwindow, True, GrabModeAsync, GrabModeAsync, CurrentTime);
-    XGrabPointer(display, xwindow, True, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                 GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
-    XUngrabServer(display);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+[[noreturn]] void GuardianGone() {
+    std::fputs("quorin: the guardian is gone; the show ends\n", stderr);
+    _exit(1);
 }
 
 }  // namespace
@@ -101,13 +56,31 @@ bool AdoptGuardianLink() {
 
 bool RunsUnderGuardian() { return linkFd >= 0; }
 
-void TakeInputFromGuardian(SDL_Window* window) {
-    if (linkFd < 0 || inputTaken) return;
-    inputTaken = true;
-    WaitUntilViewable(window);
-    if (send(linkFd, &kAskForInput, 1, MSG_NOSIGNAL) != 1) return;
-    if (const unsigned long cover = ReadCover()) TakeOver(window, cover);
-    send(linkFd, &kInputTaken, 1, MSG_NOSIGNAL);
+int GuardianLinkDescriptor() { return linkFd; }
+
+int HeartbeatIfDue() {
+    if (linkFd < 0) return -1;
+    const long now = NowMs();
+    if (now - lastHeartbeat >= kHeartbeatMs) {
+        // A full socket means a guardian that has not read for a while: the
+        // next wait says it again.
+        if (send(linkFd, &kHeartbeat, 1, MSG_DONTWAIT | MSG_NOSIGNAL) == 1)
+            lastHeartbeat = now;
+        else if (errno == EPIPE || errno == ECONNRESET)
+            GuardianGone();
+    }
+    return static_cast<int>(std::max(kRetryMs, kHeartbeatMs - (NowMs() - lastHeartbeat)));
+}
+
+bool TakeForwardedInput(ForwardedInput& input) {
+    if (linkFd < 0) return false;
+    for (;;) {
+        const ssize_t got = recv(linkFd, &input, sizeof input, MSG_DONTWAIT);
+        if (got == sizeof input) return true;
+        if (got > 0) continue;  // not one of ours: passed over
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) GuardianGone();
+        return false;
+    }
 }
 
 }  // namespace platform::sdl

@@ -3,8 +3,9 @@
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
-#include "platform/sdl/x11/cover_watch.h"
-#include "platform/sdl/x11/sleep_lock.h"
+#include "platform/x11_lock/cover_watch.h"
+#include "platform/sdl/x11/guardian_link.h"
+#include "platform/x11_lock/sleep_lock.h"
 #include "platform/sdl/x11/x11_native.h"
 #include "platform/sdl/x11/x11_window_system.h"
 
@@ -18,21 +19,28 @@ bool IsObscuredNotice(const XEvent& event, Window window) {
 }
 
 // Nothing of ours takes input there: put back is enough.
-void AnswerScreenCoverEvent(Display* display, Window& cover, int screen, const IntRect& bounds,
-                            const XEvent& event) {
+void AnswerScreenCoverEvent(Display* display, Window& cover, int screen, Window parent,
+                            const IntRect& bounds, const XEvent& event) {
     if (IsObscuredNotice(event, cover)) {
         XRaiseWindow(display, cover);
         XFlush(display);
         return;
     }
-    if (RepairCover(display, cover, RootWindow(display, screen), bounds, event) !=
-        CoverHarm::Destroyed)
-        return;
+    if (RepairCover(display, cover, parent, bounds, event) != CoverRepair::Destroyed) return;
     TakeCoverLoss(cover);
-    cover = OpenScreenCover(display, screen, bounds);
+    cover = OpenScreenCover(display, screen, parent, bounds);
 }
 
 }  // namespace
+
+// Only a lock goes into the overlay: a show without protection stays where
+// the desktop's tools find it.
+unsigned long X11WindowSystem::coverParent(Display* display, int screen) {
+    if (!RunsUnderGuardian()) return RootWindow(display, screen);
+    auto known = coverParents_.find(screen);
+    if (known != coverParents_.end()) return known->second;
+    return coverParents_[screen] = CoverParent(display, screen);
+}
 
 int X11WindowSystem::screenOf(SDL_Window* cover) {
     const Shown* shown = find(cover);
@@ -48,6 +56,10 @@ bool X11WindowSystem::watchCover(SDL_Window* cover, int& screenWidth, int& scree
     const int screen = ScreenOf(display, xwindow);
     windows_[cover].screen = screen;
     WatchRoot(display, screen);
+    // SDL makes its windows on the root; into the overlay goes the cover, on
+    // top of what lies there (the guardian's cover).
+    const Window parent = coverParent(display, screen);
+    if (parent != RootWindow(display, screen)) XReparentWindow(display, xwindow, parent, 0, 0);
     // The size measured was the default screen's; SDL may have put the window on another.
     return RootSize(display, screen, screenWidth, screenHeight);
 }
@@ -77,11 +89,19 @@ CoverHarm X11WindowSystem::repairCover(const SDL_SysWMmsg* message, SDL_Window* 
     Display* display;
     Window xwindow;
     if (!event || !X11NativeOf(cover, display, xwindow)) return CoverHarm::Unharmed;
-    const CoverHarm harm =
-        RepairCover(display, xwindow, RootWindow(display, screenOf(cover)), bounds, *event);
+    const CoverRepair repair =
+        RepairCover(display, xwindow, coverParent(display, screenOf(cover)), bounds, *event);
     for (ScreenCover& other : screenCovers_)
-        AnswerScreenCoverEvent(display, other.window, other.screen, other.bounds, *event);
-    return harm;
+        AnswerScreenCoverEvent(display, other.window, other.screen,
+                               coverParent(display, other.screen), other.bounds, *event);
+    switch (repair) {
+    case CoverRepair::PutBack:
+        return CoverHarm::PutBack;
+    case CoverRepair::Destroyed:
+        return CoverHarm::Destroyed;
+    default:
+        return CoverHarm::Unharmed;
+    }
 }
 
 void X11WindowSystem::resizeCover(SDL_Window* cover, const IntRect& bounds) {
@@ -99,7 +119,8 @@ bool X11WindowSystem::coverLost(SDL_Window* cover) {
     const bool lost = TakeCoverLoss(xwindow);
     for (ScreenCover& other : screenCovers_)
         if (TakeCoverLoss(other.window))
-            other.window = OpenScreenCover(display, other.screen, other.bounds);
+            other.window = OpenScreenCover(display, other.screen,
+                                           coverParent(display, other.screen), other.bounds);
     return lost;
 }
 
@@ -128,7 +149,7 @@ void X11WindowSystem::coverOtherScreens(SDL_Window* cover) {
         ScreenCover other;
         other.screen = screen;
         if (!RootSize(display, screen, other.bounds.width, other.bounds.height)) continue;
-        other.window = OpenScreenCover(display, screen, other.bounds);
+        other.window = OpenScreenCover(display, screen, coverParent(display, screen), other.bounds);
         screenCovers_.push_back(other);
     }
 }
@@ -141,6 +162,10 @@ void X11WindowSystem::uncoverOtherScreens(SDL_Window* cover) {
     screenCovers_.clear();
 }
 
-void X11WindowSystem::coverPresented(SDL_Window* cover) { ReleaseSleepLock(cover); }
+void X11WindowSystem::coverPresented(SDL_Window* cover) {
+    Display* display;
+    Window xwindow;
+    if (X11NativeOf(cover, display, xwindow)) ReleaseSleepLock(display);
+}
 
 }  // namespace platform::sdl

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/sdl/sdl_backend.h"
-#include "platform/sdl/x11/guardian.h"
+#include "platform/x11_lock/guardian.h"
 #include "platform/sdl/x11/guardian_link.h"
 #include "platform/sdl/x11/x11_window_system.h"
 #include "platform/sdl/x11/xwayland_server.h"

@@ -177,6 +177,15 @@ void X11Keyboard::keepWaiting(const XEvent& event) {
     ++waitingCount_;
 }
 
+void X11Keyboard::takeForwarded(uint32_t time, uint16_t state, uint8_t keycode, bool press) {
+    XEvent event{};
+    event.xkey.type = press ? KeyPress : KeyRelease;
+    event.xkey.time = time;
+    event.xkey.state = state;
+    event.xkey.keycode = keycode;
+    keepWaiting(event);
+}
+
 // Translates the oldest key waiting, made whole again for the input method.
 void X11Keyboard::takeWaiting() {
     const WaitingKey kept = waiting_[waitingFirst_];

@@ -50,6 +50,9 @@ public:
     // Takes a key event that reached SDL all the same (read before the
     // keyboard was opened); it comes out of next() in its turn.
     void translate(const _XEvent& event);
+    // Takes a key event that another client (the guardian) received for us,
+    // read like one of our own connection: it comes out of next() in its turn.
+    void takeForwarded(uint32_t time, uint16_t state, uint8_t keycode, bool press);
 
     // Modifier bits held now, as the key events so far leave them.
     uint16_t modifiers() const { return modifiers_; }

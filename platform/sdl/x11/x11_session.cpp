@@ -5,7 +5,7 @@
 #include <X11/Xlibint.h>
 #include <X11/extensions/Xrandr.h>
 
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 #include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {

@@ -4,9 +4,11 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/sdl/x11/guardian_link.h"
+#include "platform/x11_lock/guardian_channel.h"
 #include "platform/sdl/x11/x11_lost_connection.h"
 #include "platform/sdl/x11/x11_native.h"
 
@@ -14,9 +16,10 @@ namespace platform::sdl {
 
 namespace {
 
-// True when the connection has events to read or Xlib holds some unread.
-// Asking this costs one system call, where letting SDL look costs a dozen.
-bool WaitForConnection(Display* display, int timeoutMs) {
+// True when the connection has events to read or Xlib holds some unread, or
+// the guardian's link (`link`, -1 for none) has input. Asking this costs one
+// system call, where letting SDL look costs a dozen.
+bool WaitForConnection(Display* display, int link, int timeoutMs) {
     if (XEventsQueued(display, QueuedAlready) > 0) return true;
     if (timeoutMs != 0) {
         // Requests still buffered may be what the answer waits on. Xlib reads
@@ -24,9 +27,38 @@ bool WaitForConnection(Display* display, int timeoutMs) {
         XFlush(display);
         if (XEventsQueued(display, QueuedAlready) > 0) return true;
     }
-    pollfd connection{ConnectionNumber(display), POLLIN, 0};
-    const int ready = poll(&connection, 1, timeoutMs < 0 ? -1 : timeoutMs);
+    pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {link, POLLIN, 0}};
+    const int ready = poll(watched, link >= 0 ? 2 : 1, timeoutMs < 0 ? -1 : timeoutMs);
     return ready != 0;  // an error counts as readable: SDL's look then finds out
+}
+
+// A pointer event the guardian passed on, as the backend reports one.
+bool PointerEventOf(const ForwardedInput& in, BackendEvent& out) {
+    out = BackendEvent{};
+    out.x = in.rootX;
+    out.y = in.rootY;
+    switch (in.kind) {
+    case ForwardedInput::Motion:
+        out.kind = EventKind::Motion;
+        return true;
+    case ForwardedInput::ButtonDown:
+    case ForwardedInput::ButtonUp: {
+        const bool press = in.kind == ForwardedInput::ButtonDown;
+        // X's buttons 4 and 5 are the wheel's notches, pressed and let go at once.
+        if (in.detail == Button4 || in.detail == Button5) {
+            out.kind = EventKind::Wheel;
+            out.wheel = in.detail == Button4 ? 1 : -1;
+            return press;
+        }
+        static constexpr int kButtons[] = {0, ButtonLeft, ButtonMiddle, ButtonRight};
+        if (in.detail < Button1 || in.detail > Button3) return false;
+        out.kind = press ? EventKind::ButtonDown : EventKind::ButtonUp;
+        out.button = kButtons[in.detail];
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 // The pointer on the root, where the event tells it.
@@ -140,13 +172,47 @@ void X11WindowSystem::takeNativeEvent(const SDL_SysWMmsg* message, PointerOnScre
     NotePointerOnRoot(*event, pointer);
 }
 
+// Under a guardian the input comes over its link, and each look for it is
+// a heartbeat: a show stuck in a tick, or stopped, goes silent.
+bool X11WindowSystem::nextInput(BackendEvent& event) {
+    if (!RunsUnderGuardian()) return keyboard_.next(event);
+    HeartbeatIfDue();
+    if (!keyboard_.isOpen()) return false;  // the link keeps it meanwhile
+    if (keyboard_.next(event)) return true;
+    ForwardedInput in;
+    while (TakeForwardedInput(in)) {
+        if (in.kind == ForwardedInput::KeyDown || in.kind == ForwardedInput::KeyUp) {
+            keyboard_.takeForwarded(in.time, in.state, in.detail,
+                                    in.kind == ForwardedInput::KeyDown);
+            // A dead key, or a modifier, gives no event of its own.
+            if (keyboard_.next(event)) return true;
+        } else if (PointerEventOf(in, event)) {
+            event.modifiers = keyboard_.modifiers();
+            return true;
+        }
+    }
+    return false;
+}
+
 // SDL pumps its connection only when the X server has sent something: the
 // show asks for input several times a tick, and an empty pump costs a dozen
-// system calls.
+// system calls. The wait is cut into heartbeats under a guardian.
 bool X11WindowSystem::waitForEvents(int timeoutMs) {
     Display* display = keyboard_.display();
     if (XEventsQueued(display, QueuedAlready) != 0) return true;
-    if (!WaitForConnection(display, timeoutMs)) return false;
+    const int link = GuardianLinkDescriptor();
+    const Uint32 start = SDL_GetTicks();
+    for (;;) {
+        int wait = timeoutMs;
+        if (link >= 0) {
+            const int beat = HeartbeatIfDue();
+            const int left = timeoutMs < 0 ? beat : timeoutMs - (int)(SDL_GetTicks() - start);
+            wait = std::max(0, std::min(beat, left));
+        }
+        if (WaitForConnection(display, link, wait)) break;
+        if (link < 0 || (timeoutMs >= 0 && (int)(SDL_GetTicks() - start) >= timeoutMs))
+            return false;
+    }
     XEventsQueued(display, QueuedAfterReading);
     return true;
 }
@@ -155,8 +221,10 @@ bool X11WindowSystem::eventsForSdl() {
     return XEventsQueued(keyboard_.display(), QueuedAlready) > 0;
 }
 
+bool X11WindowSystem::guardHoldsInput() const { return RunsUnderGuardian(); }
+
 WindowSystem::Grab X11WindowSystem::grab(SDL_Window* window, bool waitForMap) {
-    TakeInputFromGuardian(window);
+    if (guardHoldsInput()) return Grab::Held;
     return X11Session::grab(window, waitForMap);
 }
 

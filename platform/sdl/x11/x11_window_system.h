@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/sdl/window_system.h"
-#include "platform/sdl/x11/x11_copy_claim.h"
+#include "platform/x11_lock/x11_copy_claim.h"
 #include "platform/sdl/x11/x11_framebuffer.h"
 #include "platform/sdl/x11/x11_keyboard.h"
 #include "platform/sdl/x11/x11_session.h"
@@ -39,12 +39,13 @@ public:
 
     bool readKeys(const std::map<NativeId, SDL_Window*>& windows) override;
     bool readsKeys() const override { return keyboard_.isOpen(); }
-    bool nextKey(BackendEvent& event) override { return keyboard_.next(event); }
+    bool nextInput(BackendEvent& event) override;
     uint16_t modifiers() const override { return keyboard_.modifiers(); }
     void takeNativeEvent(const SDL_SysWMmsg* message, PointerOnScreen& pointer) override;
     bool waitForEvents(int timeoutMs) override;
     bool eventsForSdl() override;
 
+    bool guardHoldsInput() const override;
     Grab grab(SDL_Window* window, bool waitForMap) override;
     void ungrab(SDL_Window* window) override { X11Session::ungrab(window); }
 
@@ -78,6 +79,8 @@ private:
 
     Shown* find(SDL_Window* window);
     int screenOf(SDL_Window* cover);
+    // Where the covers of the screen lie (cover_watch.h), asked once.
+    unsigned long coverParent(_XDisplay* display, int screen);
 
     std::string userModifiers_;  // XMODIFIERS as the user set it, while SDL starts
     bool userSetModifiers_ = false;
@@ -85,6 +88,7 @@ private:
     X11CopyClaim copies_;
     std::vector<ScreenCover> screenCovers_;
     std::map<SDL_Window*, Shown> windows_;
+    std::map<int, unsigned long> coverParents_;  // by screen
     // Last, so that it closes first: it reads SDL's connection.
     X11Keyboard keyboard_;
 };

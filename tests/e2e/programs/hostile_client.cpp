@@ -14,6 +14,18 @@
 //       worst_seen_back_ms=N". A window is back between the last look that found it
 //       not back and the first that found it back: back_ms is the first of the two,
 //       which a client slowed down by the load cannot make later, seen_back_ms the second.
+//   hostile_client siege KIND DURATION_MS RRGGBB
+//       tries for DURATION_MS to take the keyboard, every 2 ms, and counts the keys that
+//       reach it. KIND is loop (the grab on the root), focus (the focus moved to
+//       PointerRoot before each try), window (a 1x1 input-only window mapped under the
+//       pointer, raised and grabbed) or raise (a full-screen override-redirect window of
+//       the colour, raised and grabbed). A second connection watches the screen from
+//       100 ms on for the colour. Prints "siege tries=N grabs_won=N keys_seen=N shots=N
+//       largest_gap_ms=W uncovered=K first_uncovered_ms=T" (times from the siege's start).
+//   hostile_client released RRGGBB TIMEOUT_MS
+//       says "ready", tries the keyboard every millisecond until it gets it, then looks at
+//       the screen at once: "released_after_ms=T other_pixels=N", N the pixels not of
+//       the colour (a cover still up when the keyboard was let go).
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -25,9 +37,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/programs/grab_status.h"
+#include "tests/e2e/programs/screen_watch.h"
+#include "tests/e2e/programs/top_windows.h"
 
 namespace {
 
@@ -36,11 +51,7 @@ constexpr int kGiveUpMs = 2000;
 
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
 
-long long NowMs() {
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000LL + t.tv_nsec / 1000000;
-}
+using screenwatch::NowMs;
 
 unsigned long PixelOf(Display* display, int screen, const char* rrggbb) {
     XColor colour{};
@@ -102,23 +113,19 @@ struct Top {
     bool coversAll = false;
 };
 
-// The topmost viewable child of the root, and whether it lies over all of the screen.
+// The topmost viewable window, and whether it lies over all of the screen.
 Top TopWindow(Display* display) {
-    const Window root = DefaultRootWindow(display);
-    Window rootBack, parent, *children = nullptr;
-    unsigned count = 0;
+    const std::vector<Window> windows = topwindows::TopLevelWindows(display);
     Top top;
-    if (!XQueryTree(display, root, &rootBack, &parent, &children, &count)) return top;
-    for (unsigned i = count; i-- > 0;) {
+    for (size_t i = windows.size(); i-- > 0;) {
         XWindowAttributes a;
-        if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-        top.window = children[i];
+        if (!XGetWindowAttributes(display, windows[i], &a) || a.map_state != IsViewable) continue;
+        top.window = windows[i];
         top.coversAll = a.x <= 0 && a.y <= 0 &&
                         a.x + a.width >= DisplayWidth(display, DefaultScreen(display)) &&
                         a.y + a.height >= DisplayHeight(display, DefaultScreen(display));
         break;
     }
-    if (children) XFree(children);
     return top;
 }
 
@@ -217,6 +224,108 @@ int RunAttack(Display* display, const std::string& kind, int rounds, const char*
     return 0;
 }
 
+// The window the siege grabs on, made as KIND says; the root for loop and focus.
+Window SiegeWindow(Display* display, const std::string& kind, unsigned long colour) {
+    const Window root = DefaultRootWindow(display);
+    const int screen = DefaultScreen(display);
+    XSetWindowAttributes a{};
+    a.override_redirect = True;
+    a.event_mask = KeyPressMask | KeyReleaseMask;
+    Window window = root;
+    if (kind == "window") {
+        Window rootBack, child;
+        int x = 0, y = 0, wx, wy;
+        unsigned mask;
+        XQueryPointer(display, root, &rootBack, &child, &x, &y, &wx, &wy, &mask);
+        window = XCreateWindow(display, root, x, y, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                               CWOverrideRedirect | CWEventMask, &a);
+    } else if (kind == "raise") {
+        a.background_pixel = colour;
+        window = XCreateWindow(
+            display, root, 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+            static_cast<unsigned>(DisplayHeight(display, screen)), 0, CopyFromParent, InputOutput,
+            CopyFromParent, CWOverrideRedirect | CWEventMask | CWBackPixel, &a);
+    }
+    if (window != root) XMapRaised(display, window);
+    XSelectInput(display, root, KeyPressMask | KeyReleaseMask);
+    XSync(display, False);
+    return window;
+}
+
+int RunSiege(Display* display, const std::string& kind, long durationMs, const char* rrggbb) {
+    const unsigned long colour = std::strtoul(rrggbb, nullptr, 16);
+    Display* screens = XOpenDisplay(nullptr);
+    if (!screens) return 1;
+    const Window target =
+        SiegeWindow(display, kind, PixelOf(display, DefaultScreen(display), rrggbb));
+    const long start = NowMs();
+    screenwatch::ScreenWatch seen;
+    std::thread watcher([&] {
+        screenwatch::SleepUntil(start, kCheckAfterMs);
+        seen = screenwatch::WatchScreen(screens, start + kCheckAfterMs, durationMs - kCheckAfterMs,
+                                        colour);
+    });
+    int tries = 0, won = 0, keys = 0;
+    for (long next = 0; NowMs() - start < durationMs; next += 2) {
+        if (kind == "focus") XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        if (target != DefaultRootWindow(display)) XRaiseWindow(display, target);
+        ++tries;
+        if (XGrabKeyboard(display, target, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+            GrabSuccess) {
+            ++won;
+            XUngrabKeyboard(display, CurrentTime);
+        }
+        XSync(display, False);
+        while (XPending(display)) {
+            XEvent event;
+            XNextEvent(display, &event);
+            keys += event.type == KeyPress;
+        }
+        screenwatch::SleepUntil(start, next + 2);
+    }
+    watcher.join();
+    XCloseDisplay(screens);
+    std::printf(
+        "siege tries=%d grabs_won=%d keys_seen=%d shots=%d largest_gap_ms=%ld uncovered=%d "
+        "first_uncovered_ms=%ld\n",
+        tries, won, keys, seen.shots, seen.largestGap, seen.uncovered,
+        seen.firstUncovered < 0 ? -1 : seen.firstUncovered + kCheckAfterMs);
+    return 0;
+}
+
+int WaitForRelease(Display* display, const char* rrggbb, long timeoutMs) {
+    const Window root = DefaultRootWindow(display);
+    const unsigned long colour = std::strtoul(rrggbb, nullptr, 16);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    const long start = NowMs();
+    while (NowMs() - start < timeoutMs) {
+        if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) !=
+            GrabSuccess) {
+            usleep(1000);
+            continue;
+        }
+        const long got = NowMs() - start;
+        XWindowAttributes a;
+        XGetWindowAttributes(display, root, &a);
+        XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(a.width),
+                                  static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
+        int other = -1;
+        if (image) {
+            other = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                    other += (XGetPixel(image, x, y) & 0xFFFFFF) != colour;
+            XDestroyImage(image);
+        }
+        XUngrabKeyboard(display, CurrentTime);
+        std::printf("released_after_ms=%ld other_pixels=%d\n", got, other);
+        return 0;
+    }
+    std::printf("released_after_ms=never\n");
+    return 0;
+}
+
 int HoldKeyboard(Display* display, int seconds) {
     const Window root = DefaultRootWindow(display);
     const int status =
@@ -278,6 +387,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", said.c_str());
     } else if (command == "hold-keyboard") {
         result = HoldKeyboard(display, std::atoi(argv[2]));
+    } else if (command == "siege" && argc == 5) {
+        result = RunSiege(display, argv[2], std::atol(argv[3]), argv[4]);
+    } else if (command == "released" && argc == 4) {
+        result = WaitForRelease(display, argv[2], std::atol(argv[3]));
     } else if (command == "attack" && argc == 5) {
         result = RunAttack(display, argv[2], std::atoi(argv[3]), argv[4]);
     } else {

@@ -37,13 +37,13 @@
 #include <string>
 #include <thread>
 
+#include "tests/e2e/programs/screen_watch.h"
+#include "tests/e2e/programs/top_windows.h"
+
 namespace {
 
-long NowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
+using screenwatch::NowMs;
+using screenwatch::SleepUntil;
 
 unsigned long Colour(const char* hex) { return std::strtoul(hex, nullptr, 16); }
 
@@ -60,55 +60,46 @@ long ChildOtherThan(long parent, long old) {
 // The top-level window whose _NET_WM_PID is `pid`.
 Window WindowOf(Display* display, long pid) {
     const Atom wmPid = XInternAtom(display, "_NET_WM_PID", True);
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    Window found = 0;
-    if (wmPid == None ||
-        !XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
-        return 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
+    if (wmPid == None) return 0;
+    for (Window window : topwindows::TopLevelWindows(display)) {
         Atom type;
         int format;
         unsigned long items, after;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(display, children[i], wmPid, 0, 1, False, XA_CARDINAL, &type,
-                               &format, &items, &after, &data) == Success &&
+        const bool found =
+            XGetWindowProperty(display, window, wmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                               &items, &after, &data) == Success &&
             data && items == 1 &&
-            *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid))
-            found = children[i];
+            *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
         if (data) XFree(data);
+        if (found) return window;
     }
-    if (children) XFree(children);
-    return found;
+    return 0;
 }
 
 enum class CoverAttack { Hide, Destroy, KillClient };
 
 // Does that to every window named "quorin guardian".
 void AttackCovers(Display* display, CoverAttack attack) {
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return;
-    for (unsigned i = 0; i < count; ++i) {
+    for (Window window : topwindows::TopLevelWindows(display)) {
         char* name = nullptr;
-        if (XFetchName(display, children[i], &name) && name &&
+        if (XFetchName(display, window, &name) && name &&
             std::strcmp(name, "quorin guardian") == 0) {
             switch (attack) {
             case CoverAttack::Hide:
-                XUnmapWindow(display, children[i]);
-                XMoveResizeWindow(display, children[i], 300, 200, 10, 10);
+                XUnmapWindow(display, window);
+                XMoveResizeWindow(display, window, 300, 200, 10, 10);
                 break;
             case CoverAttack::Destroy:
-                XDestroyWindow(display, children[i]);
+                XDestroyWindow(display, window);
                 break;
             case CoverAttack::KillClient:
-                XKillClient(display, children[i]);
+                XKillClient(display, window);
                 break;
             }
         }
         if (name) XFree(name);
     }
-    if (children) XFree(children);
     XSync(display, False);
 }
 
@@ -118,56 +109,6 @@ int Paint(Display* display, const char* hex) {
     XClearWindow(display, root);
     XSync(display, False);
     return 0;
-}
-
-// Sleeps until `start` + `at` ms.
-void SleepUntil(long start, long at) {
-    const long wait = start + at - NowMs();
-    if (wait > 0) usleep(static_cast<useconds_t>(wait * 1000));
-}
-
-bool ShowsColour(XImage* image, unsigned long colour) {
-    if (image->bits_per_pixel == 32 && image->byte_order == LSBFirst) {
-        for (int y = 0; y < image->height; ++y) {
-            const auto* row =
-                reinterpret_cast<const uint32_t*>(image->data + y * image->bytes_per_line);
-            for (int x = 0; x < image->width; ++x)
-                if ((row[x] & 0xFFFFFF) == colour) return true;
-        }
-        return false;
-    }
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x)
-            if ((XGetPixel(image, x, y) & 0xFFFFFF) == colour) return true;
-    return false;
-}
-
-struct ScreenWatch {
-    int shots = 0, uncovered = 0;
-    long largestGap = 0, firstUncovered = -1;
-};
-
-ScreenWatch WatchScreen(Display* display, long start, long durationMs, unsigned long desktop) {
-    const Window root = DefaultRootWindow(display);
-    XWindowAttributes size;
-    XGetWindowAttributes(display, root, &size);
-    ScreenWatch watch;
-    long lastStart = 0;  // the screen was last seen no earlier than this
-    for (long next = 0; NowMs() - start < durationMs; next += 10) {
-        const long begun = NowMs() - start;
-        XImage* image = XGetImage(display, root, 0, 0, static_cast<unsigned>(size.width),
-                                  static_cast<unsigned>(size.height), AllPlanes, ZPixmap);
-        if (image) {
-            watch.largestGap = std::max(watch.largestGap, NowMs() - start - lastStart);
-            lastStart = begun;
-            ++watch.shots;
-            if (ShowsColour(image, desktop) && watch.uncovered++ == 0) watch.firstUncovered = begun;
-            XDestroyImage(image);
-        }
-        SleepUntil(start, next + 10);
-    }
-    watch.largestGap = std::max(watch.largestGap, durationMs - lastStart);
-    return watch;
 }
 
 struct InputWatch {
@@ -239,8 +180,9 @@ int Attack(Display* display, long guardian, long show, const char* how, long dur
         }
     }
     const long start = NowMs();
-    ScreenWatch seen;
-    std::thread screenWatcher([&] { seen = WatchScreen(screens, start, durationMs, desktop); });
+    screenwatch::ScreenWatch seen;
+    std::thread screenWatcher(
+        [&] { seen = screenwatch::WatchScreen(screens, start, durationMs, desktop); });
     const InputWatch input = WatchInput(display, start, durationMs, guardian, show);
     screenWatcher.join();
     XCloseDisplay(screens);

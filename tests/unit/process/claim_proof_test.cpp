@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/claim_proof.h"
+#include "platform/x11_lock/claim_proof.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

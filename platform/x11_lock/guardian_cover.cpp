@@ -1,8 +1,10 @@
-#include "platform/sdl/x11/guardian_cover.h"
+#include "platform/x11_lock/guardian_cover.h"
 
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,6 +25,61 @@ void MarkLost(Display*, void* lost) { *static_cast<bool*>(lost) = true; }
 
 IntRect WholeRoot(int width, int height) { return IntRect{0, 0, width, height}; }
 
+// Xlib's conversions of the input events, which the interception wraps, and
+// where it puts what they give.
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+constexpr int kInputTypes[] = {KeyPress, KeyRelease, ButtonPress, ButtonRelease, MotionNotify};
+WireToEvent xlibConversion[LASTEvent] = {};
+GuardianInputQueue* forwardInto = nullptr;
+
+constexpr unsigned kPointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+
+// Key, button and motion events carry the same fields under other names.
+template <typename XInputEvent>
+void Fill(ForwardedInput& out, ForwardedInput::Kind kind, unsigned detail, const XInputEvent& e) {
+    out.kind = kind;
+    out.detail = static_cast<uint8_t>(detail);
+    out.state = static_cast<uint16_t>(e.state);
+    out.time = static_cast<uint32_t>(e.time);
+    out.rootX = static_cast<int16_t>(e.x_root);
+    out.rootY = static_cast<int16_t>(e.y_root);
+}
+
+// An input event of the grabs, as the show is handed it. False for any other
+// event, and for one that a client sent: only the user's own input counts.
+bool Forwarded(const XEvent& event, ForwardedInput& out) {
+    if (event.xany.send_event) return false;
+    switch (event.type) {
+    case KeyPress:
+        Fill(out, ForwardedInput::KeyDown, event.xkey.keycode, event.xkey);
+        return true;
+    case KeyRelease:
+        Fill(out, ForwardedInput::KeyUp, event.xkey.keycode, event.xkey);
+        return true;
+    case ButtonPress:
+        Fill(out, ForwardedInput::ButtonDown, event.xbutton.button, event.xbutton);
+        return true;
+    case ButtonRelease:
+        Fill(out, ForwardedInput::ButtonUp, event.xbutton.button, event.xbutton);
+        return true;
+    case MotionNotify:
+        Fill(out, ForwardedInput::Motion, 0, event.xmotion);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Runs inside Xlib while it reads, with the connection locked: only keeps
+// what the event says.
+Bool KeepInput(Display* display, XEvent* event, xEvent* wire) {
+    const WireToEvent xlib = xlibConversion[wire->u.u.type & 0x7F];
+    if (!xlib || !xlib(display, event, wire)) return False;
+    ForwardedInput forwarded;
+    if (forwardInto && Forwarded(*event, forwarded)) forwardInto->push(forwarded);
+    return False;  // not queued by Xlib
+}
+
 }  // namespace
 
 GuardianCover::~GuardianCover() {
@@ -34,7 +91,7 @@ GuardianCover::~GuardianCover() {
         XCloseDisplay(Dpy(display_));
 }
 
-bool GuardianCover::open(bool onTop) {
+bool GuardianCover::open(bool onTop, GuardianInputQueue& input) {
     onTop_ = onTop;
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
@@ -43,11 +100,20 @@ bool GuardianCover::open(bool onTop) {
     XSetErrorHandler(IgnoreErrors);
     XSetIOErrorHandler(QuietIOError);
     XSetIOErrorExitHandler(display, MarkLost, &lost_);
+    // A held key then sends presses alone, which the show tells as repeats.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    forwardInto = &input;
+    for (int type : kInputTypes) {
+        const WireToEvent xlib = XESetWireToEvent(display, type, KeepInput);
+        if (xlib != KeepInput) xlibConversion[type] = xlib;
+    }
     blankCursor_ = MakeBlankCursor(display, DefaultRootWindow(display));
     for (int screen = 0; screen < ScreenCount(display); ++screen) {
         Cover cover;
         cover.screen = screen;
         cover.root = RootWindow(display, screen);
+        cover.parent = CoverParent(display, screen);
         cover.width = DisplayWidth(display, screen);
         cover.height = DisplayHeight(display, screen);
         // The root's own changes of size (monitors added, xrandr) are reported to us.
@@ -63,8 +129,8 @@ int GuardianCover::connection() const { return ConnectionNumber(Dpy(display_)); 
 
 void GuardianCover::make(Cover& cover) {
     Display* display = Dpy(display_);
-    cover.window =
-        CreateBlackCover(display, cover.screen, WholeRoot(cover.width, cover.height), blankCursor_);
+    cover.window = CreateBlackCover(display, cover.screen, cover.parent,
+                                    WholeRoot(cover.width, cover.height), blankCursor_);
     XStoreName(display, cover.window, "quorin guardian");
     // A cover made anew under a running show goes below it: mapping puts a
     // window on top, so it is lowered first.
@@ -106,16 +172,12 @@ void GuardianCover::handleEvents() {
         XNextEvent(display, &event);
         // Above a running show a cover is not raised: it keeps its place below.
         const auto repair = [&](const Cover& cover) {
-            RepairCover(display, cover.window, cover.root, WholeRoot(cover.width, cover.height),
+            RepairCover(display, cover.window, cover.parent, WholeRoot(cover.width, cover.height),
                         event, onTop_);
         };
         switch (event.type) {
         case UnmapNotify:
-            if (Cover* cover = coverOf(event.xunmap.window)) {
-                // The grabs went with the cover's visibility.
-                if (cover->window == grabWindow()) grabbed_ = false;
-                repair(*cover);
-            }
+            if (Cover* cover = coverOf(event.xunmap.window)) repair(*cover);
             break;
         case ConfigureNotify:
             if (Cover* grown = coverOnRoot(event.xconfigure.window)) {
@@ -130,10 +192,7 @@ void GuardianCover::handleEvents() {
             if (Cover* cover = coverOf(event.xreparent.window)) repair(*cover);
             break;
         case DestroyNotify:
-            if (Cover* cover = coverOf(event.xdestroywindow.window)) {
-                if (cover->window == grabWindow()) grabbed_ = false;
-                make(*cover);
-            }
+            if (Cover* cover = coverOf(event.xdestroywindow.window)) make(*cover);
             break;
         case VisibilityNotify:
             if (onTop_ && event.xvisibility.state != VisibilityUnobscured)
@@ -147,20 +206,14 @@ void GuardianCover::handleEvents() {
     XFlush(display);
 }
 
-unsigned long GuardianCover::grabWindow() const {
-    for (const Cover& cover : covers_)
-        if (cover.screen == DefaultScreen(Dpy(display_))) return cover.window;
-    return 0;
-}
-
 bool GuardianCover::grab() {
     Display* display = Dpy(display_);
-    const Window window = grabWindow();
+    const Window root = DefaultRootWindow(display);
     const int keyboard =
-        XGrabKeyboard(display, window, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    const int pointer = XGrabPointer(display, window, False, ButtonPressMask | ButtonReleaseMask,
-                                     GrabModeAsync, GrabModeAsync, None, blankCursor_, CurrentTime);
-    // Half a grab is kept: what we hold, no other client can take meanwhile.
+        XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(display, root, False, kPointerEvents, GrabModeAsync,
+                                     GrabModeAsync, None, blankCursor_, CurrentTime);
+    keyboardHeldByOther_ = keyboard == AlreadyGrabbed;
     grabbed_ = keyboard == GrabSuccess && pointer == GrabSuccess;
     return grabbed_;
 }
@@ -171,6 +224,15 @@ void GuardianCover::ungrab() {
     XUngrabPointer(display, CurrentTime);
     XSync(display, False);
     grabbed_ = false;
+}
+
+void GuardianCover::uncover() {
+    Display* display = Dpy(display_);
+    for (const Cover& cover : covers_) {
+        XUnmapWindow(display, cover.window);
+        ReleaseCoverParent(display, cover.screen, cover.parent);
+    }
+    XSync(display, False);
 }
 
 }  // namespace platform::sdl

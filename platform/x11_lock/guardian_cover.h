@@ -1,10 +1,12 @@
 // The guardian's own hold on the X display: a black override-redirect window
-// over each X screen, kept mapped, in place, as large as its root and a child
-// of it whatever other clients do, and the keyboard and pointer grabs that the
-// guardian holds while no show holds them.
+// over each X screen, kept mapped, in place, as large as its root and in the
+// Composite overlay (else on the root) whatever other clients do, and the keyboard and pointer
+// grabs that the guardian holds for the whole lock.
 #pragma once
 
 #include <vector>
+
+#include "platform/x11_lock/guardian_input_queue.h"
 
 namespace platform::sdl {
 
@@ -16,7 +18,9 @@ public:
     GuardianCover& operator=(const GuardianCover&) = delete;
 
     // Connects and maps the covers; false when the display cannot be opened.
-    bool open(bool onTop);
+    // The input the grabs bring goes into `input` as Xlib reads it, never
+    // into Xlib's own queue, which would hold all the server sends.
+    bool open(bool onTop, GuardianInputQueue& input);
     int connection() const;
     // True once the connection is gone (another client killed it): this
     // cover is then of no more use, and a new one must be opened.
@@ -25,23 +29,30 @@ public:
     // While `onTop`, the covers are the topmost windows (no show runs): any
     // window raised over one is answered by raising it again.
     void setOnTop(bool onTop);
-    // Answers what other clients did to the covers since the last call.
+    // Answers what other clients did to the covers since the last call, and
+    // reads the input the grabs brought meanwhile.
     void handleEvents();
 
-    // Both grabs, on the default screen's cover; true when the server granted
-    // both. They end when that cover is unmapped, which is how a show takes
-    // them over without a moment in which no one holds them (guardian_link.h).
+    // Both grabs, on the default screen's root window: unlike any window of
+    // ours, no client can make it unviewable, which would end them. True
+    // when the server granted both; what was granted is kept either way.
     bool grab();
     void ungrab();
     bool grabbed() const { return grabbed_; }
-    unsigned long grabWindow() const;
+    // True when the last grab found the keyboard held by another client.
+    bool keyboardHeldByOther() const { return keyboardHeldByOther_; }
+
+    // Takes the covers (and the overlay) off the screen, and waits until the
+    // server has done so.
+    void uncover();
 
 private:
     struct Cover {
         int screen = 0;
         unsigned long window = 0;  // Window
         unsigned long root = 0;
-        int width = 0;  // the root's size, followed as it changes
+        unsigned long parent = 0;  // the Composite overlay, or the root
+        int width = 0;             // the root's size, followed as it changes
         int height = 0;
     };
     void make(Cover& cover);
@@ -54,6 +65,7 @@ private:
     unsigned long blankCursor_ = 0;
     bool onTop_ = true;
     bool grabbed_ = false;
+    bool keyboardHeldByOther_ = false;
     bool lost_ = false;
 };
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/x11/x11_copy_claim.h"
+#include "platform/x11_lock/x11_copy_claim.h"
 
 #include <fcntl.h>
 #include <xcb/xcb.h>

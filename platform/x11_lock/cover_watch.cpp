@@ -1,6 +1,7 @@
-#include "platform/sdl/x11/cover_watch.h"
+#include "platform/x11_lock/cover_watch.h"
 
 #include <X11/Xatom.h>
+#include <X11/extensions/Xcomposite.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,14 +27,14 @@ bool IsPutInPlace(const XConfigureEvent& c, const IntRect& bounds) {
 
 // Asked of the server, not taken from events, which may be stale or unseen.
 // True when the window had to be moved back.
-bool PutUnderRoot(Display* display, Window window, Window root, const IntRect& bounds) {
-    Window rootBack = 0, parent = 0, *children = nullptr;
+bool PutUnder(Display* display, Window window, Window parent, const IntRect& bounds) {
+    Window root = 0, now = 0, *children = nullptr;
     unsigned count = 0;
-    if (!XQueryTree(display, window, &rootBack, &parent, &children, &count)) return false;
+    if (!XQueryTree(display, window, &root, &now, &children, &count)) return false;
     if (children) XFree(children);
-    if (parent == root || parent == 0) return false;
+    if (now == parent || now == 0) return false;
     // A mapped window is unmapped for the move and mapped again after it.
-    XReparentWindow(display, window, root, bounds.x, bounds.y);
+    XReparentWindow(display, window, parent, bounds.x, bounds.y);
     return true;
 }
 
@@ -63,38 +64,54 @@ bool TakeCoverLoss(Window window) {
     return true;
 }
 
-CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
-                      const XEvent& event, bool raise) {
+Window CoverParent(Display* display, int screen) {
+    int event = 0, error = 0, major = 0, minor = 2;
+    const Window root = RootWindow(display, screen);
+    // The overlay came with version 0.3.
+    if (!XCompositeQueryExtension(display, &event, &error) ||
+        !XCompositeQueryVersion(display, &major, &minor) || (major == 0 && minor < 3))
+        return root;
+    const Window overlay = XCompositeGetOverlayWindow(display, root);
+    return overlay ? overlay : root;
+}
+
+void ReleaseCoverParent(Display* display, int screen, Window parent) {
+    if (parent != RootWindow(display, screen)) XCompositeReleaseOverlayWindow(display, parent);
+}
+
+CoverRepair RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
+                        const XEvent& event, bool raise) {
     const auto map = raise ? XMapRaised : XMapWindow;
     switch (event.type) {
     case DestroyNotify:
-        return event.xdestroywindow.window == window ? CoverHarm::Destroyed : CoverHarm::Unharmed;
+        return event.xdestroywindow.window == window ? CoverRepair::Destroyed
+                                                     : CoverRepair::Unharmed;
     case UnmapNotify:
-        if (event.xunmap.window != window) return CoverHarm::Unharmed;
+        if (event.xunmap.window != window) return CoverRepair::Unharmed;
         // The unmap may be the first half of a reparent, whose other events
         // SDL takes from the queue unseen (it counts them a window manager's).
-        PutUnderRoot(display, window, root, bounds);
+        PutUnder(display, window, parent, bounds);
         map(display, window);
         break;
     case ReparentNotify:
-        if (event.xreparent.window != window || event.xreparent.parent == root)
-            return CoverHarm::Unharmed;
-        if (!PutUnderRoot(display, window, root, bounds)) return CoverHarm::Unharmed;
+        if (event.xreparent.window != window || event.xreparent.parent == parent)
+            return CoverRepair::Unharmed;
+        if (!PutUnder(display, window, parent, bounds)) return CoverRepair::Unharmed;
         map(display, window);
         break;
     case ConfigureNotify:
         if (event.xconfigure.window != window || IsPutInPlace(event.xconfigure, bounds))
-            return CoverHarm::Unharmed;
+            return CoverRepair::Unharmed;
         XSetWindowBorderWidth(display, window, 0);
         XMoveResizeWindow(display, window, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
                           static_cast<unsigned>(bounds.height));
         if (raise) XRaiseWindow(display, window);
         break;
     default:
-        return CoverHarm::Unharmed;
+        return CoverRepair::Unharmed;
     }
     XFlush(display);
-    return CoverHarm::PutBack;
+    return CoverRepair::PutBack;
 }
 
 bool RootSize(Display* display, int screen, int& width, int& height) {
@@ -140,17 +157,17 @@ Cursor MakeBlankCursor(Display* display, Window root) {
     return cursor;
 }
 
-Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cursor cursor) {
+Window CreateBlackCover(Display* display, int screen, Window parent, const IntRect& bounds,
+                        Cursor cursor) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.event_mask = StructureNotifyMask | VisibilityChangeMask;
     attributes.cursor = cursor;
-    const Window window =
-        XCreateWindow(display, RootWindow(display, screen), bounds.x, bounds.y,
-                      static_cast<unsigned>(bounds.width), static_cast<unsigned>(bounds.height), 0,
-                      CopyFromParent, InputOutput, CopyFromParent,
-                      CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
+    const Window window = XCreateWindow(
+        display, parent, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
+        static_cast<unsigned>(bounds.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+        CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
     // As SDL marks its windows: tools find the covers by the process.
     const long pid = getpid();
     XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
@@ -159,9 +176,9 @@ Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cur
     return window;
 }
 
-Window OpenScreenCover(Display* display, int screen, const IntRect& bounds) {
+Window OpenScreenCover(Display* display, int screen, Window parent, const IntRect& bounds) {
     const Cursor cursor = MakeBlankCursor(display, RootWindow(display, screen));
-    const Window window = CreateBlackCover(display, screen, bounds, cursor);
+    const Window window = CreateBlackCover(display, screen, parent, bounds, cursor);
     XFreeCursor(display, cursor);
     XMapRaised(display, window);
     XFlush(display);

@@ -7,17 +7,31 @@
 #include <X11/Xlib.h>
 
 #include "platform/backend.h"
-#include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
 
+// Where the covers of `screen` lie: in the Composite overlay window where the
+// server has one, above every window that any client can make or raise;
+// else on the root. Asked once per connection and screen (each ask is a
+// hold on the overlay, which stays on the screen until the connection ends
+// or ReleaseCoverParent).
+Window CoverParent(Display* display, int screen);
+void ReleaseCoverParent(Display* display, int screen, Window parent);
+
+// What an event did to a cover, and what was done about it.
+enum class CoverRepair {
+    Unharmed,   // nothing
+    PutBack,    // it had been unmapped, moved, resized or reparented, and is back
+    Destroyed,  // it is gone: only a new window can take its place
+};
+
 // Answers an event about `window`, a cover that must lie at `bounds` as a
-// child of `root`: puts it back where another client moved it, and raises it
-// when `raise` (a cover that lies below a window of ours keeps its place).
-// The caller then takes the focus and the grabs again, which the X server
-// drops when the window stops being viewable.
-CoverHarm RepairCover(Display* display, Window window, Window root, const IntRect& bounds,
-                      const XEvent& event, bool raise = true);
+// child of `parent`: puts it back where another client moved it, and raises
+// it when `raise` (a cover that lies below a window of ours keeps its place).
+// The caller then takes the focus again, which the X server drops when the
+// window stops being viewable.
+CoverRepair RepairCover(Display* display, Window window, Window parent, const IntRect& bounds,
+                        const XEvent& event, bool raise = true);
 
 // Once a cover is known, errors about it (it may be destroyed under us at any
 // moment, between any two requests) no longer end the program.
@@ -40,11 +54,12 @@ bool IsRootResize(const XEvent& event, Window root, int& width, int& height);
 
 // A cursor of one clear pixel: none shows over a cover.
 Cursor MakeBlankCursor(Display* display, Window root);
-// A black override-redirect window at `bounds` on `screen`, with `cursor`,
-// told of its own changes and of what covers it; not yet mapped.
-Window CreateBlackCover(Display* display, int screen, const IntRect& bounds, Cursor cursor);
-// A black cover with no cursor at `bounds` on another screen, mapped on top.
-Window OpenScreenCover(Display* display, int screen, const IntRect& bounds);
+// A black override-redirect window at `bounds` in `parent` on `screen`, with
+// `cursor`, told of its own changes and of what covers it; not yet mapped.
+Window CreateBlackCover(Display* display, int screen, Window parent, const IntRect& bounds,
+                        Cursor cursor);
+// A black cover with no cursor at `bounds` in `parent` on another screen, mapped on top.
+Window OpenScreenCover(Display* display, int screen, Window parent, const IntRect& bounds);
 void CloseScreenCover(Display* display, Window window);
 
 }  // namespace platform::sdl

@@ -4,10 +4,10 @@
 // a row of selections, the way X managers announce themselves; the server
 // lets go of it when the copy's connection ends, whether it ended well or not.
 // Any client may own a selection, so an owner counts as a copy only when its
-// claim proves itself (platform/claim_proof.h).
+// claim proves itself (platform/x11_lock/claim_proof.h).
 #pragma once
 
-#include "platform/claim_proof.h"
+#include "platform/x11_lock/claim_proof.h"
 
 namespace platform::sdl {
 

@@ -1,11 +1,9 @@
-#include "platform/sdl/x11/sleep_lock.h"
+#include "platform/x11_lock/sleep_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
-
-#include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
 
@@ -36,12 +34,10 @@ int TakeSleepLock() {
 
 }  // namespace
 
-void ReleaseSleepLock(SDL_Window* shown) {
+void ReleaseSleepLock(Display* shown) {
     const int fd = TakeSleepLock();
     if (fd < 0) return;
-    Display* display;
-    Window xwindow;
-    if (X11NativeOf(shown, display, xwindow)) XSync(display, False);
+    XSync(shown, False);
     close(fd);
 }
 

@@ -4,13 +4,13 @@
 // picture is on the screen, so the machine never sleeps uncovered.
 #pragma once
 
-#include <SDL.h>
+#include <X11/Xlib.h>
 
 namespace platform::sdl {
 
-// Waits until the X server has shown what was sent to the window, then closes
+// Waits until the X server has shown what was sent to it, then closes
 // the descriptor, once per process. Does nothing when there is none.
-void ReleaseSleepLock(SDL_Window* shown);
+void ReleaseSleepLock(Display* shown);
 // For the guardian, once it has started its first show, which inherits the
 // descriptor and releases it as above: the guardian's own copy must not keep
 // the machine awake, and the shows it starts later must not be told of it.

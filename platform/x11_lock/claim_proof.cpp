@@ -1,4 +1,4 @@
-#include "platform/claim_proof.h"
+#include "platform/x11_lock/claim_proof.h"
 
 #include <dirent.h>
 #include <fcntl.h>
