@@ -1,8 +1,11 @@
 // Asks every window on the display that takes WM_DELETE_WINDOW to close, as
 // a window manager asks a window it manages (or any client may), with the
 // client message of the ICCCM. Prints "asked=N", the number of windows asked.
+// The windows inside the Composite overlay (where a lock puts its own) are
+// asked too: the root's list of children leaves the overlay out.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <cstdio>
 
@@ -52,8 +55,16 @@ int main() {
     const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     int asked = 0;
-    for (int screen = 0; screen < ScreenCount(display); ++screen)
-        asked += AskAll(display, RootWindow(display, screen), protocols, deleteWindow);
+    int event = 0, error = 0;
+    const bool composite = XCompositeQueryExtension(display, &event, &error);
+    for (int screen = 0; screen < ScreenCount(display); ++screen) {
+        const Window root = RootWindow(display, screen);
+        asked += AskAll(display, root, protocols, deleteWindow);
+        if (!composite) continue;
+        asked +=
+            AskAll(display, XCompositeGetOverlayWindow(display, root), protocols, deleteWindow);
+        XCompositeReleaseOverlayWindow(display, root);
+    }
     XSync(display, False);
     std::printf("asked=%d\n", asked);
     XCloseDisplay(display);
