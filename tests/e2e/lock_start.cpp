@@ -106,6 +106,9 @@ constexpr int64_t kAllEndedMs = 2000;
 
 // --- Made-up input, squatted selections, a configure dialog open.
 
+// How long the other client tries for the keyboard in each row.
+constexpr int kSiegeMs = 2000;
+
 enum class Before { Nothing, SquatMadeUpClaims, OpenConfigure, OpenConfigureAndSquatItsToken };
 
 struct StartCase {
@@ -164,6 +167,8 @@ TEST_P(LockStart, LocksAndOnlyThePasswordTypedForRealEndsIt) {
         [](const e2e::Image& s) { return e2e::LooksLikeShow(s) && !AnyDialog(s); }, 20000))
         << "no show over the screen; running " << e2e::StillRunning(lock.saver)
         << "; stderr: " << lock.display.errors(lock.saver);
+    // Meanwhile another client moves the focus and tries for the keyboard.
+    e2e::Process siege = lock.startSiege("focus", kSiegeMs);
 
     if (c.sendInput) {
         // A made-up key would bring the prompt up, and the password then end the show.
@@ -176,6 +181,11 @@ TEST_P(LockStart, LocksAndOnlyThePasswordTypedForRealEndsIt) {
         EXPECT_EQ(watch.failed, 0) << "a prompt came up on made-up input";
         ASSERT_TRUE(e2e::StillRunning(lock.saver)) << "made-up input ended the lock";
     }
+    // Keys typed for real during the siege: a prompt opens and closes again,
+    // and the other client sees none of them.
+    ASSERT_TRUE(lock.display.key("space"));
+    ASSERT_TRUE(lock.display.key("Escape"));
+    EXPECT_TRUE(lock.heldOut(siege));
     EXPECT_TRUE(lock.unlock());
     if (configure.pid() > 0) {
         EXPECT_TRUE(e2e::StillRunning(configure)) << "the configure dialog went with the lock";
