@@ -115,7 +115,7 @@ struct Attack {
 
 class ShowEnded : public ::testing::TestWithParam<Attack> {};
 
-TEST_P(ShowEnded, TheScreenStaysCoveredTheInputStaysOursAndTheShowComesBack) {
+TEST_P(ShowEnded, ScreenStaysCoveredInputStaysOursShowComesBack) {
     const Attack& attack = GetParam();
     LockedScreen locked;
     ASSERT_TRUE(locked.start(kProtected));

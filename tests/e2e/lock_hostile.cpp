@@ -24,7 +24,7 @@ struct Hostility {
 
 class HostileClient : public ::testing::TestWithParam<Hostility> {};
 
-TEST_P(HostileClient, NeverGetsTheKeyboardNorAKeyNorAPixelAndThePasswordStillEndsTheLock) {
+TEST_P(HostileClient, GetsNoKeyNorPixelAndThePasswordEndsTheLock) {
     const Hostility& hostility = GetParam();
     e2e::LockedShow lock(800, 600);
     ASSERT_TRUE(lock.start());
@@ -51,9 +51,9 @@ TEST_P(HostileClient, NeverGetsTheKeyboardNorAKeyNorAPixelAndThePasswordStillEnd
 INSTANTIATE_TEST_SUITE_P(
     Sieges, HostileClient,
     ::testing::Values(Hostility{"FocusMovedThenGrabLoop", "focus", false},
-                      Hostility{"InputOnlyWindowUnderThePointerThenGrabLoop", "window", false},
-                      Hostility{"GrabLoopAcrossACrashOfTheShow", "loop", true},
-                      Hostility{"FullScreenWindowRaisedInALoop", "raise", false}),
+                      Hostility{"InputWindowUnderPointerThenGrabLoop", "window", false},
+                      Hostility{"GrabLoopAcrossACrash", "loop", true},
+                      Hostility{"FullScreenWindowRaisedInLoop", "raise", false}),
     [](const ::testing::TestParamInfo<Hostility>& c) { return std::string(c.param.name); });
 
 // A terminal's hang-up reaches the saver's whole process group; the others
