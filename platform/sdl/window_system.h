@@ -105,8 +105,7 @@ public:
     enum class Grab { Held, HeldByOther, NotViewable };
     // Keyboard and pointer for the window, the pointer confined to nothing.
     // With `waitForMap`, retries for a moment while the window is still being
-    // mapped; a grab that another client holds fails at once. The first grab
-    // takes the input over from whoever held it for this process.
+    // mapped; a grab that another client holds fails at once.
     virtual Grab grab(SDL_Window* window, bool waitForMap) = 0;
     virtual void ungrab(SDL_Window* window) = 0;
 
