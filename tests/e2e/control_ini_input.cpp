@@ -110,6 +110,30 @@ TEST_P(UnusableControlIni, ReadsAsMissingAtOnceAndStaysAsItWas) {
 INSTANTIATE_TEST_SUITE_P(ControlIni, UnusableControlIni, ::testing::ValuesIn(kUnusable),
                          [](const auto& each) { return std::string(each.param.name); });
 
+// With the prompt up: the empty password, which a missing file would hold,
+// is wrong; past the second after it, "abc" ends the show with 0.
+::testing::AssertionResult OnlyTheOldPasswordEndsIt(e2e::Display& display, e2e::Process& saver,
+                                                    const e2e::Box& prompt) {
+    e2e::Box box;
+    if (!display.key("Return") ||
+        !display.waitForScreen(
+            [&](const e2e::Image& s) { return e2e::FindDialog(s, &box) && !(box == prompt); },
+            5000))
+        return ::testing::AssertionFailure()
+               << "no wrong-password box; running " << e2e::StillRunning(saver);
+    if (!display.key("Return")) return ::testing::AssertionFailure() << "no key";
+    // Past the second after a wrong password in which no prompt opens.
+    e2e::Poll([] { return false; }, 1200);
+    e2e::Box again;
+    if (!display.key("space") ||
+        !display.waitForScreen([&](const e2e::Image& s) { return e2e::FindDialog(s, &again); },
+                               5000))
+        return ::testing::AssertionFailure() << "no prompt after the wrong password";
+    if (!display.type("abc") || !display.key("Return"))
+        return ::testing::AssertionFailure() << "no keys";
+    return e2e::EndsWith(display, saver, 0);
+}
+
 // Read as missing, the file would end a locked show at the first key; the
 // lock goes by what it read before instead.
 TEST(ControlIniDuringALock, AFifoInPlaceOfTheFileKeepsTheOldPasswordAsking) {
@@ -119,25 +143,12 @@ TEST(ControlIniDuringALock, AFifoInPlaceOfTheFileKeepsTheOldPasswordAsking) {
     const std::string path = display.configDir() + "/quorin/control.ini";
     std::filesystem::remove(path);
     ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    e2e::Box prompt, box;
-    const auto promptComes = [&] {
-        return display.key("space") &&
-               display.waitForScreen(
-                   [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 5000);
-    };
-    ASSERT_TRUE(promptComes()) << "no prompt; " << display.errors(saver);
-    // The empty password, which a missing file would hold, is wrong.
-    ASSERT_TRUE(display.key("Return"));
-    ASSERT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& s) { return e2e::FindDialog(s, &box) && !(box == prompt); }, 5000))
-        << "no wrong-password box; running " << e2e::StillRunning(saver);
-    ASSERT_TRUE(display.key("Return"));
-    // Past the second after a wrong password in which no prompt opens.
-    e2e::Poll([] { return false; }, 1200);
-    ASSERT_TRUE(promptComes());
-    ASSERT_TRUE(display.type("abc"));
-    ASSERT_TRUE(display.key("Return"));
-    EXPECT_TRUE(e2e::EndsWith(display, saver, 0));
+    e2e::Box prompt;
+    ASSERT_TRUE(display.key("space") &&
+                display.waitForScreen(
+                    [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 5000))
+        << "no prompt; " << display.errors(saver);
+    EXPECT_TRUE(OnlyTheOldPasswordEndsIt(display, saver, prompt));
 }
 
 // The guardian starts the show again after a crash; with control.ini gone
@@ -152,7 +163,7 @@ TEST(ControlIniDuringALock, AShowStartedAgainWithTheFileGoneStillAsks) {
     ASSERT_EQ(kill(show, SIGSEGV), 0);
     ASSERT_NE(e2e::WaitForShow(saver.pid(), show, 5000), 0)
         << "no new show; " << display.errors(saver);
-    e2e::Box prompt, box;
+    e2e::Box prompt;
     ASSERT_TRUE(e2e::Poll(
         [&] {
             return display.key("space") &&
@@ -161,18 +172,7 @@ TEST(ControlIniDuringALock, AShowStartedAgainWithTheFileGoneStillAsks) {
         },
         8000, 0))
         << "no prompt from the new show; running " << e2e::StillRunning(saver);
-    ASSERT_TRUE(display.key("Return"));
-    ASSERT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& s) { return e2e::FindDialog(s, &box) && !(box == prompt); }, 5000))
-        << "the empty password was taken; running " << e2e::StillRunning(saver);
-    ASSERT_TRUE(display.key("Return"));
-    e2e::Poll([] { return false; }, 1200);
-    ASSERT_TRUE(display.key("space"));
-    ASSERT_TRUE(display.waitForScreen(
-        [&](const e2e::Image& s) { return e2e::FindDialog(s, &prompt); }, 5000));
-    ASSERT_TRUE(display.type("abc"));
-    ASSERT_TRUE(display.key("Return"));
-    EXPECT_TRUE(e2e::EndsWith(display, saver, 0));
+    EXPECT_TRUE(OnlyTheOldPasswordEndsIt(display, saver, prompt));
 }
 
 }  // namespace
