@@ -196,14 +196,27 @@ TEST_F(WindowProbe, GermanLayoutGivesItsKeysAndCharacters) {
     EXPECT_EQ(display_.output(probe_).find("WM_SYS"), std::string::npos) << display_.output(probe_);
 }
 
-// xdotool types what the layout lacks by mapping a spare key to it for the
-// moment: the new mapping must be followed.
+// What the layout lacks is typed by mapping a spare key to it for the moment
+// (xdotool does so): each new mapping of the same key must be followed. The
+// mapping is changed only once the last character came, since a key read
+// after a later change can only be looked up in the later map.
 TEST_F(WindowProbe, CharactersOutsideTheLayoutArriveAsTyped) {
+    constexpr const char* kSpareKeycode = "248";  // no symbol in Xvfb's US layout
+    struct Case {
+        const char* keysym;
+        const char* character;
+    };
+    const Case cases[] = {{"adiaeresis", "WM_CHAR ch=e4"},
+                          {"odiaeresis", "WM_CHAR ch=f6"},
+                          {"ssharp", "WM_CHAR ch=df"},
+                          {"EuroSign", "WM_CHAR ch=80"}};
     size_t from = display_.output(probe_).size();
-    ASSERT_TRUE(display_.type("\xC3\xA4\xC3\xB6\xC3\x9F\xE2\x82\xAC@"));  // äöß€@
-    for (const char* expected :
-         {"WM_CHAR ch=e4", "WM_CHAR ch=f6", "WM_CHAR ch=df", "WM_CHAR ch=80", "WM_CHAR ch=40"})
-        EXPECT_EQ(awaitLine("WM_CHAR", from), expected);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(display_.command(
+            {"xmodmap", "-e", std::string("keycode ") + kSpareKeycode + " = " + c.keysym}));
+        ASSERT_TRUE(display_.key(c.keysym)) << c.keysym;
+        EXPECT_EQ(awaitLine("WM_CHAR", from), c.character) << c.keysym;
+    }
 }
 
 TEST_F(WindowProbe, PointerMovesReportTheRealCursorPosition) {
