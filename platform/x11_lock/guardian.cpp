@@ -3,21 +3,19 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "platform/show_guard/show_guard.h"
 #include "platform/x11_lock/guardian_channel.h"
 #include "platform/x11_lock/guardian_cover.h"
 #include "platform/x11_lock/sleep_lock.h"
@@ -29,74 +27,11 @@ namespace {
 
 // The grabs are asked for again this often while another client holds either.
 constexpr int kGrabRetryMs = 10;
-// A show that ends sooner than this after its start, before it ever spoke,
-// is started again only after a pause, which doubles with each such show in
-// a row: a show that cannot start does not spin.
-constexpr long kShortLifeMs = 1000;
-constexpr long kFirstPauseMs = 250;
-constexpr long kLongestPauseMs = 8000;
-// How long a show asked to end with the session may take before it is killed.
-constexpr long kEndWaitMs = 2000;
 
-// What a terminal, a hang-up or a stray kill sends must not open the screen.
-// SIGTERM ends the lock, as the end of a session must; the job-control
-// signals would stop the guardian with the input held, the show starved.
-constexpr int kIgnoredSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2,
-                                   SIGALRM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU};
-
-int wakeUp[2] = {-1, -1};  // signals, written by the handlers, read by the loop
-volatile sig_atomic_t ending = 0;
-
-void OnSignal(int number) {
-    if (number == SIGTERM) ending = 1;
-    const int saved = errno;
-    const char byte = 1;
-    (void)!write(wakeUp[1], &byte, 1);
-    errno = saved;
-}
-
-long NowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000L + now.tv_nsec / 1000000L;
-}
-
-bool InstallSignals() {
-    if (pipe2(wakeUp, O_CLOEXEC | O_NONBLOCK) != 0) return false;
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART | SA_NOCLDSTOP;
-    for (int number : {SIGCHLD, SIGTERM}) sigaction(number, &action, nullptr);
-    for (int number : kIgnoredSignals) signal(number, SIG_IGN);
-    return true;
-}
-
-// One line on stderr, or none when it cannot be written at once: stderr may
-// be a pipe that nobody reads, and the guardian never waits on it.
-void Say(const char* format, ...) {
-    char line[256];
-    va_list args;
-    va_start(args, format);
-    const int length = std::vsnprintf(line, sizeof line, format, args);
-    va_end(args);
-    pollfd out{STDERR_FILENO, POLLOUT, 0};
-    if (length <= 0 || poll(&out, 1, 0) != 1 || !(out.revents & POLLOUT)) return;
-    (void)!write(STDERR_FILENO, line, std::min(static_cast<size_t>(length), sizeof line - 1));
-}
-
-void DescribeEnd(int status, char* text, size_t size) {
-    if (WIFSIGNALED(status))
-        std::snprintf(text, size, "signal %d (%s)", WTERMSIG(status), strsignal(WTERMSIG(status)));
-    else
-        std::snprintf(text, size, "exit code %d", WEXITSTATUS(status));
-}
-
-// `timeout` for poll, shortened to `ms` from now at the latest.
-int Sooner(int timeout, long ms) {
-    const int wait = static_cast<int>(std::clamp(ms, 0L, 60000L));
-    return timeout < 0 ? wait : std::min(timeout, wait);
-}
+using guard::DescribeEnd;
+using guard::NowMs;
+using guard::Say;
+using guard::Sooner;
 
 class Guardian {
 public:
@@ -106,7 +41,6 @@ public:
 
 private:
     void startShow();
-    [[noreturn]] void runShow(int link);
     void showEnded(int status);
     void hearShow();
     void forward();
@@ -139,40 +73,18 @@ bool Guardian::reconnect() {
     return true;
 }
 
-void Guardian::runShow(int link) {
-    fcntl(link, F_SETFD, 0);
-    setenv(kGuardianLinkVariable, std::to_string(link).c_str(), 1);
-    for (int number : {SIGCHLD, SIGTERM}) signal(number, SIG_DFL);
-    // Out of the guardian's session, so that what is sent to its group
-    // reaches the show only through the guardian; and never outliving it.
-    const pid_t guardian = getppid();
-    setsid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != guardian) _exit(127);
-    // The same executable, also when its file has been replaced meanwhile.
-    execv("/proc/self/exe", argv_);
-    Say("quorin: cannot start the show: %s\n", std::strerror(errno));
-    _exit(127);
-}
-
 void Guardian::startShow() {
     nextStartAt_ = -1;
-    int pair[2];
-    if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) {
-        nextStartAt_ = NowMs() + kFirstPauseMs;
+    const guard::StartedShow started = guard::StartShow(argv_, kGuardianLinkVariable);
+    if (started.pid < 0) {
+        nextStartAt_ = NowMs() + guard::kFirstPauseMs;
         return;
     }
-    const pid_t child = fork();
-    if (child == 0) runShow(pair[1]);
-    close(pair[1]);
-    if (child < 0) {
-        close(pair[0]);
-        nextStartAt_ = NowMs() + kFirstPauseMs;
-        return;
-    }
+    const pid_t child = started.pid;
+    const int link = started.link;
     DropSleepLock();
     show_ = child;
-    link_ = pair[0];
+    link_ = link;
     showStartedAt_ = NowMs();
     lastHeard_ = -1;
     killed_ = false;
@@ -189,8 +101,7 @@ void Guardian::showEnded(int status) {
     show_ = -1;
     if (link_ >= 0) close(link_);
     link_ = -1;
-    const bool failedToStart = lastHeard_ < 0 && NowMs() - showStartedAt_ < kShortLifeMs;
-    pause_ = failedToStart ? std::min(kLongestPauseMs, pause_ ? pause_ * 2 : kFirstPauseMs) : 0;
+    pause_ = guard::NextPause(pause_, NowMs() - showStartedAt_, lastHeard_ >= 0);
     nextStartAt_ = NowMs() + pause_;
 }
 
@@ -262,18 +173,7 @@ void Guardian::endLock() {
 }
 
 void Guardian::endWithSession() {
-    if (show_ > 0) {
-        kill(show_, SIGTERM);
-        const long deadline = NowMs() + kEndWaitMs;
-        while (waitpid(show_, nullptr, WNOHANG) == 0) {
-            if (NowMs() > deadline) {
-                kill(show_, SIGKILL);
-                waitpid(show_, nullptr, 0);
-                break;
-            }
-            usleep(10000);
-        }
-    }
+    guard::EndShow(show_);
     endLock();
     // Ended as the signal ends any program, so whoever sent it sees that.
     signal(SIGTERM, SIG_DFL);
@@ -294,12 +194,11 @@ int Guardian::run() {
     startShow();
     for (;;) {
         const short toShow = input_.empty() ? POLLIN : POLLIN | POLLOUT;
-        pollfd watched[3] = {
-            {wakeUp[0], POLLIN, 0}, {cover_->connection(), POLLIN, 0}, {link_, toShow, 0}};
+        pollfd watched[3] = {{guard::WakeDescriptor(), POLLIN, 0},
+                             {cover_->connection(), POLLIN, 0},
+                             {link_, toShow, 0}};
         poll(watched, link_ >= 0 ? 3 : 2, pollTimeout());
-        char drained[64];
-        while (read(wakeUp[0], drained, sizeof drained) > 0) {}
-        if (ending) endWithSession();
+        if (guard::DrainWakeUps()) endWithSession();
         int status = 0;
         if (show_ > 0 && waitpid(show_, &status, WNOHANG) == show_) {
             if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
@@ -343,7 +242,7 @@ std::optional<int> RunGuardian(char** argv) {
     // signals need.
     setsid();
     Guardian guardian(argv);
-    if (!InstallSignals() || !guardian.reconnect()) {
+    if (!guard::InstallGuardSignals() || !guardian.reconnect()) {
         claim.leave();
         return std::nullopt;
     }

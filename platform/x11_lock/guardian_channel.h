@@ -6,19 +6,17 @@
 
 #include <cstdint>
 
+#include "platform/show_guard/show_link.h"
+
 namespace platform::sdl {
+
+using guard::kHeartbeat;
+using guard::kHeartbeatMs;
+using guard::kSilenceMs;
+using guard::kStartSilenceMs;
 
 // The environment entry that names the show's end of the socket.
 inline constexpr const char* kGuardianLinkVariable = "QUORIN_GUARDIAN_LINK";
-
-// Show to guardian: one byte, from the show's wait for input, so that a show
-// stuck in a tick, or stopped, goes silent.
-inline constexpr char kHeartbeat = 'H';
-inline constexpr long kHeartbeatMs = 500;
-// A show silent this long after it first spoke is killed and started again;
-// before it first spoke (SDL, fonts and the first window), it gets longer.
-inline constexpr long kSilenceMs = 2000;
-inline constexpr long kStartSilenceMs = 10000;
 
 // Guardian to show: one X input event as the guardian's grab received it,
 // with what the show needs to read it as its own (keycode and state for
