@@ -1,0 +1,153 @@
+#include "platform/wayland/wayland_guardian.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/show_guard/show_guard.h"
+#include "platform/show_guard/show_link.h"
+
+namespace platform::wayland {
+
+namespace {
+
+using guard::NowMs;
+using guard::Say;
+
+class WaylandGuardian {
+public:
+    explicit WaylandGuardian(char** argv) : argv_(argv) {}
+    int run();
+
+private:
+    void startShow();
+    // The show's end: its exit code when the guard ends with it, else nothing.
+    bool showEnded(int status, int& code);
+    void hearShow();
+    long silenceDeadline() const;
+    [[noreturn]] void endWithSession();
+
+    char** argv_;
+    pid_t show_ = -1;
+    int link_ = -1;
+    long showStartedAt_ = 0;
+    long lastHeard_ = -1;  // the show's last message; -1 before its first
+    bool killed_ = false;  // killed for its silence, its end is awaited
+    bool everLocked_ = false;
+    long nextStartAt_ = -1;
+    long pause_ = 0;
+};
+
+void WaylandGuardian::startShow() {
+    nextStartAt_ = -1;
+    const guard::StartedShow started = guard::StartShow(argv_, kWaylandGuardLinkVariable);
+    if (started.pid < 0) {
+        nextStartAt_ = NowMs() + guard::kFirstPauseMs;
+        return;
+    }
+    show_ = started.pid;
+    link_ = started.link;
+    showStartedAt_ = NowMs();
+    lastHeard_ = -1;
+    killed_ = false;
+}
+
+bool WaylandGuardian::showEnded(int status, int& code) {
+    show_ = -1;
+    if (link_ >= 0) close(link_);
+    link_ = -1;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        code = 0;
+        return true;
+    }
+    char how[96];
+    guard::DescribeEnd(status, how, sizeof how);
+    if (!everLocked_) {
+        // Nothing is locked: the show has said why, and the start fails with it.
+        Say("quorin: the show ended with %s before the session was locked\n", how);
+        code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+        return true;
+    }
+    Say("quorin: the show ended with %s; the session stays locked and the show starts again\n",
+        how);
+    pause_ = guard::NextPause(pause_, NowMs() - showStartedAt_, lastHeard_ >= 0);
+    nextStartAt_ = NowMs() + pause_;
+    return false;
+}
+
+void WaylandGuardian::hearShow() {
+    char message[16];
+    for (;;) {
+        const ssize_t got = recv(link_, message, sizeof message, MSG_DONTWAIT);
+        if (got > 0) {
+            lastHeard_ = NowMs();
+            for (ssize_t i = 0; i < got; ++i)
+                if (message[i] == kLockedMessage) everLocked_ = true;
+            continue;
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
+            // The show is going; its end arrives as SIGCHLD.
+            close(link_);
+            link_ = -1;
+        }
+        return;
+    }
+}
+
+long WaylandGuardian::silenceDeadline() const {
+    return lastHeard_ < 0 ? showStartedAt_ + guard::kStartSilenceMs
+                          : lastHeard_ + guard::kSilenceMs;
+}
+
+void WaylandGuardian::endWithSession() {
+    guard::EndShow(show_);
+    signal(SIGTERM, SIG_DFL);
+    raise(SIGTERM);
+    _exit(128 + SIGTERM);
+}
+
+int WaylandGuardian::run() {
+    startShow();
+    for (;;) {
+        int timeout = -1;
+        if (show_ < 0 && nextStartAt_ >= 0)
+            timeout = guard::Sooner(timeout, nextStartAt_ - NowMs());
+        if (show_ > 0 && !killed_)
+            timeout = guard::Sooner(timeout, silenceDeadline() - NowMs() + 1);
+        pollfd watched[2] = {{guard::WakeDescriptor(), POLLIN, 0}, {link_, POLLIN, 0}};
+        poll(watched, link_ >= 0 ? 2 : 1, timeout);
+        if (guard::DrainWakeUps()) endWithSession();
+        if (link_ >= 0) hearShow();
+        int status = 0;
+        if (show_ > 0 && waitpid(show_, &status, WNOHANG) == show_) {
+            int code = 0;
+            if (showEnded(status, code)) return code;
+        }
+        // A show that no longer answers (stopped, or stuck) cannot take the
+        // password; the compositor keeps the session locked meanwhile.
+        if (show_ > 0 && !killed_ && NowMs() >= silenceDeadline()) {
+            kill(show_, SIGKILL);
+            killed_ = true;
+            Say("quorin: the show stopped answering; it is ended and started again\n");
+        }
+        if (show_ < 0 && nextStartAt_ >= 0 && NowMs() >= nextStartAt_) startShow();
+    }
+}
+
+}  // namespace
+
+int RunWaylandGuardian(char** argv) {
+    // A session of its own, away from the terminal and its hang-up.
+    setsid();
+    if (!guard::InstallGuardSignals()) {
+        Say("quorin: cannot lock the session: no pipe for the guard's signals\n");
+        return 1;
+    }
+    return WaylandGuardian(argv).run();
+}
+
+}  // namespace platform::wayland
