@@ -6,7 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <wayland-client.h>
+
 #include <cerrno>
+#include <cstdlib>
 
 #include "platform/show_guard/show_guard.h"
 #include "platform/show_guard/show_link.h"
@@ -17,6 +20,16 @@ namespace {
 
 using guard::NowMs;
 using guard::Say;
+
+// The compositor's socket still takes connections: with it gone, the
+// session is gone too, and there is nothing left to lock.
+bool CompositorAnswers() {
+    const char* name = std::getenv("WAYLAND_DISPLAY");
+    wl_display* display = name && *name ? wl_display_connect(name) : nullptr;
+    if (!display) return false;
+    wl_display_disconnect(display);
+    return true;
+}
 
 class WaylandGuardian {
 public:
@@ -72,6 +85,11 @@ bool WaylandGuardian::showEnded(int status, int& code) {
         code = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
         return true;
     }
+    if (!CompositorAnswers()) {
+        Say("quorin: the show ended with %s and the Wayland compositor is gone\n", how);
+        code = 1;
+        return true;
+    }
     Say("quorin: the show ended with %s; the session stays locked and the show starts again\n",
         how);
     pause_ = guard::NextPause(pause_, NowMs() - showStartedAt_, lastHeard_ >= 0);
@@ -104,6 +122,9 @@ long WaylandGuardian::silenceDeadline() const {
 }
 
 void WaylandGuardian::endWithSession() {
+    // The show lets the compositor's lock go itself; a show that cannot is
+    // ended all the same.
+    if (link_ >= 0) send(link_, &kEndMessage, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
     guard::EndShow(show_);
     signal(SIGTERM, SIG_DFL);
     raise(SIGTERM);

@@ -5,8 +5,8 @@
 // anything but exit code 0 or stops answering; the new show takes the lock
 // over. The guard ends with the show's exit code 0 once the password
 // unlocked the session; with the show's own failure when no show of it ever
-// got the lock (the compositor refused it); and on SIGTERM, which it hands
-// to the show, whose lock then ends as on X11.
+// got the lock (the compositor refused it), or when the compositor is gone;
+// and on SIGTERM, which it hands to the show, whose lock then ends as on X11.
 #pragma once
 
 namespace platform::wayland {
@@ -15,6 +15,8 @@ namespace platform::wayland {
 inline constexpr const char* kWaylandGuardLinkVariable = "QUORIN_WAYLAND_GUARD_LINK";
 // Show to guard, once: the compositor's `locked` event came.
 inline constexpr char kLockedMessage = 'L';
+// Guard to show: the session ends (SIGTERM came): unlock and end.
+inline constexpr char kEndMessage = 'T';
 
 // Runs the guard to its end and gives its exit code.
 int RunWaylandGuardian(char** argv);
