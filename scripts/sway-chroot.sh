@@ -9,6 +9,8 @@
 # and the tests that need the chroot skip with that reason.
 set -euo pipefail
 
+# QUORIN_SWAY_CHROOT is for trying this script elsewhere; the tests look only
+# at the default place.
 dir=${QUORIN_SWAY_CHROOT:-/var/cache/quorin/sway-trixie}
 stamp="$dir/.quorin-sway-chroot-complete"
 packages=sway,swaybg,grim,wtype,foot

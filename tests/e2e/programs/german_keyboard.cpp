@@ -30,8 +30,17 @@ namespace {
 
 struct Globals {
     wl_seat* seat = nullptr;
+    uint32_t capabilities = 0;
     zwp_virtual_keyboard_manager_v1* manager = nullptr;
 };
+
+void OnCapabilities(void* data, wl_seat*, uint32_t capabilities) {
+    static_cast<Globals*>(data)->capabilities = capabilities;
+}
+
+void OnSeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
 
 void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
               uint32_t /*version*/) {
@@ -39,6 +48,7 @@ void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* inte
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat) {
         globals->seat =
             static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        wl_seat_add_listener(globals->seat, &kSeatListener, globals);
     } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
         globals->manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
             wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
@@ -204,6 +214,7 @@ int main(int argc, char** argv) {
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &kRegistryListener, &globals);
     wl_display_roundtrip(display);
+    wl_display_roundtrip(display);  // the seat's capabilities
     if (!globals.seat || !globals.manager)
         return Fail("the compositor offers no seat or no zwp_virtual_keyboard_manager_v1");
 
@@ -216,12 +227,23 @@ int main(int argc, char** argv) {
     const int fd = KeymapFile(keymap, &size);
     if (fd < 0) return Fail("cannot write the keymap for the compositor");
 
+    const bool seatHadKeyboard = (globals.capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
     zwp_virtual_keyboard_v1* device =
         zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.manager, globals.seat);
     zwp_virtual_keyboard_v1_keymap(device, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
     close(fd);
     // The keymap reaches the focused client before the first key does.
     wl_display_roundtrip(display);
+    if (!seatHadKeyboard) {
+        // The seat had no keyboard: ours is the first, as one just plugged
+        // in, and clients ask for it only once they hear of it. Keys sent
+        // before that reach no one, so wait for the news, then a moment more
+        // for them to act on it, as no typist is quicker.
+        while ((globals.capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0 &&
+               wl_display_dispatch(display) >= 0) {}
+        usleep(300 * 1000);
+        wl_display_roundtrip(display);
+    }
 
     int result = 0;
     {
