@@ -23,6 +23,7 @@ packages=(
   wtype
   swaybg
   wayland-utils
+  debootstrap
   pango1.0-tools
   openbox
 )

@@ -9,6 +9,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The compositor with the session lock, made once per machine. Without it
+# (not root, no network) the tests that need it skip and say why.
+scripts/sway-chroot.sh || echo "test-all: no sway 1.10 chroot; the tests that need it skip" >&2
 
 jobs=$(nproc)
 scripts/build.sh build -DCMAKE_BUILD_TYPE=Release

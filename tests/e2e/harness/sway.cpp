@@ -29,14 +29,36 @@ std::string WaylandSocketIn(const std::string& runtime) {
     return "";
 }
 
+std::filesystem::path HomeParent(SwayBuild build) {
+    // The chroot's sway sees only the chroot: its home and runtime folder are inside it.
+    if (build == SwayBuild::lockingChroot && std::filesystem::exists(kSwayChrootStamp))
+        return std::string(kSwayChroot) + "/tmp";
+    return std::filesystem::temp_directory_path();
+}
+
+// Why the chroot's sway cannot run here, or empty when it can.
+std::string ChrootMissing() {
+    if (!std::filesystem::exists(kSwayChrootStamp)) {
+        // scripts/sway-chroot.sh leaves its reason beside the folder when it fails.
+        std::string why = ReadFile(std::string(kSwayChroot) + ".why");
+        while (!why.empty() && why.back() == '\n') why.pop_back();
+        return std::string("no chroot with sway 1.10 at ") + kSwayChroot +
+               " (scripts/sway-chroot.sh makes it, as root, with the network)" +
+               (why.empty() ? "" : ": " + why);
+    }
+    if (getuid() != 0) return "the chroot's sway needs root for its mount namespace and chroot";
+    return "";
+}
+
 }  // namespace
 
-Sway::Sway() {
-    if (home_.path().empty()) {
-        whyNot_ = "no temporary folder";
-        return;
-    }
-    if (CommandOutput("command -v sway").empty()) {
+Sway::Sway(SwayBuild build)
+    : root_(build == SwayBuild::lockingChroot ? kSwayChroot : ""),
+      home_("quorin-e2e", HomeParent(build)) {
+    if (!root_.empty()) {
+        whyNot_ = ChrootMissing();
+        if (!whyNot_.empty()) return;
+    } else if (CommandOutput("command -v sway").empty()) {
         whyNot_ = "sway is not installed (scripts/install-deps.sh installs it)";
         return;
     }
@@ -53,17 +75,19 @@ Sway::Sway() {
         std::ofstream config(home_.path() + "/sway.config");
         config << "output * bg #FF00FF solid_color\n"
                << "xwayland disable\n"
-               << "bindsym Mod4+Return exec touch " << bindingMark() << "\n";
+               << "bindsym Mod4+Return exec touch " << seenBySway(bindingMark()) << "\n";
     }
     GiveTo(home_.path(), uid_);
-    sway_ = Process::start(
-        asClient({"sway", "-c", home_.path() + "/sway.config"}, {{"WLR_BACKENDS", "headless"},
-                                                                 {"WLR_RENDERER", "pixman"},
-                                                                 {"WLR_LIBINPUT_NO_DEVICES", "1"}}),
-        {}, home_.path() + "/sway.out", home_.path() + "/sway.log");
+    const std::map<std::string, std::string> headless{
+        {"WLR_BACKENDS", "headless"}, {"WLR_RENDERER", "pixman"}, {"WLR_LIBINPUT_NO_DEVICES", "1"}};
+    const std::vector<std::string> sway{"sway", "-c", seenBySway(home_.path() + "/sway.config")};
+    sway_ = Process::start(root_.empty() ? asClient(sway, headless) : inChroot(sway, headless), {},
+                           home_.path() + "/sway.out", home_.path() + "/sway.log");
     const bool answered = Poll(
         [&] {
             socket_ = WaylandSocketIn(runtime);
+            // Clients outside the chroot reach its sway by the full path.
+            if (!root_.empty() && !socket_.empty()) socket_ = runtime + "/" + socket_;
             return !socket_.empty() && command({"swaymsg", "-t", "get_outputs"});
         },
         10000, 50);
@@ -107,6 +131,45 @@ std::vector<std::string> Sway::asClient(const std::vector<std::string>& argv,
     return full;
 }
 
+std::string Sway::seenBySway(const std::string& path) const {
+    return root_.empty() ? path : path.substr(root_.size());
+}
+
+std::vector<std::string> Sway::inChroot(const std::vector<std::string>& argv,
+                                        const std::map<std::string, std::string>& env) const {
+    // The mounts live in a private mount namespace that ends with its last
+    // process, so nothing is left mounted and nothing needs unmounting.
+    const std::string mountAndEnter =
+        "r=$1; id=$2; shift 2; "
+        "mount --bind /proc \"$r/proc\" && mount --bind /dev \"$r/dev\" && "
+        "mount --bind /dev/pts \"$r/dev/pts\" && "
+        "mount -t tmpfs -o mode=1777 tmpfs \"$r/dev/shm\" && "
+        "exec chroot --userspec=\"$id:$id\" \"$r\" \"$@\"";
+    const std::string id = std::to_string(uid_);
+    std::vector<std::string> full{"env",
+                                  "-i",
+                                  "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                  "unshare",
+                                  "--mount",
+                                  "--propagation",
+                                  "private",
+                                  "sh",
+                                  "-c",
+                                  mountAndEnter,
+                                  "sh",
+                                  root_,
+                                  id,
+                                  "env",
+                                  "-i",
+                                  "PATH=/usr/bin:/bin",
+                                  "HOME=" + seenBySway(home_.path()),
+                                  "XDG_CONFIG_HOME=" + seenBySway(configDir()),
+                                  "XDG_RUNTIME_DIR=" + seenBySway(home_.path() + "/runtime")};
+    for (const auto& [name, value] : env) full.push_back(name + "=" + value);
+    full.insert(full.end(), argv.begin(), argv.end());
+    return full;
+}
+
 Process Sway::run(const std::vector<std::string>& argv,
                   const std::map<std::string, std::string>& env) {
     const std::string base = home_.path() + "/run" + std::to_string(runFiles_.size() + 1);
@@ -134,6 +197,10 @@ bool Sway::command(const std::vector<std::string>& argv, std::string* out, int t
     if (!tool.wait(timeoutMs, &code)) tool.kill();
     if (out) *out = ReadFile(base + ".out");
     return code == 0;
+}
+
+bool Sway::exec(const std::string& shellCommand) {
+    return command({"swaymsg", "exec", shellCommand});
 }
 
 std::string Sway::globals() {
