@@ -32,6 +32,10 @@ class OutputSurfaceRole {
 public:
     // Destroys the role's objects; the wl_surface stays the backend's.
     virtual ~OutputSurfaceRole() = default;
+    // True when, as long as the role stands, the compositor gives this
+    // surface every keyboard of the seat (an exclusive layer surface, a lock
+    // surface), so that input is ours before the first key arrives.
+    virtual bool takesTheKeyboard() const { return false; }
 };
 
 // Gives `surface`, on `output`, its role. The role commits the surface bare
