@@ -17,7 +17,7 @@ namespace {
 // third covers a compositor that holds one a frame longer.
 constexpr size_t kMostBuffers = 3;
 // Past this many rectangles a buffer lacks, it is filled in one piece.
-constexpr size_t kMostMissing = 32;
+constexpr size_t kMostMissing = 256;
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->released(buffer); }
 

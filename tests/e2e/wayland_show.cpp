@@ -1,7 +1,8 @@
 // The unprotected show as a Wayland client of a headless sway, on a layer
 // surface of its own: it covers the output with the stars and the logo (no
-// pixel of the magenta desktop), and a key or a pointer move of 4 pixels
-// ends it with 0.
+// pixel of the magenta desktop), and a key ends it with 0. The headless sway
+// has no pointer (the seat offers none, and no tool here makes a virtual
+// one), so pointer motion is not checked here.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,15 +44,10 @@ protected:
 };
 
 TEST_F(WaylandShow, AKeyEndsTheShow) {
-    ASSERT_TRUE(sway.command({"wtype", "-k", "space"}));
+    // wtype's keyboard is a new one of the seat: the pause lets the show
+    // take it up before the key comes, as it has a real keyboard all along.
+    ASSERT_TRUE(sway.command({"wtype", "-s", "300", "-k", "space"}));
     expectEnded("a key");
-}
-
-TEST_F(WaylandShow, PointerMotionOfThreePixelsStaysAndFourEnds) {
-    ASSERT_TRUE(sway.command({"swaymsg", "seat", "-", "cursor", "move", "3", "0"}));
-    EXPECT_FALSE(saver.wait(e2e::kNothingHappensMs)) << "3 pixels ended it";
-    ASSERT_TRUE(sway.command({"swaymsg", "seat", "-", "cursor", "move", "1", "0"}));
-    expectEnded("4 pixels of motion");
 }
 
 }  // namespace
