@@ -39,6 +39,7 @@ public:
           roles_(std::move(roles)),
           copies_(CopiesStem(connection_->socketName())) {
         wl_seat_add_listener(connection_->seat(), &SeatListener, this);
+        connection_->onOutputsChanged = [this] { dropSurfacesOfGoneOutputs(); };
         connection_->roundTrip(kAnswerMs);
     }
     ~WaylandBackend() override {
@@ -114,6 +115,8 @@ private:
     bool makeSurfaces();
     void showAgain(const IntRect& screenRect);
     bool dispatch(uint32_t timeoutMs);
+    void dropSurfacesOfGoneOutputs();
+    void askCoverToClose();
 
     std::unique_ptr<WaylandConnection> connection_;
     OutputSurfaceRoleFactory roles_;
@@ -335,6 +338,32 @@ bool WaylandBackend::grabInput(NativeId window, bool grab) {
     return s->takesTheKeyboard();
 }
 
+// Once, as a window manager asks: the show has nowhere left to be seen.
+void WaylandBackend::askCoverToClose() {
+    if (!cover_ || closeAsked_) return;
+    closeAsked_ = true;
+    BackendEvent close;
+    close.kind = EventKind::CloseRequest;
+    close.window = cover_;
+    queue_.push(close);
+}
+
+// A surface goes before its output does. Without the show's output the
+// show has nowhere to be: its surfaces all go, and the cover is asked to close.
+void WaylandBackend::dropSurfacesOfGoneOutputs() {
+    const auto outputs = connection_->outputs();
+    auto gone = [&](const std::unique_ptr<OutputSurface>& s) {
+        return std::find(outputs.begin(), outputs.end(), &s->output()) == outputs.end();
+    };
+    if (!surfaces_.empty() && gone(surfaces_.front())) {
+        surfaces_.clear();
+        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
+        askCoverToClose();
+        return;
+    }
+    std::erase_if(surfaces_, gone);
+}
+
 // Reads and dispatches what the compositor sent, waiting at most `timeoutMs`
 // for it; false when the connection is lost.
 bool WaylandBackend::dispatch(uint32_t timeoutMs) {
@@ -379,13 +408,7 @@ bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
             std::exit(1);
         }
         // The compositor took the show's surface away: asked to close, as a window manager asks.
-        if (cover_ && showSurface() && showSurface()->isClosed() && !closeAsked_) {
-            closeAsked_ = true;
-            BackendEvent close;
-            close.kind = EventKind::CloseRequest;
-            close.window = cover_;
-            queue_.push(close);
-        }
+        if (showSurface() && showSurface()->isClosed()) askCoverToClose();
     }
 }
 
