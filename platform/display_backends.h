@@ -9,6 +9,7 @@
 
 #include "platform/backend.h"
 #include "platform/sdl/x11/x11_display.h"
+#include "platform/wayland/wayland_backend.h"
 #include "platform/wayland/wayland_display.h"
 
 namespace platform {
@@ -28,7 +29,7 @@ inline const std::vector<DisplaySystem>& DisplaySystems() {
     static const std::vector<DisplaySystem> systems = {
         // First: where $WAYLAND_DISPLAY answers, a lock is the compositor's
         // or none, even with an XWayland $DISPLAY beside it.
-        {nullptr, GuardTheWaylandLock},
+        {CreateWaylandBackend, GuardTheWaylandLock},
         {CreateX11Backend, GuardTheX11Lock},
     };
     return systems;

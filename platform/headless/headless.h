@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/running_copies.h"
+#include "platform/running_copies.h"
 
 namespace platform::headless {
 

@@ -1,5 +1,9 @@
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <stdexcept>
 
 #include "platform/gdi/pending_fills.h"
@@ -16,10 +20,17 @@ constexpr uint32_t kInfinite = 0xFFFFFFFF;
 // manager of the real display does for an always-on-top full-screen window.
 bool Above(bool coversA, bool coversB) { return coversA && !coversB; }
 
+// The headless copies' files, in the user's runtime folder.
+std::string CopiesStem() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (runtime && *runtime) return std::string(runtime) + "/quorin-headless";
+    return "/tmp/quorin-" + std::to_string(getuid()) + "-headless";
+}
+
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(int screenWidth, int screenHeight, uint32_t clockStart)
-    : width_(screenWidth), height_(screenHeight), clock_(clockStart) {}
+    : copies_(CopiesStem()), width_(screenWidth), height_(screenHeight), clock_(clockStart) {}
 
 // ---- scripted input ----
 

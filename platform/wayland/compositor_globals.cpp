@@ -21,9 +21,9 @@ void OnDone(void* data, wl_callback*, uint32_t) { *static_cast<bool*>(data) = tr
 
 const wl_callback_listener DoneListener = {OnDone};
 
-// A round trip that gives up after `timeoutMs`: a compositor that takes the
-// connection and never answers must not hold a start up.
-bool RoundTrip(wl_display* display, int timeoutMs) {
+}  // namespace
+
+bool RoundTripWithin(wl_display* display, int timeoutMs) {
     bool done = false;
     wl_callback* callback = wl_display_sync(display);
     wl_callback_add_listener(callback, &DoneListener, &done);
@@ -44,8 +44,6 @@ bool RoundTrip(wl_display* display, int timeoutMs) {
     return done;
 }
 
-}  // namespace
-
 CompositorGlobals AskTheCompositor() {
     CompositorGlobals globals;
     const char* name = std::getenv("WAYLAND_DISPLAY");
@@ -54,7 +52,7 @@ CompositorGlobals AskTheCompositor() {
     if (!display) return globals;
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &GlobalsListener, &globals);
-    globals.reachable = RoundTrip(display, 2000);
+    globals.reachable = RoundTripWithin(display, 2000);
     wl_registry_destroy(registry);
     wl_display_disconnect(display);
     return globals;

@@ -5,7 +5,13 @@
 #include <set>
 #include <string>
 
+struct wl_display;
+
 namespace platform::wayland {
+
+// A round trip that gives up after `timeoutMs`: a compositor that takes the
+// connection and never answers must not hold a start up. True when it answered.
+bool RoundTripWithin(wl_display* display, int timeoutMs);
 
 struct CompositorGlobals {
     bool reachable = false;            // WAYLAND_DISPLAY is set and its compositor answered

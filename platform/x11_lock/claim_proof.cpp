@@ -43,21 +43,6 @@ std::string RandomToken() {
     return token;
 }
 
-// The folder, opened; -1 when it cannot be made or is not private.
-int OpenPrivateFolder() {
-    const std::string path = PrivateFolderPath();
-    mkdir(path.c_str(), 0700);
-    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (folder < 0) return -1;
-    struct stat st;
-    if (fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
-        (st.st_mode & 077) != 0) {
-        close(folder);
-        return -1;
-    }
-    return folder;
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -132,6 +117,20 @@ std::string PrivateFolderPath() {
     if (runtime && runtime[0] == '/' && stat(runtime, &st) == 0 && S_ISDIR(st.st_mode))
         return std::string(runtime) + "/quorin";
     return "/tmp/quorin-" + std::to_string(geteuid());
+}
+
+int OpenPrivateFolder() {
+    const std::string path = PrivateFolderPath();
+    mkdir(path.c_str(), 0700);
+    const int folder = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (folder < 0) return -1;
+    struct stat st;
+    if (fstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid() ||
+        (st.st_mode & 077) != 0) {
+        close(folder);
+        return -1;
+    }
+    return folder;
 }
 
 ClaimProof CheckClaim(const std::string& token, unsigned long window) {

@@ -22,6 +22,9 @@ namespace platform {
 // or names no folder. It is made with mode 0700, and refused unless it is a
 // folder (not a link) of this user's that no one else may enter.
 std::string PrivateFolderPath();
+// That folder, made where it is missing and opened; -1 when it cannot be
+// made or is not private.
+int OpenPrivateFolder();
 
 // What a claim's file says of the claim.
 struct ClaimProof {

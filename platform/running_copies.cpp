@@ -2,24 +2,16 @@
 // cannot lock that file alone knows that another runs. A second file is held
 // only while a copy looks and joins, so two copies that start together cannot
 // both find themselves alone.
-#include "platform/headless/running_copies.h"
+#include "platform/running_copies.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
-
-namespace platform::headless {
+namespace platform {
 
 namespace {
-
-std::string RuntimePath(const char* suffix) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && *runtime) return std::string(runtime) + "/quorin-headless" + suffix;
-    return "/tmp/quorin-" + std::to_string(getuid()) + "-headless" + suffix;
-}
 
 // -1 unless the file is a plain file of this user's: someone else's file in a
 // shared folder is no lock of ours, and a symbolic link is never followed.
@@ -38,10 +30,11 @@ int OpenOwnFile(const std::string& path) {
 
 bool RunningCopyFiles::join() {
     leave();
-    const int looking = OpenOwnFile(RuntimePath(".lock"));
+    if (stem_.empty()) return false;
+    const int looking = OpenOwnFile(stem_ + ".lock");
     if (looking < 0) return false;
     flock(looking, LOCK_EX);
-    const int share = OpenOwnFile(RuntimePath(".copies"));
+    const int share = OpenOwnFile(stem_ + ".copies");
     bool others = false;
     if (share >= 0) {
         others = flock(share, LOCK_EX | LOCK_NB) != 0;
@@ -58,4 +51,4 @@ void RunningCopyFiles::leave() {
     share_ = -1;
 }
 
-}  // namespace platform::headless
+}  // namespace platform

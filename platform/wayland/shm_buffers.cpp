@@ -1,0 +1,135 @@
+#include "platform/wayland/shm_buffers.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/wayland/window_stack.h"
+
+namespace platform::wayland {
+
+namespace {
+
+// Two buffers let one be drawn while the compositor reads the other; a
+// third covers a compositor that holds one a frame longer.
+constexpr size_t kMostBuffers = 3;
+// Past this many rectangles a buffer lacks, it is filled in one piece.
+constexpr size_t kMostMissing = 256;
+
+void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->released(buffer); }
+
+const wl_buffer_listener BufferListener = {OnRelease};
+
+IntRect Bounding(const std::vector<IntRect>& rects) {
+    int x0 = rects[0].x, y0 = rects[0].y;
+    int x1 = x0 + rects[0].width, y1 = y0 + rects[0].height;
+    for (const IntRect& r : rects) {
+        x0 = std::min(x0, r.x);
+        y0 = std::min(y0, r.y);
+        x1 = std::max(x1, r.x + r.width);
+        y1 = std::max(y1, r.y + r.height);
+    }
+    return IntRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+void Keep(std::vector<IntRect>& rects, const IntRect& r) {
+    rects.push_back(r);
+    if (rects.size() > kMostMissing) rects.assign(1, Bounding(rects));
+}
+
+}  // namespace
+
+ShmBuffers::ShmBuffers(wl_shm* shm, wl_surface* surface, Painter paint)
+    : shm_(shm), surface_(surface), paint_(std::move(paint)) {}
+
+ShmBuffers::~ShmBuffers() { dropBuffers(); }
+
+void ShmBuffers::dropBuffers() {
+    for (auto& b : buffers_) {
+        wl_buffer_destroy(b->buffer);
+        munmap(b->pixels, b->bytes);
+    }
+    buffers_.clear();
+}
+
+void ShmBuffers::resize(int width, int height) {
+    if (width == width_ && height == height_ && !buffers_.empty()) return;
+    dropBuffers();
+    width_ = width;
+    height_ = height;
+    unsent_.assign(1, IntRect{0, 0, width, height});
+}
+
+void ShmBuffers::damage(const IntRect* rects, int count) {
+    for (int i = 0; i < count; ++i) {
+        const IntRect r = Intersection(rects[i], IntRect{0, 0, width_, height_});
+        if (r.width == 0 || r.height == 0) continue;
+        Keep(unsent_, r);
+        for (auto& b : buffers_) Keep(b->missing, r);
+    }
+}
+
+std::unique_ptr<ShmBuffers::Buffer> ShmBuffers::makeBuffer() {
+    const int stride = width_ * 4;
+    const size_t bytes = static_cast<size_t>(stride) * height_;
+    const int fd = memfd_create("quorin-surface", MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    void* pixels = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (pixels == MAP_FAILED) {
+        close(fd);
+        return nullptr;
+    }
+    wl_shm_pool* pool = wl_shm_create_pool(shm_, fd, static_cast<int32_t>(bytes));
+    close(fd);
+    auto b = std::make_unique<Buffer>();
+    b->buffer = wl_shm_pool_create_buffer(pool, 0, width_, height_, stride, WL_SHM_FORMAT_XRGB8888);
+    wl_shm_pool_destroy(pool);
+    wl_buffer_add_listener(b->buffer, &BufferListener, this);
+    b->pixels = static_cast<uint32_t*>(pixels);
+    b->bytes = bytes;
+    b->missing.assign(1, IntRect{0, 0, width_, height_});
+    return b;
+}
+
+ShmBuffers::Buffer* ShmBuffers::freeBuffer() {
+    for (auto& b : buffers_)
+        if (!b->busy) return b.get();
+    if (buffers_.size() == kMostBuffers) return nullptr;
+    std::unique_ptr<Buffer> made = makeBuffer();
+    if (!made) {
+        std::fprintf(stderr, "quorin: no shared memory for a %dx%d surface\n", width_, height_);
+        return nullptr;
+    }
+    buffers_.push_back(std::move(made));
+    return buffers_.back().get();
+}
+
+bool ShmBuffers::flush() {
+    if (unsent_.empty() || width_ <= 0 || height_ <= 0) return true;
+    Buffer* b = freeBuffer();
+    if (!b) return false;
+    for (const IntRect& r : b->missing) paint_(r, b->pixels, width_);
+    b->missing.clear();
+    wl_surface_attach(surface_, b->buffer, 0, 0);
+    for (const IntRect& r : unsent_)
+        wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
+    unsent_.clear();
+    wl_surface_commit(surface_);
+    b->busy = true;
+    return true;
+}
+
+void ShmBuffers::released(wl_buffer* buffer) {
+    for (auto& b : buffers_)
+        if (b->buffer == buffer) b->busy = false;
+    flush();
+}
+
+}  // namespace platform::wayland

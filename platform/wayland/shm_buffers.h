@@ -1,0 +1,67 @@
+// The shared-memory buffers of one surface (memfd, XRGB8888). The compositor
+// reads a committed buffer until it releases it, so each present fills one
+// it has released, and each buffer keeps the rectangles it still lacks of
+// what later presents showed: a present copies only those and the new ones,
+// and tells the compositor of the new ones alone (damage_buffer).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/backend.h"
+
+struct wl_buffer;
+struct wl_shm;
+struct wl_surface;
+
+namespace platform::wayland {
+
+class ShmBuffers {
+public:
+    // Paints a rectangle of the surface's pixels into a buffer of
+    // `pitch` pixels a row.
+    using Painter = std::function<void(const IntRect& rect, uint32_t* target, int pitch)>;
+
+    ShmBuffers(wl_shm* shm, wl_surface* surface, Painter paint);
+    ~ShmBuffers();
+    ShmBuffers(const ShmBuffers&) = delete;
+    ShmBuffers& operator=(const ShmBuffers&) = delete;
+
+    // The size the surface's buffers are to have from now on: the whole surface is new.
+    void resize(int width, int height);
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // These rectangles changed: shown at the next commit, at once where a buffer is free.
+    void damage(const IntRect* rects, int count);
+    // Commits what changed, if a buffer is free; false when none was (it goes out at the next
+    // release).
+    bool flush();
+    bool pending() const { return !unsent_.empty(); }
+
+    // For the buffers' listener.
+    void released(wl_buffer* buffer);
+
+private:
+    struct Buffer {
+        wl_buffer* buffer = nullptr;
+        uint32_t* pixels = nullptr;
+        size_t bytes = 0;
+        bool busy = false;
+        std::vector<IntRect> missing;  // shown since this buffer was filled
+    };
+    Buffer* freeBuffer();
+    std::unique_ptr<Buffer> makeBuffer();
+    void dropBuffers();
+
+    wl_shm* shm_;
+    wl_surface* surface_;
+    Painter paint_;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::unique_ptr<Buffer>> buffers_;
+    std::vector<IntRect> unsent_;  // changed, not yet committed
+};
+
+}  // namespace platform::wayland

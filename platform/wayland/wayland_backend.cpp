@@ -1,0 +1,440 @@
+#include "platform/wayland/wayland_backend.h"
+
+#include <poll.h>
+#include <wayland-client.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "platform/running_copies.h"
+#include "platform/sdl/boot_clock.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/wayland/fullscreen_toplevel_role.h"
+#include "platform/wayland/input_queue.h"
+#include "platform/wayland/layer_surface_role.h"
+#include "platform/wayland/output_surface.h"
+#include "platform/wayland/wayland_connection.h"
+#include "platform/wayland/wayland_keyboard.h"
+#include "platform/wayland/wayland_pointer.h"
+#include "platform/wayland/wayland_copies.h"
+#include "platform/wayland/window_stack.h"
+
+namespace platform {
+
+namespace wayland {
+
+namespace {
+
+// How long the compositor may take to configure the surfaces of a new cover.
+constexpr uint32_t kConfigureMs = 2000;
+
+class WaylandBackend final : public Backend {
+public:
+    WaylandBackend(std::unique_ptr<WaylandConnection> connection, OutputSurfaceRoleFactory roles)
+        : connection_(std::move(connection)),
+          roles_(std::move(roles)),
+          copies_(CopiesStem(connection_->socketName())) {
+        wl_seat_add_listener(connection_->seat(), &SeatListener, this);
+        connection_->onOutputsChanged = [this] { dropSurfacesOfGoneOutputs(); };
+        connection_->roundTrip(kAnswerMs);
+    }
+    ~WaylandBackend() override {
+        surfaces_.clear();
+        keyboard_.reset();
+        pointer_.reset();
+        wl_display_flush(connection_->display());
+    }
+
+    const char* name() const override { return "wayland"; }
+    int screenWidth() override { return first() ? first()->width : 0; }
+    int screenHeight() override { return first() ? first()->height : 0; }
+    int dotsPerInch() override { return 96 * (first() ? first()->scale : 1); }
+    std::vector<MonitorArea> monitors() override;
+
+    NativeId createWindow(const NativeWindowSpec& spec) override;
+    void destroyWindow(NativeId window) override;
+    void moveWindow(NativeId window, const IntRect& bounds) override;
+    void setTitle(NativeId, const std::string&) override {}
+    void raiseWindow(NativeId window) override;
+    PixelBuffer pixels(NativeId window) override;
+    void present(NativeId window, const IntRect* rects, int count) override;
+
+    bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override;
+    uint32_t milliseconds() override { return sdl::MillisecondsSinceBoot(); }
+
+    void cursorPos(int& x, int& y) override {
+        if (pointer_) {
+            pointer_->position(x, y);
+        } else {
+            x = cursorX_;
+            y = cursorY_;
+        }
+    }
+    void setCursorPos(int x, int y) override {
+        cursorX_ = x;
+        cursorY_ = y;
+        if (pointer_) pointer_->setPosition(x, y);
+    }
+    void showCursor(bool visible) override {
+        cursorVisible_ = visible;
+        if (pointer_) pointer_->showCursor(visible);
+        wl_display_flush(connection_->display());
+    }
+    bool grabInput(NativeId window, bool grab) override;
+
+    bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
+    void stopSound() override { audio_.stop(); }
+    bool joinRunningCopies() override { return copies_.join(); }
+    void leaveRunningCopies() override { copies_.leave(); }
+
+    void capabilities(uint32_t caps);
+
+private:
+    static constexpr int kAnswerMs = 2000;
+    static const wl_seat_listener SeatListener;
+
+    struct Window {
+        IntRect bounds;  // screen coordinates
+        bool coversScreen = false;
+        std::vector<uint32_t> pixels;
+        bool blank = true;
+    };
+
+    const WaylandOutput* first() const {
+        const auto outputs = connection_->outputs();
+        return outputs.empty() ? nullptr : outputs.front();
+    }
+    OutputSurface* showSurface() const { return surfaces_.empty() ? nullptr : surfaces_[0].get(); }
+    IntRect screenPlace(const WaylandOutput& output) const;
+    std::vector<StackedWindow> stack() const;
+    void paintShow(const IntRect& rect, uint32_t* target, int pitch) const;
+    bool makeSurfaces();
+    void showAgain(const IntRect& screenRect);
+    bool dispatch(uint32_t timeoutMs);
+    void dropSurfacesOfGoneOutputs();
+    void askCoverToClose();
+
+    std::unique_ptr<WaylandConnection> connection_;
+    OutputSurfaceRoleFactory roles_;
+    RunningCopyFiles copies_;
+    sdl::WavePlayer audio_;
+    InputQueue queue_;
+    std::unique_ptr<WaylandKeyboard> keyboard_;
+    std::unique_ptr<WaylandPointer> pointer_;
+    std::vector<std::unique_ptr<OutputSurface>> surfaces_;  // the show's first
+    std::map<NativeId, Window> windows_;
+    std::vector<NativeId> zOrder_;  // topmost first; the cover last
+    NativeId cover_ = 0;
+    NativeId nextId_ = 1;
+    bool closeAsked_ = false;
+    bool cursorVisible_ = true;
+    int cursorX_ = 0;
+    int cursorY_ = 0;
+};
+
+void OnCapabilities(void* data, wl_seat*, uint32_t caps) {
+    static_cast<WaylandBackend*>(data)->capabilities(caps);
+}
+void OnSeatName(void*, wl_seat*, const char*) {}
+
+const wl_seat_listener WaylandBackend::SeatListener = {OnCapabilities, OnSeatName};
+
+void WaylandBackend::capabilities(uint32_t caps) {
+    const bool keyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
+    const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER;
+    if (keyboard && !keyboard_) {
+        keyboard_ = std::make_unique<WaylandKeyboard>(connection_->seat(), queue_);
+        if (cover_ && showSurface()) keyboard_->nameSurface(showSurface()->surface(), cover_);
+    } else if (!keyboard && keyboard_) {
+        keyboard_.reset();
+    }
+    if (pointer && !pointer_) {
+        pointer_ = std::make_unique<WaylandPointer>(
+            connection_->seat(), queue_, [this](wl_surface* surface, WaylandPointer::Place& place) {
+                for (const auto& s : surfaces_) {
+                    if (s->surface() != surface) continue;
+                    const IntRect at = screenPlace(s->output());
+                    place = WaylandPointer::Place{at.x, at.y, s->output().scale, cover_};
+                    return true;
+                }
+                return false;
+            });
+        pointer_->setPosition(cursorX_, cursorY_);
+        pointer_->showCursor(cursorVisible_);
+    } else if (!pointer && pointer_) {
+        pointer_->position(cursorX_, cursorY_);
+        pointer_.reset();
+    }
+}
+
+// Screen coordinates are the first output's pixels: it is the screen the core sees.
+IntRect WaylandBackend::screenPlace(const WaylandOutput& output) const {
+    const WaylandOutput* f = first();
+    const int scale = f ? f->scale : 1;
+    const int x = f ? (output.x - f->x) * scale : 0;
+    const int y = f ? (output.y - f->y) * scale : 0;
+    return IntRect{x, y, output.width, output.height};
+}
+
+std::vector<MonitorArea> WaylandBackend::monitors() {
+    std::vector<MonitorArea> areas;
+    for (const WaylandOutput* output : connection_->outputs())
+        areas.push_back(MonitorArea{screenPlace(*output), areas.empty()});
+    return areas;
+}
+
+std::vector<StackedWindow> WaylandBackend::stack() const {
+    std::vector<StackedWindow> bottomFirst;
+    for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+        const Window& w = windows_.at(*it);
+        bottomFirst.push_back(StackedWindow{w.bounds, w.pixels.data(), w.bounds.width});
+    }
+    return bottomFirst;
+}
+
+void WaylandBackend::paintShow(const IntRect& rect, uint32_t* target, int pitch) const {
+    const OutputSurface* s = showSurface();
+    ComposeRect(stack(), rect, target, s->width(), s->height(), pitch);
+}
+
+void PaintBlack(const IntRect& rect, uint32_t* target, int pitch) {
+    ComposeRect({}, rect, target, rect.x + rect.width, rect.y + rect.height, pitch);
+}
+
+bool WaylandBackend::makeSurfaces() {
+    const auto outputs = connection_->outputs();
+    for (const WaylandOutput* output : outputs) {
+        ShmBuffers::Painter paint = PaintBlack;
+        if (surfaces_.empty())
+            paint = [this](const IntRect& r, uint32_t* target, int pitch) {
+                paintShow(r, target, pitch);
+            };
+        std::unique_ptr<OutputSurface> surface = OutputSurface::make(
+            connection_->compositor(), connection_->shm(), *output, roles_, std::move(paint));
+        if (!surface) break;
+        surfaces_.push_back(std::move(surface));
+    }
+    if (surfaces_.empty()) return false;
+    // The show waits for its surfaces, so that it starts at the size it is shown at.
+    const uint32_t started = milliseconds();
+    auto unconfigured = [this] {
+        return std::any_of(surfaces_.begin(), surfaces_.end(),
+                           [](const auto& s) { return !s->isConfigured() && !s->isClosed(); });
+    };
+    while (unconfigured()) {
+        const uint32_t spent = milliseconds() - started;
+        if (spent >= kConfigureMs || !dispatch(kConfigureMs - spent)) break;
+    }
+    return showSurface()->isConfigured() && !showSurface()->isClosed();
+}
+
+NativeId WaylandBackend::createWindow(const NativeWindowSpec& spec) {
+    if (spec.bounds.width <= 0 || spec.bounds.height <= 0) return 0;
+    // Without a cover there is no surface to draw another window in.
+    if (!spec.coversScreen && !cover_) return 0;
+    if (spec.coversScreen && cover_) return 0;
+    const NativeId id = nextId_++;
+    Window w;
+    w.bounds = spec.bounds;
+    w.coversScreen = spec.coversScreen;
+    w.pixels.assign(static_cast<size_t>(spec.bounds.width) * spec.bounds.height, 0);
+    windows_.emplace(id, std::move(w));
+    if (spec.coversScreen) {
+        cover_ = id;
+        zOrder_.push_back(id);
+        if (!makeSurfaces()) {
+            surfaces_.clear();
+            destroyWindow(id);
+            return 0;
+        }
+        if (keyboard_) keyboard_->nameSurface(showSurface()->surface(), cover_);
+        return id;
+    }
+    zOrder_.insert(zOrder_.begin(), id);
+    return id;
+}
+
+void WaylandBackend::destroyWindow(NativeId window) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) return;
+    const IntRect bounds = found->second.bounds;
+    windows_.erase(found);
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
+    if (window == cover_) {
+        cover_ = 0;
+        closeAsked_ = false;
+        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
+        surfaces_.clear();
+        wl_display_flush(connection_->display());
+        return;
+    }
+    showAgain(bounds);
+}
+
+void WaylandBackend::moveWindow(NativeId window, const IntRect& bounds) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end() || bounds.width <= 0 || bounds.height <= 0) return;
+    Window& w = found->second;
+    const IntRect before = w.bounds;
+    if (before.width != bounds.width || before.height != bounds.height) {
+        w.pixels.assign(static_cast<size_t>(bounds.width) * bounds.height, 0);
+        w.blank = true;
+    }
+    w.bounds = bounds;
+    showAgain(before);
+    showAgain(bounds);
+}
+
+void WaylandBackend::raiseWindow(NativeId window) {
+    if (!windows_.count(window) || window == cover_) return;
+    zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
+    zOrder_.insert(zOrder_.begin(), window);
+    showAgain(windows_.at(window).bounds);
+}
+
+PixelBuffer WaylandBackend::pixels(NativeId window) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end()) return {};
+    Window& w = found->second;
+    PixelBuffer buffer{w.pixels.data(), w.bounds.width, w.bounds.height, w.bounds.width, w.blank};
+    w.blank = false;
+    return buffer;
+}
+
+// Recomposes a rectangle of the screen on the show's surface.
+void WaylandBackend::showAgain(const IntRect& screenRect) {
+    OutputSurface* s = showSurface();
+    if (!s) return;
+    s->show(&screenRect, 1);
+    wl_display_flush(connection_->display());
+}
+
+void WaylandBackend::present(NativeId window, const IntRect* rects, int count) {
+    const auto found = windows_.find(window);
+    OutputSurface* s = showSurface();
+    if (found == windows_.end() || !s || count <= 0) return;
+    const IntRect& b = found->second.bounds;
+    std::vector<IntRect> onScreen;
+    onScreen.reserve(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const IntRect inside = Intersection(
+            IntRect{rects[i].x + b.x, rects[i].y + b.y, rects[i].width, rects[i].height}, b);
+        if (inside.width > 0 && inside.height > 0) onScreen.push_back(inside);
+    }
+    s->show(onScreen.data(), static_cast<int>(onScreen.size()));
+    wl_display_flush(connection_->display());
+}
+
+bool WaylandBackend::grabInput(NativeId window, bool grab) {
+    if (!grab) return true;
+    const OutputSurface* s = showSurface();
+    if (window != cover_ || !s || s->isClosed()) return false;
+    if (keyboard_ && keyboard_->focus() == s->surface()) return true;
+    // A layer or lock surface is given every keyboard the seat has or gets.
+    return s->takesTheKeyboard();
+}
+
+// Once, as a window manager asks: the show has nowhere left to be seen.
+void WaylandBackend::askCoverToClose() {
+    if (!cover_ || closeAsked_) return;
+    closeAsked_ = true;
+    BackendEvent close;
+    close.kind = EventKind::CloseRequest;
+    close.window = cover_;
+    queue_.push(close);
+}
+
+// A surface goes before its output does. Without the show's output the
+// show has nowhere to be: its surfaces all go, and the cover is asked to close.
+void WaylandBackend::dropSurfacesOfGoneOutputs() {
+    const auto outputs = connection_->outputs();
+    auto gone = [&](const std::unique_ptr<OutputSurface>& s) {
+        return std::find(outputs.begin(), outputs.end(), &s->output()) == outputs.end();
+    };
+    if (!surfaces_.empty() && gone(surfaces_.front())) {
+        surfaces_.clear();
+        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
+        askCoverToClose();
+        return;
+    }
+    std::erase_if(surfaces_, gone);
+}
+
+// Reads and dispatches what the compositor sent, waiting at most `timeoutMs`
+// for it; false when the connection is lost.
+bool WaylandBackend::dispatch(uint32_t timeoutMs) {
+    wl_display* display = connection_->display();
+    while (wl_display_prepare_read(display) != 0) {
+        if (wl_display_dispatch_pending(display) < 0) return false;
+    }
+    if (wl_display_flush(display) < 0 && errno != EAGAIN) {
+        wl_display_cancel_read(display);
+        return false;
+    }
+    pollfd ready{wl_display_get_fd(display), POLLIN, 0};
+    const int timeout = timeoutMs > INT32_MAX ? -1 : static_cast<int>(timeoutMs);
+    const int got = poll(&ready, 1, timeout);
+    if (got <= 0) {
+        wl_display_cancel_read(display);
+        return got == 0 || errno == EINTR;
+    }
+    if (wl_display_read_events(display) < 0) return false;
+    return wl_display_dispatch_pending(display) >= 0;
+}
+
+bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
+    const uint32_t started = milliseconds();
+    for (;;) {
+        if (keyboard_) keyboard_->repeatDue(milliseconds());
+        if (queue_.pop(event)) {
+            if (keyboard_ && event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
+                event.modifiers = keyboard_->modifiers();
+            return true;
+        }
+        const uint32_t spent = milliseconds() - started;
+        if (spent >= timeoutMs) {
+            // A compositor that sent something meanwhile is still read.
+            if (!dispatch(0)) return false;
+            return queue_.pop(event);
+        }
+        uint32_t wait = timeoutMs - spent;
+        if (keyboard_) wait = std::min(wait, keyboard_->msUntilRepeat(milliseconds()));
+        if (!dispatch(wait)) {
+            std::fprintf(stderr, "quorin: the Wayland compositor closed the connection\n");
+            std::exit(1);
+        }
+        // The compositor took the show's surface away: asked to close, as a window manager asks.
+        if (showSurface() && showSurface()->isClosed()) askCoverToClose();
+    }
+}
+
+}  // namespace
+
+}  // namespace wayland
+
+std::unique_ptr<Backend> CreateWaylandBackendWithRoles(
+    const wayland::OutputSurfaceRoleFactoryMaker& roles) {
+    std::unique_ptr<wayland::WaylandConnection> connection = wayland::WaylandConnection::open();
+    if (!connection || connection->outputs().empty()) return nullptr;
+    wayland::WaylandConnection* c = connection.get();
+    wayland::OutputSurfaceRoleFactory factory =
+        roles(c->display(), [c](const wl_interface* interface, uint32_t version) {
+            return c->bind(interface, version);
+        });
+    if (!factory) return nullptr;
+    return std::make_unique<wayland::WaylandBackend>(std::move(connection), std::move(factory));
+}
+
+std::unique_ptr<Backend> CreateWaylandBackend() {
+    return CreateWaylandBackendWithRoles([](wl_display* display, const wayland::BindGlobal& bind) {
+        wayland::OutputSurfaceRoleFactory layers = wayland::LayerSurfaceRoles()(display, bind);
+        if (layers) return layers;
+        return wayland::FullscreenToplevelRoles()(display, bind);
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#include "platform/wayland/window_stack.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::wayland {
+
+IntRect Intersection(const IntRect& a, const IntRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return IntRect{x0, y0, 0, 0};
+    return IntRect{x0, y0, x1 - x0, y1 - y0};
+}
+
+namespace {
+
+void Fill(IntRect r, uint32_t* target, int pitch) {
+    for (int y = r.y; y < r.y + r.height; ++y)
+        std::fill_n(target + static_cast<size_t>(y) * pitch + r.x, r.width, 0u);
+}
+
+void Copy(const StackedWindow& window, IntRect r, uint32_t* target, int pitch) {
+    const size_t bytes = static_cast<size_t>(r.width) * sizeof(uint32_t);
+    for (int y = r.y; y < r.y + r.height; ++y) {
+        const uint32_t* from = window.pixels +
+                               static_cast<size_t>(y - window.bounds.y) * window.pitch +
+                               (r.x - window.bounds.x);
+        std::memcpy(target + static_cast<size_t>(y) * pitch + r.x, from, bytes);
+    }
+}
+
+}  // namespace
+
+void ComposeRect(const std::vector<StackedWindow>& bottomFirst, IntRect rect, uint32_t* target,
+                 int width, int height, int pitch) {
+    rect = Intersection(rect, IntRect{0, 0, width, height});
+    if (rect.width == 0 || rect.height == 0) return;
+    // Only where no window lies is black written: the show's own pixels need no clearing first.
+    bool covered = false;
+    for (const StackedWindow& window : bottomFirst) {
+        const IntRect inside = Intersection(rect, window.bounds);
+        if (inside.width == 0 || inside.height == 0 || !window.pixels) continue;
+        if (!covered && (inside.x != rect.x || inside.y != rect.y || inside.width != rect.width ||
+                         inside.height != rect.height))
+            Fill(rect, target, pitch);
+        covered = true;
+        Copy(window, inside, target, pitch);
+    }
+    if (!covered) Fill(rect, target, pitch);
+}
+
+}  // namespace platform::wayland
