@@ -62,16 +62,26 @@ int main(int argc, char** argv) {
     const bool locks = LocksTheScreen(module, commandLine);
     if (locks && !KeepSecretsOutOfCoreDumps()) return 1;
     const auto locksTheScreen = [&] { return locks; };
-    for (const platform::DisplaySystem& system : platform::DisplaySystems()) {
-        if (!system.guardTheLock) continue;
-        if (std::optional<int> code = system.guardTheLock(argv, locksTheScreen)) return *code;
-    }
-    std::unique_ptr<platform::Backend> backend = platform::CreateDisplayBackend();
-    if (!backend) {
+    // Configure mode wants desktop windows; the show, the system that can lock.
+    const bool desktopWindows = ChooseRunMode(commandLine.c_str(), lstrcmpi) != RunMode::Saver;
+    const platform::DisplaySystem* system = platform::ChooseDisplaySystem(desktopWindows);
+    if (!system) {
         std::fprintf(stderr,
-                     "quorin: cannot open the display (is DISPLAY set and an X server running?)\n");
+                     "quorin: cannot open the display (neither WAYLAND_DISPLAY nor DISPLAY names "
+                     "a server that answers)\n");
+        return 1;
+    }
+    if (system->guardTheLock) {
+        if (std::optional<int> code = system->guardTheLock(argv, locksTheScreen)) return *code;
+    }
+    std::unique_ptr<platform::Backend> backend = system->createBackend();
+    if (!backend) {
+        std::fprintf(stderr, "quorin: cannot open the display (%s does not answer)\n",
+                     system->name);
         return 1;
     }
     platform::InstallBackend(std::move(backend));
-    return platform::RunProgram(module, commandLine, SaverMain);
+    const int code = platform::RunProgram(module, commandLine, SaverMain);
+    if (code == 0 && locks && system->endTheLock) system->endTheLock();
+    return code;
 }

@@ -37,16 +37,18 @@ void OnSignal(int number) {
     errno = saved;
 }
 
-[[noreturn]] void RunShow(char** argv, const char* linkVariable, int link) {
+[[noreturn]] void RunShow(char** argv, const char* linkVariable, int link, bool diesWithGuard) {
     fcntl(link, F_SETFD, 0);
     setenv(linkVariable, std::to_string(link).c_str(), 1);
     for (int number : {SIGCHLD, SIGTERM}) signal(number, SIG_DFL);
     // Out of the guard's session, so that what is sent to its group reaches
-    // the show only through the guard; and never outliving it.
+    // the show only through the guard.
     const pid_t guardian = getppid();
     setsid();
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != guardian) _exit(127);
+    if (diesWithGuard) {
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != guardian) _exit(127);
+    }
     // The same executable, also when its file has been replaced meanwhile.
     execv("/proc/self/exe", argv);
     Say("quorin: cannot start the show: %s\n", std::strerror(errno));
@@ -108,11 +110,11 @@ long NextPause(long pause, long life, bool spoke) {
     return std::min(kLongestPauseMs, pause ? pause * 2 : kFirstPauseMs);
 }
 
-StartedShow StartShow(char** argv, const char* linkVariable) {
+StartedShow StartShow(char** argv, const char* linkVariable, bool diesWithGuard) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return {};
     const pid_t child = fork();
-    if (child == 0) RunShow(argv, linkVariable, pair[1]);
+    if (child == 0) RunShow(argv, linkVariable, pair[1], diesWithGuard);
     close(pair[1]);
     if (child < 0) {
         close(pair[0]);

@@ -48,8 +48,8 @@ struct StartedShow {
 };
 // Starts this executable again with `argv`, in a session of its own, with
 // the other end of a new socket pair named in `linkVariable`; killed when
-// the guard dies. pid -1 when it could not be started.
-StartedShow StartShow(char** argv, const char* linkVariable);
+// the guard dies if `diesWithGuard`. pid -1 when it could not be started.
+StartedShow StartShow(char** argv, const char* linkVariable, bool diesWithGuard);
 // Ends the show: SIGTERM, then SIGKILL after kEndWaitMs.
 void EndShow(pid_t show);
 

@@ -1,6 +1,7 @@
 #include "platform/show_guard/show_link.h"
 
 #include <fcntl.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@ namespace platform::guard {
 namespace {
 
 int linkFd = -1;
+bool outlivesGuard = false;
+bool guardGone = false;
 long lastHeartbeat = -kHeartbeatMs;
 // After a heartbeat that could not be sent, the next try.
 constexpr long kRetryMs = 10;
@@ -53,15 +56,30 @@ void GuardGone() {
     _exit(1);
 }
 
+void OutliveTheGuard() { outlivesGuard = true; }
+
+void LetTheGuardGo() {
+    if (linkFd < 0 || guardGone) return;
+    guardGone = true;
+    const int silent = eventfd(0, EFD_CLOEXEC);
+    if (silent >= 0) {
+        dup2(silent, linkFd);
+        close(silent);
+    }
+}
+
 bool Tell(char message) {
-    if (linkFd < 0) return false;
+    if (linkFd < 0 || guardGone) return false;
     if (send(linkFd, &message, 1, MSG_DONTWAIT | MSG_NOSIGNAL) == 1) return true;
-    if (errno == EPIPE || errno == ECONNRESET) GuardGone();
+    if (errno == EPIPE || errno == ECONNRESET) {
+        if (!outlivesGuard) GuardGone();
+        LetTheGuardGo();
+    }
     return false;
 }
 
 int HeartbeatIfDue() {
-    if (linkFd < 0) return -1;
+    if (linkFd < 0 || guardGone) return -1;
     const long now = NowMs();
     // A full socket means a guard that has not read for a while: the next
     // wait says it again.

@@ -29,5 +29,10 @@ int HeartbeatIfDue();
 bool Tell(char message);
 // A show whose guard is gone ends: nobody holds its screen any more.
 [[noreturn]] void GuardGone();
+// Where the show holds its screen itself (a compositor's lock), it goes on
+// without its guard instead: the link then falls silent for good (its
+// descriptor stays valid, and is never readable again).
+void OutliveTheGuard();
+void LetTheGuardGo();
 
 }  // namespace platform::guard

@@ -1,6 +1,7 @@
 #include "platform/wayland/wayland_backend.h"
 
 #include <poll.h>
+#include <unistd.h>
 #include <wayland-client.h>
 
 #include <algorithm>
@@ -34,12 +35,17 @@ constexpr uint32_t kConfigureMs = 2000;
 
 class WaylandBackend final : public Backend {
 public:
-    WaylandBackend(std::unique_ptr<WaylandConnection> connection, OutputSurfaceRoleFactory roles)
+    WaylandBackend(std::unique_ptr<WaylandConnection> connection, OutputSurfaceRoleFactory roles,
+                   const WaylandBackendOptions& options)
         : connection_(std::move(connection)),
           roles_(std::move(roles)),
+          options_(options),
           copies_(CopiesStem(connection_->socketName())) {
         wl_seat_add_listener(connection_->seat(), &SeatListener, this);
-        connection_->onOutputsChanged = [this] { dropSurfacesOfGoneOutputs(); };
+        connection_->onOutputsChanged = [this] {
+            dropSurfacesOfGoneOutputs();
+            addSurfacesOfNewOutputs();
+        };
         connection_->roundTrip(kAnswerMs);
     }
     ~WaylandBackend() override {
@@ -113,6 +119,8 @@ private:
     std::vector<StackedWindow> stack() const;
     void paintShow(const IntRect& rect, uint32_t* target, int pitch) const;
     bool makeSurfaces();
+    bool addSurface(const WaylandOutput& output);
+    void addSurfacesOfNewOutputs();
     void showAgain(const IntRect& screenRect);
     bool dispatch(uint32_t timeoutMs);
     void dropSurfacesOfGoneOutputs();
@@ -120,6 +128,7 @@ private:
 
     std::unique_ptr<WaylandConnection> connection_;
     OutputSurfaceRoleFactory roles_;
+    WaylandBackendOptions options_;
     RunningCopyFiles copies_;
     sdl::WavePlayer audio_;
     InputQueue queue_;
@@ -205,18 +214,35 @@ void PaintBlack(const IntRect& rect, uint32_t* target, int pitch) {
     ComposeRect({}, rect, target, rect.x + rect.width, rect.y + rect.height, pitch);
 }
 
+bool WaylandBackend::addSurface(const WaylandOutput& output) {
+    ShmBuffers::Painter paint = PaintBlack;
+    if (surfaces_.empty())
+        paint = [this](const IntRect& r, uint32_t* target, int pitch) {
+            paintShow(r, target, pitch);
+        };
+    std::unique_ptr<OutputSurface> surface = OutputSurface::make(
+        connection_->compositor(), connection_->shm(), output, roles_, std::move(paint));
+    if (!surface) return false;
+    surfaces_.push_back(std::move(surface));
+    return true;
+}
+
+// An output that comes while the cover stands is covered at once (inside a
+// lock, the compositor shows its own blank surface there until then).
+void WaylandBackend::addSurfacesOfNewOutputs() {
+    if (!cover_ || surfaces_.empty()) return;
+    for (const WaylandOutput* output : connection_->outputs()) {
+        const bool covered = std::any_of(surfaces_.begin(), surfaces_.end(),
+                                         [&](const auto& s) { return &s->output() == output; });
+        if (!covered) addSurface(*output);
+    }
+    wl_display_flush(connection_->display());
+}
+
 bool WaylandBackend::makeSurfaces() {
-    const auto outputs = connection_->outputs();
-    for (const WaylandOutput* output : outputs) {
-        ShmBuffers::Painter paint = PaintBlack;
-        if (surfaces_.empty())
-            paint = [this](const IntRect& r, uint32_t* target, int pitch) {
-                paintShow(r, target, pitch);
-            };
-        std::unique_ptr<OutputSurface> surface = OutputSurface::make(
-            connection_->compositor(), connection_->shm(), *output, roles_, std::move(paint));
-        if (!surface) break;
-        surfaces_.push_back(std::move(surface));
+    surfaces_.clear();
+    for (const WaylandOutput* output : connection_->outputs()) {
+        if (!addSurface(*output)) break;
     }
     if (surfaces_.empty()) return false;
     // The show waits for its surfaces, so that it starts at the size it is shown at.
@@ -268,7 +294,7 @@ void WaylandBackend::destroyWindow(NativeId window) {
         cover_ = 0;
         closeAsked_ = false;
         if (keyboard_) keyboard_->nameSurface(nullptr, 0);
-        surfaces_.clear();
+        if (!options_.surfacesOutliveTheCover) surfaces_.clear();
         wl_display_flush(connection_->display());
         return;
     }
@@ -358,7 +384,10 @@ void WaylandBackend::dropSurfacesOfGoneOutputs() {
     if (!surfaces_.empty() && gone(surfaces_.front())) {
         surfaces_.clear();
         if (keyboard_) keyboard_->nameSurface(nullptr, 0);
-        askCoverToClose();
+        if (options_.onShowOutputGone)
+            options_.onShowOutputGone();
+        else
+            askCoverToClose();
         return;
     }
     std::erase_if(surfaces_, gone);
@@ -375,12 +404,14 @@ bool WaylandBackend::dispatch(uint32_t timeoutMs) {
         wl_display_cancel_read(display);
         return false;
     }
-    pollfd ready{wl_display_get_fd(display), POLLIN, 0};
+    pollfd ready[2] = {{wl_display_get_fd(display), POLLIN, 0}, {options_.watched, POLLIN, 0}};
     const int timeout = timeoutMs > INT32_MAX ? -1 : static_cast<int>(timeoutMs);
-    const int got = poll(&ready, 1, timeout);
-    if (got <= 0) {
+    const int got = poll(ready, options_.watched >= 0 ? 2 : 1, timeout);
+    if (got > 0 && (ready[1].revents & (POLLIN | POLLHUP)) && options_.onWatchedReadable)
+        options_.onWatchedReadable();
+    if (got <= 0 || !(ready[0].revents & (POLLIN | POLLHUP | POLLERR))) {
         wl_display_cancel_read(display);
-        return got == 0 || errno == EINTR;
+        return got >= 0 || errno == EINTR;
     }
     if (wl_display_read_events(display) < 0) return false;
     return wl_display_dispatch_pending(display) >= 0;
@@ -403,9 +434,15 @@ bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
         }
         uint32_t wait = timeoutMs - spent;
         if (keyboard_) wait = std::min(wait, keyboard_->msUntilRepeat(milliseconds()));
+        if (options_.beforeWait) {
+            const int most = options_.beforeWait();
+            if (most >= 0) wait = std::min(wait, static_cast<uint32_t>(most));
+        }
         if (!dispatch(wait)) {
-            std::fprintf(stderr, "quorin: the Wayland compositor closed the connection\n");
-            std::exit(1);
+            // At once: what exit() would tear down still talks to the dead connection.
+            std::fputs("quorin: the Wayland compositor closed the connection\n", stderr);
+            std::fflush(stderr);
+            _exit(1);
         }
         // The compositor took the show's surface away: asked to close, as a window manager asks.
         if (showSurface() && showSurface()->isClosed()) askCoverToClose();
@@ -416,25 +453,25 @@ bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
 
 }  // namespace wayland
 
-std::unique_ptr<Backend> CreateWaylandBackendWithRoles(
-    const wayland::OutputSurfaceRoleFactoryMaker& roles) {
+std::unique_ptr<Backend> CreateWaylandBackendWith(const WaylandBackendOptions& options) {
     std::unique_ptr<wayland::WaylandConnection> connection = wayland::WaylandConnection::open();
     if (!connection || connection->outputs().empty()) return nullptr;
     wayland::WaylandConnection* c = connection.get();
-    wayland::OutputSurfaceRoleFactory factory =
-        roles(c->display(), [c](const wl_interface* interface, uint32_t version) {
-            return c->bind(interface, version);
-        });
+    const wayland::BindGlobal bind = [c](const wl_interface* interface, uint32_t version) {
+        return c->bind(interface, version);
+    };
+    wayland::OutputSurfaceRoleFactory factory;
+    if (options.roles) {
+        factory = options.roles(c->display(), bind);
+    } else {
+        factory = wayland::LayerSurfaceRoles()(c->display(), bind);
+        if (!factory) factory = wayland::FullscreenToplevelRoles()(c->display(), bind);
+    }
     if (!factory) return nullptr;
-    return std::make_unique<wayland::WaylandBackend>(std::move(connection), std::move(factory));
+    return std::make_unique<wayland::WaylandBackend>(std::move(connection), std::move(factory),
+                                                     options);
 }
 
-std::unique_ptr<Backend> CreateWaylandBackend() {
-    return CreateWaylandBackendWithRoles([](wl_display* display, const wayland::BindGlobal& bind) {
-        wayland::OutputSurfaceRoleFactory layers = wayland::LayerSurfaceRoles()(display, bind);
-        if (layers) return layers;
-        return wayland::FullscreenToplevelRoles()(display, bind);
-    });
-}
+std::unique_ptr<Backend> CreateWaylandBackend() { return CreateWaylandBackendWith({}); }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 // may exist); the others stay black.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "platform/backend.h"
@@ -16,9 +17,27 @@ namespace platform {
 // the layer shell and fullscreen toplevels elsewhere. Null when it cannot run.
 std::unique_ptr<Backend> CreateWaylandBackend();
 
-// The same with the surfaces' roles made by `roles` (a session lock, say).
-// Null when it cannot run or the roles cannot be had.
-std::unique_ptr<Backend> CreateWaylandBackendWithRoles(
-    const wayland::OutputSurfaceRoleFactoryMaker& roles);
+// What a session lock changes in the backend.
+struct WaylandBackendOptions {
+    // The surfaces' roles; layer surfaces or fullscreen toplevels when empty.
+    wayland::OutputSurfaceRoleFactoryMaker roles;
+    // A descriptor the waits also watch (the guard's link), and what to do
+    // when it is readable.
+    int watched = -1;
+    std::function<void()> onWatchedReadable;
+    // Called on every wait, before it: gives how long the wait may last at
+    // most, in milliseconds (-1: no limit). The guard's heartbeat.
+    std::function<int()> beforeWait;
+    // The show's output is gone. By default the cover is asked to close.
+    std::function<void()> onShowOutputGone;
+    // The surfaces stay, with what they last showed, when the cover goes:
+    // a lock's surfaces stand until the lock is let go, else the compositor
+    // fills the gap with its own colour.
+    bool surfacesOutliveTheCover = false;
+};
+
+// The same with what `options` sets. Null when it cannot run or the roles
+// cannot be had.
+std::unique_ptr<Backend> CreateWaylandBackendWith(const WaylandBackendOptions& options);
 
 }  // namespace platform

@@ -57,7 +57,8 @@ private:
 
 void WaylandGuardian::startShow() {
     nextStartAt_ = -1;
-    const guard::StartedShow started = guard::StartShow(argv_, kWaylandGuardLinkVariable);
+    const guard::StartedShow started = guard::StartShow(argv_, kWaylandGuardLinkVariable,
+                                                        /*diesWithGuard=*/false);
     if (started.pid < 0) {
         nextStartAt_ = NowMs() + guard::kFirstPauseMs;
         return;

@@ -7,6 +7,8 @@
 // unlocked the session; with the show's own failure when no show of it ever
 // got the lock (the compositor refused it), or when the compositor is gone;
 // and on SIGTERM, which it hands to the show, whose lock then ends as on X11.
+// A show whose guard is killed goes on: it holds the lock and still takes
+// the password.
 #pragma once
 
 namespace platform::wayland {

@@ -75,7 +75,8 @@ bool Guardian::reconnect() {
 
 void Guardian::startShow() {
     nextStartAt_ = -1;
-    const guard::StartedShow started = guard::StartShow(argv_, kGuardianLinkVariable);
+    const guard::StartedShow started = guard::StartShow(argv_, kGuardianLinkVariable,
+                                                        /*diesWithGuard=*/true);
     if (started.pid < 0) {
         nextStartAt_ = NowMs() + guard::kFirstPauseMs;
         return;

@@ -1,6 +1,7 @@
 #include "platform/sdl/x11/x11_display.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/sdl/sdl_backend.h"
 #include "platform/x11_lock/guardian.h"
@@ -9,6 +10,11 @@
 #include "platform/sdl/x11/xwayland_server.h"
 
 namespace platform {
+
+bool X11AnswersHere() {
+    const char* name = std::getenv("DISPLAY");
+    return name && *name;
+}
 
 std::unique_ptr<Backend> CreateX11Backend() {
     return CreateSdlBackend(std::make_unique<sdl::X11WindowSystem>());

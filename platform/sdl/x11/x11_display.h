@@ -9,6 +9,9 @@
 
 namespace platform {
 
+// $DISPLAY is set; whether its server answers, the backend finds out.
+bool X11AnswersHere();
+
 // The SDL backend on $DISPLAY; null when it cannot be opened.
 std::unique_ptr<Backend> CreateX11Backend();
 

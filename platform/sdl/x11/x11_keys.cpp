@@ -78,7 +78,22 @@ constexpr SymbolEntry kSymbols[] = {
     {0xDF, 0xDB},    // ß
     {0xFE52, 0xDC},  // dead circumflex
     {0xFE51, 0xDD},  // dead acute
-    {'#', 0xBF},    {'+', 0xBB}, {'<', 0xE2}, {'^', 0xDC}, {'-', 0xBD}, {',', 0xBC}, {'.', 0xBE},
+    {'#', 0xBF},
+    {'+', 0xBB},
+    {'<', 0xE2},
+    {'^', 0xDC},
+    {'-', 0xBD},
+    {',', 0xBC},
+    {'.', 0xBE},
+    // The keys that work a dialog are what their symbols say, wherever a
+    // keymap puts them: a virtual keyboard's own keymap (wtype, an on-screen
+    // keyboard) puts its keys on any place.
+    {' ', 0x20},
+    {0xFF0D, 0x0D},
+    {0xFF1B, 0x1B},
+    {0xFF09, 0x09},
+    {0xFF08, 0x08},
+    {0xFFFF, 0x2E},
 };
 
 // Without Num Lock: by kernel input code.

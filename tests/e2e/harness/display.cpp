@@ -111,7 +111,9 @@ Display::Display(int width, int height, int depth, const std::vector<std::string
 Display::~Display() { server_.kill(); }
 
 std::map<std::string, std::string> Display::environment() const {
+    // Empty, so that a test run in a Wayland session still shows here.
     return {{"DISPLAY", name_},
+            {"WAYLAND_DISPLAY", ""},
             {"HOME", home_.path()},
             {"XDG_CONFIG_HOME", configDir()},
             {"XDG_RUNTIME_DIR", home_.path() + "/runtime"}};

@@ -98,6 +98,34 @@ TEST(KeyTranslator, APressOfAHeldKeyIsARepeat) {
     EXPECT_FALSE(keys.repeats(KEY_LEFTSHIFT));
 }
 
+// A virtual keyboard (wtype, an on-screen keyboard) uploads a keymap of its
+// own, whose keys sit wherever it likes: Return on the place of Escape, say.
+// The keys that work a dialog are then the keys their symbols name.
+TEST(KeyTranslator, KeysOfAVirtualKeymapAreWhatTheirSymbolsName) {
+    const char* keymap =
+        "xkb_keymap {\n"
+        "xkb_keycodes \"(unnamed)\" { minimum = 8; maximum = 13;\n"
+        "  <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; };\n"
+        "xkb_types \"(unnamed)\" { include \"complete\" };\n"
+        "xkb_compatibility \"(unnamed)\" { include \"complete\" };\n"
+        "xkb_symbols \"(unnamed)\" {\n"
+        "  key <K1> {[Return]}; key <K2> {[Escape]}; key <K3> {[space]}; key <K4> {[BackSpace]};\n"
+        "};\n"
+        "};\n";
+    KeyTranslator keys;
+    ASSERT_TRUE(keys.setKeymap(keymap));
+    struct Case {
+        uint32_t key;  // kernel code: the xkb key code less 8
+        uint16_t vk;
+    };
+    for (const Case& c : {Case{1, 0x0D}, Case{2, 0x1B}, Case{3, 0x20}, Case{4, 0x08}}) {
+        const std::optional<BackendEvent> down = keys.translate(c.key, true);
+        ASSERT_TRUE(down) << c.key;
+        EXPECT_EQ(down->vk, c.vk) << c.key;
+        keys.translate(c.key, false);
+    }
+}
+
 TEST(KeyTranslator, NoKeymapNoKeys) {
     KeyTranslator keys;
     EXPECT_FALSE(keys.setKeymap("not a keymap"));
