@@ -22,6 +22,7 @@ packages=(
   grim
   wtype
   swaybg
+  swayidle
   wayland-utils
   debootstrap
   pango1.0-tools

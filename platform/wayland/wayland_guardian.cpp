@@ -1,5 +1,6 @@
 #include "platform/wayland/wayland_guardian.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/show_guard/show_guard.h"
 #include "platform/show_guard/show_link.h"
@@ -33,7 +35,7 @@ bool CompositorAnswers() {
 
 class WaylandGuardian {
 public:
-    explicit WaylandGuardian(char** argv) : argv_(argv) {}
+    WaylandGuardian(char** argv, int toldLocked) : argv_(argv), toldLocked_(toldLocked) {}
     int run();
 
 private:
@@ -53,6 +55,7 @@ private:
     bool everLocked_ = false;
     long nextStartAt_ = -1;
     long pause_ = 0;
+    int toldLocked_;  // who waits to hear the session is locked; -1 for nobody
 };
 
 void WaylandGuardian::startShow() {
@@ -106,6 +109,11 @@ void WaylandGuardian::hearShow() {
             lastHeard_ = NowMs();
             for (ssize_t i = 0; i < got; ++i)
                 if (message[i] == kLockedMessage) everLocked_ = true;
+            if (everLocked_ && toldLocked_ >= 0) {
+                (void)!write(toldLocked_, &kLockedMessage, 1);
+                close(toldLocked_);
+                toldLocked_ = -1;
+            }
             continue;
         }
         if (got == 0 || (errno != EAGAIN && errno != EINTR)) {
@@ -125,7 +133,13 @@ long WaylandGuardian::silenceDeadline() const {
 void WaylandGuardian::endWithSession() {
     // The show lets the compositor's lock go itself; a show that cannot is
     // ended all the same.
-    if (link_ >= 0) send(link_, &kEndMessage, 1, MSG_DONTWAIT | MSG_NOSIGNAL);
+    if (link_ >= 0 && send(link_, &kEndMessage, 1, MSG_DONTWAIT | MSG_NOSIGNAL) == 1) {
+        const long deadline = NowMs() + guard::kEndWaitMs;
+        while (show_ > 0 && NowMs() < deadline) {
+            if (waitpid(show_, nullptr, WNOHANG) == show_) show_ = -1;
+            usleep(5000);
+        }
+    }
     guard::EndShow(show_);
     signal(SIGTERM, SIG_DFL);
     raise(SIGTERM);
@@ -160,16 +174,46 @@ int WaylandGuardian::run() {
     }
 }
 
+// The process the caller started, while the guard runs on in the background:
+// 0 once the guard says the session is locked, else the guard's own end.
+int AwaitTheLock(int heard, pid_t guardian) {
+    char byte = 0;
+    ssize_t got;
+    do got = read(heard, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    if (got == 1) return 0;
+    int status = 0;
+    if (waitpid(guardian, &status, 0) != guardian) return 1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
 int RunWaylandGuardian(char** argv) {
+    int toldLocked = -1;
+    const char* returnWhenLocked = std::getenv(kReturnWhenLockedVariable);
+    if (returnWhenLocked && std::strcmp(returnWhenLocked, "1") == 0) {
+        unsetenv(kReturnWhenLockedVariable);
+        int told[2];
+        const pid_t guardian = pipe2(told, O_CLOEXEC) == 0 ? fork() : -1;
+        if (guardian < 0) {
+            Say("quorin: cannot lock the session: %s\n", std::strerror(errno));
+            return 1;
+        }
+        if (guardian > 0) {
+            close(told[1]);
+            return AwaitTheLock(told[0], guardian);
+        }
+        close(told[0]);
+        toldLocked = told[1];
+    }
     // A session of its own, away from the terminal and its hang-up.
     setsid();
     if (!guard::InstallGuardSignals()) {
         Say("quorin: cannot lock the session: no pipe for the guard's signals\n");
         return 1;
     }
-    return WaylandGuardian(argv).run();
+    return WaylandGuardian(argv, toldLocked).run();
 }
 
 }  // namespace platform::wayland

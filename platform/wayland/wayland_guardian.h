@@ -20,6 +20,13 @@ inline constexpr char kLockedMessage = 'L';
 // Guard to show: the session ends (SIGTERM came): unlock and end.
 inline constexpr char kEndMessage = 'T';
 
+// Set to 1, `quorin /s` returns with 0 as soon as the session is locked,
+// the guard going on in the background (as `swaylock -f` does): for idle
+// daemons that wait for their lock command before they let the machine sleep
+// (`swayidle -w ... before-sleep`). Until then it waits; a start that locks
+// nothing still fails with the show's exit code.
+inline constexpr const char* kReturnWhenLockedVariable = "QUORIN_RETURN_WHEN_LOCKED";
+
 // Runs the guard to its end and gives its exit code.
 int RunWaylandGuardian(char** argv);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/e2e/harness/harness.h"
+#include "tests/e2e/harness/logind_mock.h"
 #include "tests/e2e/harness/saver_helpers.h"
 
 namespace {
@@ -22,84 +23,11 @@ bool Uncovered(const e2e::Image& shot) {
     return !shot.empty() && shot.count(kDesktop) == shot.width * shot.height;
 }
 
-// A system bus of our own with the logind mock on it, and one session, "c1".
-class LogindMock {
-public:
-    explicit LogindMock(e2e::Display& display) : display_(display) {
-        const std::string socket = display.home() + "/system_bus_socket";
-        const std::string config = display.home() + "/system-bus.conf";
-        std::ofstream(config)
-            << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-               "1.0//EN\"\n"
-               " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-               "<busconfig><type>system</type><listen>unix:path="
-            << socket
-            << "</listen>\n"
-               "<auth>EXTERNAL</auth><policy context=\"default\"><allow user=\"*\"/>\n"
-               "<allow own=\"*\"/><allow send_destination=\"*\"/><allow receive_sender=\"*\"/>\n"
-               "</policy></busconfig>\n";
-        address_ = "unix:path=" + socket;
-        bus_ = display.run({"dbus-daemon", "--nofork", "--config-file=" + config});
-        if (!e2e::Poll([&] { return access(socket.c_str(), F_OK) == 0; }, 10000)) return;
-        logind_ = display.run(
-            {"/usr/bin/python3", "-m", "dbusmock", "--system", "--template", "logind"}, env());
-        ok_ = e2e::Poll(
-                  [&] {
-                      return call("/org/freedesktop/login1",
-                                  "org.freedesktop.login1.Manager.CanSuspend", "")
-                                 .find("yes") != std::string::npos;
-                  },
-                  20000, 100) &&
-              !call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.AddSession",
-                    "c1 seat0 1000 tester true")
-                   .empty();
-    }
-
-    bool ok() const { return ok_; }
-    std::map<std::string, std::string> env() const {
-        return {{"DBUS_SYSTEM_BUS_ADDRESS", address_}};
-    }
-
-    // gdbus's reply, empty when the call failed.
-    std::string call(const std::string& object, const std::string& method,
-                     const std::string& args) {
-        return e2e::CommandOutput(
-            "DBUS_SYSTEM_BUS_ADDRESS=" + address_ +
-            " gdbus call --system --dest org.freedesktop.login1 --object-path " + object +
-            " --method " + method + " " + args + " 2>/dev/null");
-    }
-    void lockSession() {
-        call("/org/freedesktop/login1/session/c1", "org.freedesktop.login1.Session.Lock", "");
-    }
-    void prepareForSleep(bool going) {
-        call("/org/freedesktop/login1", "org.freedesktop.DBus.Mock.EmitSignal",
-             std::string("org.freedesktop.login1.Manager PrepareForSleep b '[<") +
-                 (going ? "true" : "false") + ">]'");
-    }
-    // The delay locks that someone still holds.
-    int sleepLocks() {
-        const std::string reply =
-            call("/org/freedesktop/login1", "org.freedesktop.login1.Manager.ListInhibitors", "");
-        int n = 0;
-        for (size_t at = reply.find("'sleep'"); at != std::string::npos;
-             at = reply.find("'sleep'", at + 1))
-            ++n;
-        return n;
-    }
-
-private:
-    e2e::Display& display_;
-    std::string address_;
-    e2e::Process bus_;
-    e2e::Process logind_;
-    bool ok_ = false;
-};
-
 TEST(DesktopIdle, XssLockStartsTheShowOnIdleOnLockAndBeforeSleep) {
     e2e::Display display(800, 600);
     ASSERT_TRUE(display.ok());
     ASSERT_TRUE(display.command({"xsetroot", "-solid", "#008080"}));
-    LogindMock logind(display);
+    e2e::LogindMock logind(display.home());
     ASSERT_TRUE(logind.ok()) << "the logind mock did not come up";
     ASSERT_TRUE(display.mouseMove(400, 300));
 

@@ -52,7 +52,7 @@ std::string ChrootMissing() {
 
 }  // namespace
 
-Sway::Sway(SwayBuild build)
+Sway::Sway(SwayBuild build, int clientUid)
     : root_(build == SwayBuild::lockingChroot ? kSwayChroot : ""),
       home_("quorin-e2e", HomeParent(build)) {
     if (!root_.empty()) {
@@ -63,7 +63,7 @@ Sway::Sway(SwayBuild build)
         return;
     }
     // A uid of no one's, so that nothing of ours meets anything of the user's.
-    if (getuid() == 0) uid_ = 61000 + getpid() % 4000;
+    if (getuid() == 0) uid_ = clientUid >= 0 ? clientUid : 61000 + getpid() % 4000;
     const std::string runtime = home_.path() + "/runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::create_directories(configDir());

@@ -32,7 +32,10 @@ enum class SwayBuild {
 
 class Sway {
 public:
-    explicit Sway(SwayBuild build = SwayBuild::host);
+    // Under root, sway and its clients run as a throw-away uid, or as
+    // `clientUid` where one is given (a client of the system bus must be a
+    // user that the passwd file knows: dbus-daemon turns other uids away).
+    explicit Sway(SwayBuild build = SwayBuild::host, int clientUid = -1);
     ~Sway();
     Sway(const Sway&) = delete;
     Sway& operator=(const Sway&) = delete;
