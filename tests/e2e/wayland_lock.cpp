@@ -50,6 +50,22 @@ TEST_F(WaylandLock, KilledProcessesLeaveTheSessionLockedAndANewShowTakesItOver) 
         << "Super+Return ran after the lock's processes were killed";
 }
 
+// The compositor grants one lock: a second protected start is refused it,
+// and says so, while the first lock holds.
+TEST_F(WaylandLock, ASecondLockIsRefusedAloudAndTheFirstHolds) {
+    ASSERT_TRUE(lockWith());
+    e2e::Process second = sway.run({e2e::kQuorin, "/s"}, {{"WAYLAND_DISPLAY", sway.socket()}});
+    int code = 0;
+    ASSERT_TRUE(second.wait(10000, &code)) << "the second start kept running";
+    EXPECT_NE(code, 0);
+    EXPECT_NE(sway.errors(second).find("refused the session lock"), std::string::npos)
+        << sway.errors(second);
+    EXPECT_TRUE(coveredFor(500));
+    ASSERT_TRUE(typePassword("abc"));
+    EXPECT_TRUE(endedWithZero());
+    EXPECT_TRUE(unlocked());
+}
+
 // The end of the session, as on X11: the guard hands SIGTERM to the show,
 // which lets the lock go.
 TEST_F(WaylandLock, SigtermToTheGuardEndsTheLock) {
