@@ -50,6 +50,21 @@ TEST_F(WaylandLock, KilledProcessesLeaveTheSessionLockedAndANewShowTakesItOver) 
         << "Super+Return ran after the lock's processes were killed";
 }
 
+// A stopped show cannot take the password: the guard hears no heartbeat,
+// ends it, and the next show takes the lock over.
+TEST_F(WaylandLock, AStoppedShowIsReplacedAndThePasswordStillWorks) {
+    ASSERT_TRUE(lockWith());
+    const pid_t show = e2e::WaitForShow(saver.pid(), 0, 5000);
+    ASSERT_GT(show, 0);
+    ASSERT_EQ(kill(show, SIGSTOP), 0);
+    const pid_t next = e2e::WaitForShow(saver.pid(), show, 10000);
+    ASSERT_GT(next, 0) << "the stopped show was not replaced; stderr: " << sway.errors(saver);
+    ASSERT_TRUE(sway.waitForScreen(e2e::ShowWithoutDesktop, 10000)) << sway.errors(saver);
+    ASSERT_TRUE(typePassword("abc"));
+    EXPECT_TRUE(endedWithZero());
+    EXPECT_TRUE(unlocked());
+}
+
 // The compositor grants one lock: a second protected start is refused it,
 // and says so, while the first lock holds.
 TEST_F(WaylandLock, ASecondLockIsRefusedAloudAndTheFirstHolds) {
