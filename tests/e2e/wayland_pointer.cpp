@@ -1,8 +1,9 @@
 // The unprotected show on a headless sway, with a mouse as a user plugs one
 // in (the test's virtual pointer): the pointer arriving and moving 3 px from
 // where the show first saw it leaves the show running, the fourth pixel ends
-// it with 0, and so does any button. Each case runs on a sway of its own, so
-// that the pointer is new to the seat every time.
+// it with 0, and so does any button. The pixels are the output's, also where
+// it is scaled. Each case runs on a sway of its own, so that the pointer is
+// new to the seat every time.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -28,6 +29,7 @@ struct PointerCase {
     std::vector<std::string> arrival;  // where the pointer is when it arrives
     std::vector<std::string> stay;     // steps after the arrival that leave the show running
     std::vector<std::string> end;      // the steps after those that end it
+    int scale = 1;                     // the output's pixels per unit of the pointer's moves
 };
 
 // In the middle of the output, so that moves of any direction are moves.
@@ -47,6 +49,8 @@ const PointerCase kCases[] = {
     {"LeftButtonEnds", kMiddle, {"move", "1", "1"}, {"click", "left"}},
     {"RightButtonEnds", kMiddle, {}, {"click", "right"}},
     {"MiddleButtonEnds", kMiddle, {}, {"click", "middle"}},
+    // The show counts the output's pixels: each unit is two of them here.
+    {"OnADoubledOutputOneStayedTwoEnd", kMiddle, {"move", "1", "0"}, {"move", "0", "1"}, 2},
 };
 
 void PrintTo(const PointerCase& c, std::ostream* out) { *out << c.name; }
@@ -60,6 +64,10 @@ protected:
     void SetUp() override {
         if (!sway.whyNot().empty()) GTEST_SKIP() << sway.whyNot();
         ASSERT_TRUE(sway.writeControlIni("[ScreenSaver.Quorin]\nPWProtected=0\n"));
+        if (GetParam().scale != 1) {
+            ASSERT_TRUE(
+                sway.command({"swaymsg", "output * scale " + std::to_string(GetParam().scale)}));
+        }
         // The cursor put in its place; the pointer goes again when the program ends.
         ASSERT_EQ(point(GetParam().arrival), 0);
         saver = sway.run({kQuorin, "/s"}, {{"WAYLAND_DISPLAY", sway.socket()}});
