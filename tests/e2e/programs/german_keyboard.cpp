@@ -20,50 +20,13 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <string>
 #include <vector>
 
+#include "tests/e2e/programs/virtual_seat.h"
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 
 namespace {
-
-struct Globals {
-    wl_seat* seat = nullptr;
-    uint32_t capabilities = 0;
-    zwp_virtual_keyboard_manager_v1* manager = nullptr;
-};
-
-void OnCapabilities(void* data, wl_seat*, uint32_t capabilities) {
-    static_cast<Globals*>(data)->capabilities = capabilities;
-}
-
-void OnSeatName(void*, wl_seat*, const char*) {}
-
-const wl_seat_listener kSeatListener = {OnCapabilities, OnSeatName};
-
-void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface,
-              uint32_t /*version*/) {
-    auto* globals = static_cast<Globals*>(data);
-    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !globals->seat) {
-        globals->seat =
-            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
-        wl_seat_add_listener(globals->seat, &kSeatListener, globals);
-    } else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0) {
-        globals->manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
-            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
-    }
-}
-
-void OnGlobalRemove(void*, wl_registry*, uint32_t) {}
-
-const wl_registry_listener kRegistryListener = {OnGlobal, OnGlobalRemove};
-
-uint32_t NowMs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(now.tv_sec * 1000 + now.tv_nsec / 1000000);
-}
 
 // A key and the modifiers that select the wanted level on it.
 struct Stroke {
@@ -154,7 +117,7 @@ private:
     void send(xkb_keycode_t key, bool down) {
         // Evdev codes on the wire; xkb's keycodes are 8 higher.
         zwp_virtual_keyboard_v1_key(
-            keyboard_, NowMs(), key - 8,
+            keyboard_, VirtualSeat::nowMs(), key - 8,
             down ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
         const xkb_state_component changed =
             xkb_state_update_key(state_, key, down ? XKB_KEY_DOWN : XKB_KEY_UP);
@@ -208,15 +171,11 @@ int Fail(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wl_display* display = wl_display_connect(nullptr);
-    if (!display) return Fail("cannot connect to the compositor at WAYLAND_DISPLAY");
-    Globals globals;
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &kRegistryListener, &globals);
-    wl_display_roundtrip(display);
-    wl_display_roundtrip(display);  // the seat's capabilities
-    if (!globals.seat || !globals.manager)
-        return Fail("the compositor offers no seat or no zwp_virtual_keyboard_manager_v1");
+    VirtualSeat seat;
+    if (!seat.connect(&zwp_virtual_keyboard_manager_v1_interface))
+        return Fail(
+            "no compositor at WAYLAND_DISPLAY, or it offers no seat or no "
+            "zwp_virtual_keyboard_manager_v1");
 
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     const xkb_rule_names names{"evdev", "pc105", "de", "", ""};
@@ -227,23 +186,14 @@ int main(int argc, char** argv) {
     const int fd = KeymapFile(keymap, &size);
     if (fd < 0) return Fail("cannot write the keymap for the compositor");
 
-    const bool seatHadKeyboard = (globals.capabilities & WL_SEAT_CAPABILITY_KEYBOARD) != 0;
-    zwp_virtual_keyboard_v1* device =
-        zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(globals.manager, globals.seat);
+    const bool seatHadKeyboard = seat.has(WL_SEAT_CAPABILITY_KEYBOARD);
+    zwp_virtual_keyboard_v1* device = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(
+        seat.manager<zwp_virtual_keyboard_manager_v1>(), seat.seat());
     zwp_virtual_keyboard_v1_keymap(device, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, size);
     close(fd);
     // The keymap reaches the focused client before the first key does.
-    wl_display_roundtrip(display);
-    if (!seatHadKeyboard) {
-        // The seat had no keyboard: ours is the first, as one just plugged
-        // in, and clients ask for it only once they hear of it. Keys sent
-        // before that reach no one, so wait for the news, then a moment more
-        // for them to act on it, as no typist is quicker.
-        while ((globals.capabilities & WL_SEAT_CAPABILITY_KEYBOARD) == 0 &&
-               wl_display_dispatch(display) >= 0) {}
-        usleep(300 * 1000);
-        wl_display_roundtrip(display);
-    }
+    wl_display_roundtrip(seat.display());
+    seat.awaitNewDevice(WL_SEAT_CAPABILITY_KEYBOARD, seatHadKeyboard);
 
     int result = 0;
     {
@@ -273,9 +223,8 @@ int main(int argc, char** argv) {
     }
     zwp_virtual_keyboard_v1_destroy(device);
     // All is sent and taken before the keyboard goes with the connection.
-    wl_display_roundtrip(display);
+    wl_display_roundtrip(seat.display());
     xkb_keymap_unref(keymap);
     xkb_context_unref(context);
-    wl_display_disconnect(display);
     return result;
 }
