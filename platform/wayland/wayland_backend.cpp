@@ -79,6 +79,7 @@ public:
             x = cursorX_;
             y = cursorY_;
         }
+        holdOnScreen(x, y);
     }
     void setCursorPos(int x, int y) override {
         cursorX_ = x;
@@ -123,6 +124,8 @@ private:
     void addSurfacesOfNewOutputs();
     void showAgain(const IntRect& screenRect);
     bool dispatch(uint32_t timeoutMs);
+    void holdOnScreen(int& x, int& y) const;
+    bool takeEvent(BackendEvent& event);
     void dropSurfacesOfGoneOutputs();
     void askCoverToClose();
 
@@ -417,11 +420,28 @@ bool WaylandBackend::dispatch(uint32_t timeoutMs) {
     return wl_display_dispatch_pending(display) >= 0;
 }
 
+// The screen is the show's output, and the pointer stays on it, as Windows
+// held it on its screen: over another output it is held at the show's edge.
+void WaylandBackend::holdOnScreen(int& x, int& y) const {
+    const WaylandOutput* f = first();
+    if (!cover_ || !f) return;
+    x = std::clamp(x, 0, std::max(0, f->width - 1));
+    y = std::clamp(y, 0, std::max(0, f->height - 1));
+}
+
+bool WaylandBackend::takeEvent(BackendEvent& event) {
+    if (!queue_.pop(event)) return false;
+    if (event.kind == EventKind::Motion || event.kind == EventKind::ButtonDown ||
+        event.kind == EventKind::ButtonUp || event.kind == EventKind::Wheel)
+        holdOnScreen(event.x, event.y);
+    return true;
+}
+
 bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     const uint32_t started = milliseconds();
     for (;;) {
         if (keyboard_) keyboard_->repeatDue(milliseconds());
-        if (queue_.pop(event)) {
+        if (takeEvent(event)) {
             if (keyboard_ && event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
                 event.modifiers = keyboard_->modifiers();
             return true;
@@ -430,7 +450,7 @@ bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
         if (spent >= timeoutMs) {
             // A compositor that sent something meanwhile is still read.
             if (!dispatch(0)) return false;
-            return queue_.pop(event);
+            return takeEvent(event);
         }
         uint32_t wait = timeoutMs - spent;
         if (keyboard_) wait = std::min(wait, keyboard_->msUntilRepeat(milliseconds()));

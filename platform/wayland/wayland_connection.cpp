@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/wayland/compositor_globals.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 
 namespace platform::wayland {
 
@@ -18,6 +19,8 @@ constexpr uint32_t kCompositorVersion = 4;
 constexpr uint32_t kSeatVersion = 5;
 constexpr uint32_t kShmVersion = 1;
 constexpr uint32_t kOutputVersion = 2;
+// Version 2 still sends its own "done"; the position comes before wl_output's.
+constexpr uint32_t kXdgOutputVersion = 2;
 constexpr int kAnswerMs = 2000;
 
 void OnGlobal(void* data, wl_registry*, uint32_t name, const char* interface, uint32_t version) {
@@ -33,8 +36,10 @@ const wl_registry_listener RegistryListener = {OnGlobal, OnGlobalRemoved};
 void OnGeometry(void* data, wl_output*, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                 const char*, const char*, int32_t transform) {
     auto* output = static_cast<WaylandOutput*>(data);
-    output->x = x;
-    output->y = y;
+    if (!output->xdgOutput) {
+        output->x = x;
+        output->y = y;
+    }
     output->turned = transform == WL_OUTPUT_TRANSFORM_90 || transform == WL_OUTPUT_TRANSFORM_270 ||
                      transform == WL_OUTPUT_TRANSFORM_FLIPPED_90 ||
                      transform == WL_OUTPUT_TRANSFORM_FLIPPED_270;
@@ -61,6 +66,24 @@ void OnScale(void* data, wl_output*, int32_t factor) {
 
 const wl_output_listener OutputListener = {OnGeometry, OnMode, OnDone, OnScale};
 
+// The output's place in the compositor's layout, which wl_output's geometry
+// does not give on every compositor (sway gives 0,0 for every output).
+void OnLogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+    auto* output = static_cast<WaylandOutput*>(data);
+    output->x = x;
+    output->y = y;
+}
+void OnLogicalSize(void*, zxdg_output_v1*, int32_t, int32_t) {}
+void OnXdgDone(void* data, zxdg_output_v1*) {
+    auto* output = static_cast<WaylandOutput*>(data);
+    if (output->described) output->connection->outputChanged();
+}
+void OnXdgName(void*, zxdg_output_v1*, const char*) {}
+void OnXdgDescription(void*, zxdg_output_v1*, const char*) {}
+
+const zxdg_output_v1_listener XdgOutputListener = {OnLogicalPosition, OnLogicalSize, OnXdgDone,
+                                                   OnXdgName, OnXdgDescription};
+
 }  // namespace
 
 std::unique_ptr<WaylandConnection> WaylandConnection::open() {
@@ -72,14 +95,21 @@ std::unique_ptr<WaylandConnection> WaylandConnection::open() {
     if (!connection->display_) return nullptr;
     connection->registry_ = wl_display_get_registry(connection->display_);
     wl_registry_add_listener(connection->registry_, &RegistryListener, connection.get());
-    // The globals, then the outputs' descriptions that binding them asked for.
-    if (!connection->roundTrip(kAnswerMs) || !connection->roundTrip(kAnswerMs)) return nullptr;
+    // The globals, then the outputs' descriptions that binding them asked
+    // for, then where each lies, asked once the manager of that is known.
+    if (!connection->roundTrip(kAnswerMs) || !connection->roundTrip(kAnswerMs) ||
+        !connection->roundTrip(kAnswerMs))
+        return nullptr;
     if (!connection->compositor_ || !connection->shm_ || !connection->seat_) return nullptr;
     return connection;
 }
 
 WaylandConnection::~WaylandConnection() {
-    for (auto& output : outputs_) wl_output_destroy(output->output);
+    for (auto& output : outputs_) {
+        if (output->xdgOutput) zxdg_output_v1_destroy(output->xdgOutput);
+        wl_output_destroy(output->output);
+    }
+    if (xdgOutputs_) zxdg_output_manager_v1_destroy(xdgOutputs_);
     if (seat_) wl_seat_destroy(seat_);
     if (shm_) wl_shm_destroy(shm_);
     if (compositor_) wl_compositor_destroy(compositor_);
@@ -98,6 +128,17 @@ void WaylandConnection::announce(uint32_t name, const char* interface, uint32_t 
         seat_ = static_cast<wl_seat*>(bind(&wl_seat_interface, kSeatVersion));
     else if (std::strcmp(interface, wl_output_interface.name) == 0)
         bindOutput(name, version);
+    else if (std::strcmp(interface, zxdg_output_manager_v1_interface.name) == 0 && !xdgOutputs_) {
+        xdgOutputs_ = static_cast<zxdg_output_manager_v1*>(
+            bind(&zxdg_output_manager_v1_interface, kXdgOutputVersion));
+        for (auto& output : outputs_) askWhereItLies(*output);
+    }
+}
+
+void WaylandConnection::askWhereItLies(WaylandOutput& output) {
+    if (!xdgOutputs_ || output.xdgOutput) return;
+    output.xdgOutput = zxdg_output_manager_v1_get_xdg_output(xdgOutputs_, output.output);
+    zxdg_output_v1_add_listener(output.xdgOutput, &XdgOutputListener, &output);
 }
 
 void WaylandConnection::bindOutput(uint32_t name, uint32_t version) {
@@ -108,6 +149,7 @@ void WaylandConnection::bindOutput(uint32_t name, uint32_t version) {
     output->output = static_cast<wl_output*>(
         wl_registry_bind(registry_, name, &wl_output_interface, kOutputVersion));
     wl_output_add_listener(output->output, &OutputListener, output.get());
+    askWhereItLies(*output);
     outputs_.push_back(std::move(output));
 }
 
@@ -120,6 +162,7 @@ void WaylandConnection::withdraw(uint32_t name) {
     std::unique_ptr<WaylandOutput> kept = std::move(*gone);
     outputs_.erase(gone);
     outputChanged();
+    if (kept->xdgOutput) zxdg_output_v1_destroy(kept->xdgOutput);
     wl_output_destroy(kept->output);
 }
 

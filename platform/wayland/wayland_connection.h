@@ -16,13 +16,16 @@ struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct zxdg_output_manager_v1;
+struct zxdg_output_v1;
 
 namespace platform::wayland {
 
 struct WaylandOutput {
     uint32_t name = 0;  // the registry's
     wl_output* output = nullptr;
-    int x = 0;  // in the compositor's space
+    zxdg_output_v1* xdgOutput = nullptr;  // where the compositor says where the output lies
+    int x = 0;  // in the compositor's space (wl_output's geometry gives 0,0 on some)
     int y = 0;
     int width = 0;  // the current mode, in pixels, turned as the output is
     int height = 0;
@@ -76,12 +79,14 @@ private:
         uint32_t version;
     };
     void bindOutput(uint32_t name, uint32_t version);
+    void askWhereItLies(WaylandOutput& output);
 
     wl_display* display_ = nullptr;
     wl_registry* registry_ = nullptr;
     wl_compositor* compositor_ = nullptr;
     wl_shm* shm_ = nullptr;
     wl_seat* seat_ = nullptr;
+    zxdg_output_manager_v1* xdgOutputs_ = nullptr;
     std::string socketName_;
     std::vector<Global> globals_;
     std::vector<std::unique_ptr<WaylandOutput>> outputs_;

@@ -30,6 +30,7 @@ struct PointerCase {
     std::vector<std::string> stay;     // steps after the arrival that leave the show running
     std::vector<std::string> end;      // the steps after those that end it
     int scale = 1;                     // the output's pixels per unit of the pointer's moves
+    bool twoOutputs = false;           // a second output right of the first, each 1280x720
 };
 
 // In the middle of the output, so that moves of any direction are moves.
@@ -51,19 +52,34 @@ const PointerCase kCases[] = {
     {"MiddleButtonEnds", kMiddle, {}, {"click", "middle"}},
     // The show counts the output's pixels: each unit is two of them here.
     {"OnADoubledOutputOneStayedTwoEnd", kMiddle, {"move", "1", "0"}, {"move", "0", "1"}, 2},
+    // The screen is the show's output, and the pointer is held on it, as on
+    // Windows: on the output right of it, at its right edge (1 px from the
+    // arrival, however far right it goes), where moving down still counts.
+    {"OnAnotherOutputHeldAtTheShowsEdge",
+     {"absolute", "1278", "100", "2560", "720"},
+     {"move", "3", "0", "move", "40", "0", "move", "0", "2"},
+     {"move", "0", "1"},
+     1,
+     true},
 };
 
 void PrintTo(const PointerCase& c, std::ostream* out) { *out << c.name; }
 
-bool ShowCovers(const e2e::Image& shot) {
-    return !shot.empty() && shot.count(e2e::kSwayBackground) == 0 && e2e::LooksLikeShow(shot);
+bool Covered(const e2e::Image& shot) {
+    return !shot.empty() && shot.count(e2e::kSwayBackground) == 0;
 }
+bool ShowCovers(const e2e::Image& shot) { return Covered(shot) && e2e::LooksLikeShow(shot); }
 
 class WaylandPointer : public ::testing::TestWithParam<PointerCase> {
 protected:
     void SetUp() override {
         if (!sway.whyNot().empty()) GTEST_SKIP() << sway.whyNot();
         ASSERT_TRUE(sway.writeControlIni("[ScreenSaver.Quorin]\nPWProtected=0\n"));
+        if (GetParam().twoOutputs) {
+            ASSERT_TRUE(sway.command({"swaymsg", "create_output"}));
+            ASSERT_TRUE(sway.command({"swaymsg", "output HEADLESS-1 mode 1280x720 pos 0 0"}));
+            ASSERT_TRUE(sway.command({"swaymsg", "output HEADLESS-2 mode 1280x720 pos 1280 0"}));
+        }
         if (GetParam().scale != 1) {
             ASSERT_TRUE(
                 sway.command({"swaymsg", "output * scale " + std::to_string(GetParam().scale)}));
@@ -72,7 +88,8 @@ protected:
         ASSERT_EQ(point(GetParam().arrival), 0);
         saver = sway.run({kQuorin, "/s"}, {{"WAYLAND_DISPLAY", sway.socket()}});
         e2e::Image shot;
-        ASSERT_TRUE(sway.waitForScreen(ShowCovers, 5000, &shot))
+        // With two outputs, the second is black: covered is all there is to see.
+        ASSERT_TRUE(sway.waitForScreen(GetParam().twoOutputs ? Covered : ShowCovers, 5000, &shot))
             << shot.count(e2e::kSwayBackground) << " of " << shot.width * shot.height
             << " pixels show the desktop; " << sway.errors(saver);
     }

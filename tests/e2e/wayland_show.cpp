@@ -1,8 +1,7 @@
 // The unprotected show as a Wayland client of a headless sway, on a layer
 // surface of its own: it covers the output with the stars and the logo (no
-// pixel of the magenta desktop), and a key ends it with 0. The headless sway
-// has no pointer (the seat offers none, and no tool here makes a virtual
-// one), so pointer motion is not checked here.
+// pixel of the magenta desktop), and a key ends it with 0. The pointer's
+// part is in wayland_pointer.cpp.
 #include <gtest/gtest.h>
 
 #include <string>
