@@ -18,10 +18,11 @@
 #include "platform/wayland/input_queue.h"
 #include "platform/wayland/layer_surface_role.h"
 #include "platform/wayland/output_surface.h"
+#include "platform/wayland/toplevel_window.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_keyboard.h"
-#include "platform/wayland/wayland_pointer.h"
 #include "platform/wayland/wayland_copies.h"
+#include "platform/wayland/wayland_pointer.h"
 #include "platform/wayland/window_stack.h"
 
 namespace platform {
@@ -64,7 +65,7 @@ public:
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;
-    void setTitle(NativeId, const std::string&) override {}
+    void setTitle(NativeId window, const std::string& utf8) override;
     void raiseWindow(NativeId window) override;
     PixelBuffer pixels(NativeId window) override;
     void present(NativeId window, const IntRect* rects, int count) override;
@@ -108,6 +109,9 @@ private:
         bool coversScreen = false;
         std::vector<uint32_t> pixels;
         bool blank = true;
+        // Where no cover stood when it was made, a desktop window of its own;
+        // else it is composed into the show's surface.
+        std::unique_ptr<ToplevelWindow> toplevel;
     };
 
     const WaylandOutput* first() const {
@@ -115,6 +119,8 @@ private:
         return outputs.empty() ? nullptr : outputs.front();
     }
     OutputSurface* showSurface() const { return surfaces_.empty() ? nullptr : surfaces_[0].get(); }
+    NativeId windowOf(wl_surface* surface) const;
+    NativeId makeToplevel(const NativeWindowSpec& spec);
     IntRect screenPlace(const WaylandOutput& output) const;
     std::vector<StackedWindow> stack() const;
     void paintShow(const IntRect& rect, uint32_t* target, int pitch) const;
@@ -138,6 +144,7 @@ private:
     std::map<NativeId, Window> windows_;
     std::vector<NativeId> zOrder_;  // topmost first; the cover last
     NativeId cover_ = 0;
+    std::shared_ptr<xdg_wm_base> wmBase_;  // bound for the first desktop window
     NativeId nextId_ = 1;
     bool closeAsked_ = false;
     bool cursorVisible_ = true;
@@ -156,8 +163,8 @@ void WaylandBackend::capabilities(uint32_t caps) {
     const bool keyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
     const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER;
     if (keyboard && !keyboard_) {
-        keyboard_ = std::make_unique<WaylandKeyboard>(connection_->seat(), queue_);
-        if (cover_ && showSurface()) keyboard_->nameSurface(showSurface()->surface(), cover_);
+        keyboard_ = std::make_unique<WaylandKeyboard>(
+            connection_->seat(), queue_, [this](wl_surface* s) { return windowOf(s); });
     } else if (!keyboard && keyboard_) {
         keyboard_.reset();
     }
@@ -170,7 +177,12 @@ void WaylandBackend::capabilities(uint32_t caps) {
                     place = WaylandPointer::Place{at.x, at.y, s->output().scale, cover_};
                     return true;
                 }
-                return false;
+                // A desktop window's surface shows the window from its bounds' origin.
+                const NativeId id = windowOf(surface);
+                if (!id || id == cover_) return false;
+                const Window& w = windows_.at(id);
+                place = WaylandPointer::Place{w.bounds.x, w.bounds.y, w.toplevel->scale(), id};
+                return true;
             });
         pointer_->setPosition(cursorX_, cursorY_);
         pointer_->showCursor(cursorVisible_);
@@ -178,6 +190,16 @@ void WaylandBackend::capabilities(uint32_t caps) {
         pointer_->position(cursorX_, cursorY_);
         pointer_.reset();
     }
+}
+
+// Keys go to the cover from the show's surface (not the other outputs'),
+// and to a desktop window from its own.
+NativeId WaylandBackend::windowOf(wl_surface* surface) const {
+    if (!surface) return 0;
+    if (cover_ && showSurface() && showSurface()->surface() == surface) return cover_;
+    for (const auto& [id, w] : windows_)
+        if (w.toplevel && w.toplevel->surface() == surface) return id;
+    return 0;
 }
 
 // Screen coordinates are the first output's pixels: it is the screen the core sees.
@@ -258,10 +280,44 @@ bool WaylandBackend::makeSurfaces() {
     return showSurface()->isConfigured() && !showSurface()->isClosed();
 }
 
+// A desktop window: the core's pixels are its surface's, from its bounds' origin.
+NativeId WaylandBackend::makeToplevel(const NativeWindowSpec& spec) {
+    if (!wmBase_) {
+        wmBase_ = BindWmBase([this](const wl_interface* interface, uint32_t version) {
+            return connection_->bind(interface, version);
+        });
+    }
+    const NativeId id = nextId_++;
+    Window w;
+    w.bounds = spec.bounds;
+    w.pixels.assign(static_cast<size_t>(spec.bounds.width) * spec.bounds.height, 0);
+    // The rectangle lies inside the buffer, which may be larger than the
+    // window by what its scale rounds up: black there.
+    auto paint = [this, id](const IntRect& rect, uint32_t* target, int pitch) {
+        const Window& shown = windows_.at(id);
+        const IntRect whole{0, 0, shown.bounds.width, shown.bounds.height};
+        ComposeRect({StackedWindow{whole, shown.pixels.data(), whole.width}}, rect, target,
+                    rect.x + rect.width, rect.y + rect.height, pitch);
+    };
+    w.toplevel = ToplevelWindow::make(connection_->compositor(), connection_->shm(), wmBase_,
+                                      spec.bounds.width, spec.bounds.height,
+                                      first() ? first()->scale : 1, spec.titleUtf8, paint);
+    if (!w.toplevel) return 0;
+    w.toplevel->onClose = [this, id] {
+        BackendEvent close;
+        close.kind = EventKind::CloseRequest;
+        close.window = id;
+        queue_.push(close);
+    };
+    windows_.emplace(id, std::move(w));
+    wl_display_flush(connection_->display());
+    return id;
+}
+
 NativeId WaylandBackend::createWindow(const NativeWindowSpec& spec) {
     if (spec.bounds.width <= 0 || spec.bounds.height <= 0) return 0;
-    // Without a cover there is no surface to draw another window in.
-    if (!spec.coversScreen && !cover_) return 0;
+    // Without a cover a window is the desktop's; with one it is drawn inside it.
+    if (!spec.coversScreen && !cover_) return makeToplevel(spec);
     if (spec.coversScreen && cover_) return 0;
     const NativeId id = nextId_++;
     Window w;
@@ -277,7 +333,6 @@ NativeId WaylandBackend::createWindow(const NativeWindowSpec& spec) {
             destroyWindow(id);
             return 0;
         }
-        if (keyboard_) keyboard_->nameSurface(showSurface()->surface(), cover_);
         return id;
     }
     zOrder_.insert(zOrder_.begin(), id);
@@ -288,17 +343,20 @@ void WaylandBackend::destroyWindow(NativeId window) {
     const auto found = windows_.find(window);
     if (found == windows_.end()) return;
     const IntRect bounds = found->second.bounds;
+    const bool desktop = found->second.toplevel != nullptr;
     windows_.erase(found);
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     if (window == cover_) {
         cover_ = 0;
         closeAsked_ = false;
-        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
         if (!options_.surfacesOutliveTheCover) surfaces_.clear();
         wl_display_flush(connection_->display());
         return;
     }
-    showAgain(bounds);
+    if (desktop)
+        wl_display_flush(connection_->display());
+    else
+        showAgain(bounds);
 }
 
 void WaylandBackend::moveWindow(NativeId window, const IntRect& bounds) {
@@ -306,17 +364,32 @@ void WaylandBackend::moveWindow(NativeId window, const IntRect& bounds) {
     if (found == windows_.end() || bounds.width <= 0 || bounds.height <= 0) return;
     Window& w = found->second;
     const IntRect before = w.bounds;
-    if (before.width != bounds.width || before.height != bounds.height) {
+    const bool resized = before.width != bounds.width || before.height != bounds.height;
+    if (resized) {
         w.pixels.assign(static_cast<size_t>(bounds.width) * bounds.height, 0);
         w.blank = true;
     }
     w.bounds = bounds;
+    // The compositor places a desktop window; only a new size reaches it.
+    if (w.toplevel) {
+        if (resized) w.toplevel->resize(bounds.width, bounds.height);
+        wl_display_flush(connection_->display());
+        return;
+    }
     showAgain(before);
     showAgain(bounds);
 }
 
+void WaylandBackend::setTitle(NativeId window, const std::string& utf8) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end() || !found->second.toplevel) return;
+    found->second.toplevel->setTitle(utf8);
+    wl_display_flush(connection_->display());
+}
+
+// A desktop window is raised by the compositor alone.
 void WaylandBackend::raiseWindow(NativeId window) {
-    if (!windows_.count(window) || window == cover_) return;
+    if (!windows_.count(window) || window == cover_ || windows_.at(window).toplevel) return;
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     zOrder_.insert(zOrder_.begin(), window);
     showAgain(windows_.at(window).bounds);
@@ -341,8 +414,14 @@ void WaylandBackend::showAgain(const IntRect& screenRect) {
 
 void WaylandBackend::present(NativeId window, const IntRect* rects, int count) {
     const auto found = windows_.find(window);
+    if (found == windows_.end() || count <= 0) return;
+    if (found->second.toplevel) {
+        found->second.toplevel->show(rects, count);
+        wl_display_flush(connection_->display());
+        return;
+    }
     OutputSurface* s = showSurface();
-    if (found == windows_.end() || !s || count <= 0) return;
+    if (!s) return;
     const IntRect& b = found->second.bounds;
     std::vector<IntRect> onScreen;
     onScreen.reserve(static_cast<size_t>(count));
@@ -383,7 +462,6 @@ void WaylandBackend::dropSurfacesOfGoneOutputs() {
     };
     if (!surfaces_.empty() && gone(surfaces_.front())) {
         surfaces_.clear();
-        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
         if (options_.onShowOutputGone)
             options_.onShowOutputGone();
         else

@@ -63,7 +63,14 @@ BackendEvent WaylandPointer::at(EventKind kind) const {
     return e;
 }
 
+bool WaylandPointer::relocate() {
+    if (over_ && !locate_(over_, place_)) over_ = nullptr;
+    return over_ != nullptr;
+}
+
 void WaylandPointer::moveTo(double sx, double sy) {
+    sx_ = sx;
+    sy_ = sy;
     const int x = place_.x + static_cast<int>(std::floor(sx * place_.scale));
     const int y = place_.y + static_cast<int>(std::floor(sy * place_.scale));
     if (x == x_ && y == y_) return;
@@ -84,16 +91,18 @@ void WaylandPointer::enter(uint32_t serial, wl_surface* surface, double sx, doub
     moveTo(sx, sy);
 }
 
+// A surface we destroyed comes as null.
 void WaylandPointer::leave(wl_surface* surface) {
-    if (surface == over_) over_ = nullptr;
+    if (surface == over_ || !surface) over_ = nullptr;
 }
 
 void WaylandPointer::motion(double sx, double sy) {
-    if (over_) moveTo(sx, sy);
+    if (relocate()) moveTo(sx, sy);
 }
 
 void WaylandPointer::button(uint32_t button, bool press) {
-    if (!over_) return;
+    if (!relocate()) return;
+    moveTo(sx_, sy_);
     BackendEvent e = at(press ? EventKind::ButtonDown : EventKind::ButtonUp);
     switch (button) {
     case BTN_LEFT:
@@ -112,7 +121,8 @@ void WaylandPointer::button(uint32_t button, bool press) {
 }
 
 void WaylandPointer::axis(uint32_t axis, double value) {
-    if (!over_ || axis != WL_POINTER_AXIS_VERTICAL_SCROLL) return;
+    if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || !relocate()) return;
+    moveTo(sx_, sy_);
     wheel_ += value;
     const int notches = static_cast<int>(wheel_ / kNotch);
     if (notches == 0) return;

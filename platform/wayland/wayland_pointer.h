@@ -54,6 +54,9 @@ public:
 
 private:
     void moveTo(double sx, double sy);
+    // Finds the surface's place again, as the core may have moved its
+    // window since; false (and the pointer over nothing of ours) when it is gone.
+    bool relocate();
     BackendEvent at(EventKind kind) const;
 
     wl_pointer* pointer_ = nullptr;
@@ -61,6 +64,8 @@ private:
     Locate locate_;
     wl_surface* over_ = nullptr;
     Place place_;
+    double sx_ = 0;  // the last place on the surface, in its units
+    double sy_ = 0;
     uint32_t enterSerial_ = 0;
     bool cursorVisible_ = true;
     int x_ = 0;
