@@ -120,6 +120,8 @@ private:
     }
     OutputSurface* showSurface() const { return surfaces_.empty() ? nullptr : surfaces_[0].get(); }
     NativeId windowOf(wl_surface* surface) const;
+    bool wouldStray(const BackendEvent& e) const;
+    bool takeEvent(BackendEvent& event);
     NativeId makeToplevel(const NativeWindowSpec& spec);
     IntRect screenPlace(const WaylandOutput& output) const;
     std::vector<StackedWindow> stack() const;
@@ -145,6 +147,7 @@ private:
     std::vector<NativeId> zOrder_;  // topmost first; the cover last
     NativeId cover_ = 0;
     std::shared_ptr<xdg_wm_base> wmBase_;  // bound for the first desktop window
+    NativeId topDesktop_ = 0;              // the desktop window last made or raised
     NativeId nextId_ = 1;
     bool closeAsked_ = false;
     bool cursorVisible_ = true;
@@ -310,6 +313,7 @@ NativeId WaylandBackend::makeToplevel(const NativeWindowSpec& spec) {
         queue_.push(close);
     };
     windows_.emplace(id, std::move(w));
+    topDesktop_ = id;
     wl_display_flush(connection_->display());
     return id;
 }
@@ -387,9 +391,13 @@ void WaylandBackend::setTitle(NativeId window, const std::string& utf8) {
     wl_display_flush(connection_->display());
 }
 
-// A desktop window is raised by the compositor alone.
+// A desktop window is raised by the compositor alone; the core's order is kept for input.
 void WaylandBackend::raiseWindow(NativeId window) {
-    if (!windows_.count(window) || window == cover_ || windows_.at(window).toplevel) return;
+    if (!windows_.count(window) || window == cover_) return;
+    if (windows_.at(window).toplevel) {
+        topDesktop_ = window;
+        return;
+    }
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     zOrder_.insert(zOrder_.begin(), window);
     showAgain(windows_.at(window).bounds);
@@ -495,20 +503,46 @@ bool WaylandBackend::dispatch(uint32_t timeoutMs) {
     return wl_display_dispatch_pending(display) >= 0;
 }
 
+// The core finds a pointer event's window by its point in the core's
+// bounds, while the compositor placed the desktop windows as it liked: a
+// point of one that lies in another's bounds would reach that other one,
+// unless this one is above it in the core (the last made or raised).
+bool WaylandBackend::wouldStray(const BackendEvent& e) const {
+    const bool pointer = e.kind == EventKind::Motion || e.kind == EventKind::ButtonDown ||
+                         e.kind == EventKind::ButtonUp || e.kind == EventKind::Wheel;
+    if (!pointer || e.window == topDesktop_) return false;
+    const auto found = windows_.find(e.window);
+    if (found == windows_.end() || !found->second.toplevel) return false;
+    for (const auto& [id, w] : windows_) {
+        if (id == e.window || !w.toplevel) continue;
+        const IntRect& b = w.bounds;
+        if (e.x >= b.x && e.x < b.x + b.width && e.y >= b.y && e.y < b.y + b.height) return true;
+    }
+    return false;
+}
+
+// The next event for the core; input that would stray is left out rather
+// than sent to a window the user did not point at.
+bool WaylandBackend::takeEvent(BackendEvent& event) {
+    while (queue_.pop(event)) {
+        if (wouldStray(event)) continue;
+        if (keyboard_ && event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
+            event.modifiers = keyboard_->modifiers();
+        return true;
+    }
+    return false;
+}
+
 bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     const uint32_t started = milliseconds();
     for (;;) {
         if (keyboard_) keyboard_->repeatDue(milliseconds());
-        if (queue_.pop(event)) {
-            if (keyboard_ && event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
-                event.modifiers = keyboard_->modifiers();
-            return true;
-        }
+        if (takeEvent(event)) return true;
         const uint32_t spent = milliseconds() - started;
         if (spent >= timeoutMs) {
             // A compositor that sent something meanwhile is still read.
             if (!dispatch(0)) return false;
-            return queue_.pop(event);
+            return takeEvent(event);
         }
         uint32_t wait = timeoutMs - spent;
         if (keyboard_) wait = std::min(wait, keyboard_->msUntilRepeat(milliseconds()));
