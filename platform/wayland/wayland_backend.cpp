@@ -289,6 +289,10 @@ NativeId WaylandBackend::makeToplevel(const NativeWindowSpec& spec) {
         wmBase_ = BindWmBase([this](const wl_interface* interface, uint32_t version) {
             return connection_->bind(interface, version);
         });
+        if (!wmBase_) {
+            std::fputs("quorin: the Wayland compositor offers no xdg-shell for a window\n", stderr);
+            return 0;
+        }
     }
     const NativeId id = nextId_++;
     Window w;
