@@ -64,8 +64,17 @@ BackendEvent WaylandPointer::at(EventKind kind) const {
 }
 
 bool WaylandPointer::relocate() {
-    if (over_ && !locate_(over_, place_)) over_ = nullptr;
-    return over_ != nullptr;
+    if (!over_) return false;
+    Place now;
+    if (!locate_(over_, now)) {
+        over_ = nullptr;
+        return false;
+    }
+    const bool moved = now.x != place_.x || now.y != place_.y || now.scale != place_.scale ||
+                       now.window != place_.window;
+    place_ = now;
+    if (moved) moveTo(sx_, sy_);
+    return true;
 }
 
 void WaylandPointer::moveTo(double sx, double sy) {
@@ -102,7 +111,6 @@ void WaylandPointer::motion(double sx, double sy) {
 
 void WaylandPointer::button(uint32_t button, bool press) {
     if (!relocate()) return;
-    moveTo(sx_, sy_);
     BackendEvent e = at(press ? EventKind::ButtonDown : EventKind::ButtonUp);
     switch (button) {
     case BTN_LEFT:
@@ -122,7 +130,6 @@ void WaylandPointer::button(uint32_t button, bool press) {
 
 void WaylandPointer::axis(uint32_t axis, double value) {
     if (axis != WL_POINTER_AXIS_VERTICAL_SCROLL || !relocate()) return;
-    moveTo(sx_, sy_);
     wheel_ += value;
     const int notches = static_cast<int>(wheel_ / kNotch);
     if (notches == 0) return;

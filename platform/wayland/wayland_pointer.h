@@ -55,7 +55,8 @@ public:
 private:
     void moveTo(double sx, double sy);
     // Finds the surface's place again, as the core may have moved its
-    // window since; false (and the pointer over nothing of ours) when it is gone.
+    // window since (the pointer's position then moves with it); false, and
+    // the pointer over nothing of ours, when the surface is no longer ours.
     bool relocate();
     BackendEvent at(EventKind kind) const;
 
