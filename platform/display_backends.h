@@ -18,7 +18,8 @@ struct DisplaySystem {
     // Its server is there: the variable that names it is set, and (where
     // asking costs little) it answered.
     bool (*answersHere)();
-    // It shows ordinary desktop windows (the configure dialogs), not only the show.
+    // It is the one to take for ordinary desktop windows (the configure
+    // dialogs) where it answers: it places them where the program says.
     bool showsDesktopWindows;
     // Null when the system cannot run here after all.
     CreateBackendFunction createBackend;
@@ -47,8 +48,8 @@ inline const std::vector<DisplaySystem>& DisplaySystems() {
 }
 
 // The system to show on: the first in the list that answers here. A program
-// of desktop windows takes the first that answers and shows them, and the
-// first that answers only where none does. Null when none answers.
+// of desktop windows takes the first that answers and is meant for them,
+// and the first that answers only where none such does. Null when none answers.
 inline const DisplaySystem* ChooseDisplaySystem(bool desktopWindows) {
     const DisplaySystem* answering = nullptr;
     for (const DisplaySystem& system : DisplaySystems()) {

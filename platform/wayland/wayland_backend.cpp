@@ -18,10 +18,11 @@
 #include "platform/wayland/input_queue.h"
 #include "platform/wayland/layer_surface_role.h"
 #include "platform/wayland/output_surface.h"
+#include "platform/wayland/toplevel_window.h"
 #include "platform/wayland/wayland_connection.h"
 #include "platform/wayland/wayland_keyboard.h"
-#include "platform/wayland/wayland_pointer.h"
 #include "platform/wayland/wayland_copies.h"
+#include "platform/wayland/wayland_pointer.h"
 #include "platform/wayland/window_stack.h"
 
 namespace platform {
@@ -64,7 +65,7 @@ public:
     NativeId createWindow(const NativeWindowSpec& spec) override;
     void destroyWindow(NativeId window) override;
     void moveWindow(NativeId window, const IntRect& bounds) override;
-    void setTitle(NativeId, const std::string&) override {}
+    void setTitle(NativeId window, const std::string& utf8) override;
     void raiseWindow(NativeId window) override;
     PixelBuffer pixels(NativeId window) override;
     void present(NativeId window, const IntRect* rects, int count) override;
@@ -109,6 +110,9 @@ private:
         bool coversScreen = false;
         std::vector<uint32_t> pixels;
         bool blank = true;
+        // Where no cover stood when it was made, a desktop window of its own;
+        // else it is composed into the show's surface.
+        std::unique_ptr<ToplevelWindow> toplevel;
     };
 
     const WaylandOutput* first() const {
@@ -116,6 +120,10 @@ private:
         return outputs.empty() ? nullptr : outputs.front();
     }
     OutputSurface* showSurface() const { return surfaces_.empty() ? nullptr : surfaces_[0].get(); }
+    NativeId windowOf(wl_surface* surface) const;
+    bool wouldStray(const BackendEvent& e) const;
+    bool takeEvent(BackendEvent& event);
+    NativeId makeToplevel(const NativeWindowSpec& spec);
     IntRect screenPlace(const WaylandOutput& output) const;
     std::vector<StackedWindow> stack() const;
     void paintShow(const IntRect& rect, uint32_t* target, int pitch) const;
@@ -125,7 +133,6 @@ private:
     void showAgain(const IntRect& screenRect);
     bool dispatch(uint32_t timeoutMs);
     void holdOnScreen(int& x, int& y) const;
-    bool takeEvent(BackendEvent& event);
     void dropSurfacesOfGoneOutputs();
     void askCoverToClose();
 
@@ -141,6 +148,8 @@ private:
     std::map<NativeId, Window> windows_;
     std::vector<NativeId> zOrder_;  // topmost first; the cover last
     NativeId cover_ = 0;
+    std::shared_ptr<xdg_wm_base> wmBase_;  // bound for the first desktop window
+    NativeId topDesktop_ = 0;              // the desktop window last made or raised
     NativeId nextId_ = 1;
     bool closeAsked_ = false;
     bool cursorVisible_ = true;
@@ -159,8 +168,8 @@ void WaylandBackend::capabilities(uint32_t caps) {
     const bool keyboard = caps & WL_SEAT_CAPABILITY_KEYBOARD;
     const bool pointer = caps & WL_SEAT_CAPABILITY_POINTER;
     if (keyboard && !keyboard_) {
-        keyboard_ = std::make_unique<WaylandKeyboard>(connection_->seat(), queue_);
-        if (cover_ && showSurface()) keyboard_->nameSurface(showSurface()->surface(), cover_);
+        keyboard_ = std::make_unique<WaylandKeyboard>(
+            connection_->seat(), queue_, [this](wl_surface* s) { return windowOf(s); });
     } else if (!keyboard && keyboard_) {
         keyboard_.reset();
     }
@@ -173,7 +182,12 @@ void WaylandBackend::capabilities(uint32_t caps) {
                     place = WaylandPointer::Place{at.x, at.y, s->output().scale, cover_};
                     return true;
                 }
-                return false;
+                // A desktop window's surface shows the window from its bounds' origin.
+                const NativeId id = windowOf(surface);
+                if (!id || id == cover_) return false;
+                const Window& w = windows_.at(id);
+                place = WaylandPointer::Place{w.bounds.x, w.bounds.y, w.toplevel->scale(), id};
+                return true;
             });
         pointer_->setPosition(cursorX_, cursorY_);
         pointer_->showCursor(cursorVisible_);
@@ -181,6 +195,16 @@ void WaylandBackend::capabilities(uint32_t caps) {
         pointer_->position(cursorX_, cursorY_);
         pointer_.reset();
     }
+}
+
+// Keys go to the cover from the show's surface (not the other outputs'),
+// and to a desktop window from its own.
+NativeId WaylandBackend::windowOf(wl_surface* surface) const {
+    if (!surface) return 0;
+    if (cover_ && showSurface() && showSurface()->surface() == surface) return cover_;
+    for (const auto& [id, w] : windows_)
+        if (w.toplevel && w.toplevel->surface() == surface) return id;
+    return 0;
 }
 
 // Screen coordinates are the first output's pixels: it is the screen the core sees.
@@ -261,10 +285,49 @@ bool WaylandBackend::makeSurfaces() {
     return showSurface()->isConfigured() && !showSurface()->isClosed();
 }
 
+// A desktop window: the core's pixels are its surface's, from its bounds' origin.
+NativeId WaylandBackend::makeToplevel(const NativeWindowSpec& spec) {
+    if (!wmBase_) {
+        wmBase_ = BindWmBase([this](const wl_interface* interface, uint32_t version) {
+            return connection_->bind(interface, version);
+        });
+        if (!wmBase_) {
+            std::fputs("quorin: the Wayland compositor offers no xdg-shell for a window\n", stderr);
+            return 0;
+        }
+    }
+    const NativeId id = nextId_++;
+    Window w;
+    w.bounds = spec.bounds;
+    w.pixels.assign(static_cast<size_t>(spec.bounds.width) * spec.bounds.height, 0);
+    // The rectangle lies inside the buffer, which may be larger than the
+    // window by what its scale rounds up: black there.
+    auto paint = [this, id](const IntRect& rect, uint32_t* target, int pitch) {
+        const Window& shown = windows_.at(id);
+        const IntRect whole{0, 0, shown.bounds.width, shown.bounds.height};
+        ComposeRect({StackedWindow{whole, shown.pixels.data(), whole.width}}, rect, target,
+                    rect.x + rect.width, rect.y + rect.height, pitch);
+    };
+    w.toplevel = ToplevelWindow::make(connection_->compositor(), connection_->shm(), wmBase_,
+                                      spec.bounds.width, spec.bounds.height,
+                                      first() ? first()->scale : 1, spec.titleUtf8, paint);
+    if (!w.toplevel) return 0;
+    w.toplevel->onClose = [this, id] {
+        BackendEvent close;
+        close.kind = EventKind::CloseRequest;
+        close.window = id;
+        queue_.push(close);
+    };
+    windows_.emplace(id, std::move(w));
+    topDesktop_ = id;
+    wl_display_flush(connection_->display());
+    return id;
+}
+
 NativeId WaylandBackend::createWindow(const NativeWindowSpec& spec) {
     if (spec.bounds.width <= 0 || spec.bounds.height <= 0) return 0;
-    // Without a cover there is no surface to draw another window in.
-    if (!spec.coversScreen && !cover_) return 0;
+    // Without a cover a window is the desktop's; with one it is drawn inside it.
+    if (!spec.coversScreen && !cover_) return makeToplevel(spec);
     if (spec.coversScreen && cover_) return 0;
     const NativeId id = nextId_++;
     Window w;
@@ -280,7 +343,6 @@ NativeId WaylandBackend::createWindow(const NativeWindowSpec& spec) {
             destroyWindow(id);
             return 0;
         }
-        if (keyboard_) keyboard_->nameSurface(showSurface()->surface(), cover_);
         return id;
     }
     zOrder_.insert(zOrder_.begin(), id);
@@ -291,17 +353,20 @@ void WaylandBackend::destroyWindow(NativeId window) {
     const auto found = windows_.find(window);
     if (found == windows_.end()) return;
     const IntRect bounds = found->second.bounds;
+    const bool desktop = found->second.toplevel != nullptr;
     windows_.erase(found);
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     if (window == cover_) {
         cover_ = 0;
         closeAsked_ = false;
-        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
         if (!options_.surfacesOutliveTheCover) surfaces_.clear();
         wl_display_flush(connection_->display());
         return;
     }
-    showAgain(bounds);
+    if (desktop)
+        wl_display_flush(connection_->display());
+    else
+        showAgain(bounds);
 }
 
 void WaylandBackend::moveWindow(NativeId window, const IntRect& bounds) {
@@ -309,17 +374,36 @@ void WaylandBackend::moveWindow(NativeId window, const IntRect& bounds) {
     if (found == windows_.end() || bounds.width <= 0 || bounds.height <= 0) return;
     Window& w = found->second;
     const IntRect before = w.bounds;
-    if (before.width != bounds.width || before.height != bounds.height) {
+    const bool resized = before.width != bounds.width || before.height != bounds.height;
+    if (resized) {
         w.pixels.assign(static_cast<size_t>(bounds.width) * bounds.height, 0);
         w.blank = true;
     }
     w.bounds = bounds;
+    // The compositor places a desktop window; only a new size reaches it.
+    if (w.toplevel) {
+        if (resized) w.toplevel->resize(bounds.width, bounds.height);
+        wl_display_flush(connection_->display());
+        return;
+    }
     showAgain(before);
     showAgain(bounds);
 }
 
+void WaylandBackend::setTitle(NativeId window, const std::string& utf8) {
+    const auto found = windows_.find(window);
+    if (found == windows_.end() || !found->second.toplevel) return;
+    found->second.toplevel->setTitle(utf8);
+    wl_display_flush(connection_->display());
+}
+
+// A desktop window is raised by the compositor alone; the core's order is kept for input.
 void WaylandBackend::raiseWindow(NativeId window) {
     if (!windows_.count(window) || window == cover_) return;
+    if (windows_.at(window).toplevel) {
+        topDesktop_ = window;
+        return;
+    }
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     zOrder_.insert(zOrder_.begin(), window);
     showAgain(windows_.at(window).bounds);
@@ -344,8 +428,14 @@ void WaylandBackend::showAgain(const IntRect& screenRect) {
 
 void WaylandBackend::present(NativeId window, const IntRect* rects, int count) {
     const auto found = windows_.find(window);
+    if (found == windows_.end() || count <= 0) return;
+    if (found->second.toplevel) {
+        found->second.toplevel->show(rects, count);
+        wl_display_flush(connection_->display());
+        return;
+    }
     OutputSurface* s = showSurface();
-    if (found == windows_.end() || !s || count <= 0) return;
+    if (!s) return;
     const IntRect& b = found->second.bounds;
     std::vector<IntRect> onScreen;
     onScreen.reserve(static_cast<size_t>(count));
@@ -386,7 +476,6 @@ void WaylandBackend::dropSurfacesOfGoneOutputs() {
     };
     if (!surfaces_.empty() && gone(surfaces_.front())) {
         surfaces_.clear();
-        if (keyboard_) keyboard_->nameSurface(nullptr, 0);
         if (options_.onShowOutputGone)
             options_.onShowOutputGone();
         else
@@ -429,23 +518,44 @@ void WaylandBackend::holdOnScreen(int& x, int& y) const {
     y = std::clamp(y, 0, std::max(0, f->height - 1));
 }
 
+// The core finds a pointer event's window by its point in the core's
+// bounds, while the compositor placed the desktop windows as it liked: a
+// point of one that lies in another's bounds would reach that other one,
+// unless this one is above it in the core (the last made or raised).
+bool WaylandBackend::wouldStray(const BackendEvent& e) const {
+    const bool pointer = e.kind == EventKind::Motion || e.kind == EventKind::ButtonDown ||
+                         e.kind == EventKind::ButtonUp || e.kind == EventKind::Wheel;
+    if (!pointer || e.window == topDesktop_) return false;
+    const auto found = windows_.find(e.window);
+    if (found == windows_.end() || !found->second.toplevel) return false;
+    for (const auto& [id, w] : windows_) {
+        if (id == e.window || !w.toplevel) continue;
+        const IntRect& b = w.bounds;
+        if (e.x >= b.x && e.x < b.x + b.width && e.y >= b.y && e.y < b.y + b.height) return true;
+    }
+    return false;
+}
+
+// The next event for the core; input that would stray is left out rather
+// than sent to a window the user did not point at.
 bool WaylandBackend::takeEvent(BackendEvent& event) {
-    if (!queue_.pop(event)) return false;
-    if (event.kind == EventKind::Motion || event.kind == EventKind::ButtonDown ||
-        event.kind == EventKind::ButtonUp || event.kind == EventKind::Wheel)
-        holdOnScreen(event.x, event.y);
-    return true;
+    while (queue_.pop(event)) {
+        if (wouldStray(event)) continue;
+        if (event.kind == EventKind::Motion || event.kind == EventKind::ButtonDown ||
+            event.kind == EventKind::ButtonUp || event.kind == EventKind::Wheel)
+            holdOnScreen(event.x, event.y);
+        if (keyboard_ && event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
+            event.modifiers = keyboard_->modifiers();
+        return true;
+    }
+    return false;
 }
 
 bool WaylandBackend::waitEvent(BackendEvent& event, uint32_t timeoutMs) {
     const uint32_t started = milliseconds();
     for (;;) {
         if (keyboard_) keyboard_->repeatDue(milliseconds());
-        if (takeEvent(event)) {
-            if (keyboard_ && event.kind != EventKind::KeyDown && event.kind != EventKind::KeyUp)
-                event.modifiers = keyboard_->modifiers();
-            return true;
-        }
+        if (takeEvent(event)) return true;
         const uint32_t spent = milliseconds() - started;
         if (spent >= timeoutMs) {
             // A compositor that sent something meanwhile is still read.

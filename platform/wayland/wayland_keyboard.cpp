@@ -40,7 +40,8 @@ constexpr uint32_t kLargestKeymap = 16u << 20;
 
 }  // namespace
 
-WaylandKeyboard::WaylandKeyboard(wl_seat* seat, InputQueue& queue) : queue_(queue) {
+WaylandKeyboard::WaylandKeyboard(wl_seat* seat, InputQueue& queue, WindowOfSurface windowOf)
+    : queue_(queue), windowOf_(std::move(windowOf)) {
     keyboard_ = wl_seat_get_keyboard(seat);
     wl_keyboard_add_listener(keyboard_, &KeyboardListener, this);
 }
@@ -66,31 +67,32 @@ void WaylandKeyboard::keymap(uint32_t format, int fd, uint32_t size) {
     stopRepeat();
 }
 
+void WaylandKeyboard::tellFocus(EventKind kind, NativeId window) {
+    if (!window) return;
+    BackendEvent e;
+    e.kind = kind;
+    e.window = window;
+    queue_.push(e);
+}
+
 void WaylandKeyboard::enter(wl_surface* surface) {
     focus_ = surface;
     keys_.reset();
-    if (surface && surface == surface_) {
-        BackendEvent e;
-        e.kind = EventKind::FocusGained;
-        e.window = window_;
-        queue_.push(e);
-    }
+    tellFocus(EventKind::FocusGained, focusedWindow());
 }
 
+// A surface we destroyed comes as null: the focus it had goes all the same.
 void WaylandKeyboard::leave(wl_surface* surface) {
-    if (focus_ == surface) focus_ = nullptr;
+    const NativeId window = surface ? windowOf_(surface) : 0;
+    if (focus_ == surface || !surface) focus_ = nullptr;
     stopRepeat();
     keys_.reset();
-    if (surface && surface == surface_) {
-        BackendEvent e;
-        e.kind = EventKind::FocusLost;
-        e.window = window_;
-        queue_.push(e);
-    }
+    tellFocus(EventKind::FocusLost, window);
 }
 
 void WaylandKeyboard::key(uint32_t key, bool press) {
-    if (!focus_ || focus_ != surface_) return;
+    const NativeId window = focusedWindow();
+    if (!window) return;
     if (press && rate_ > 0 && keys_.repeats(key)) {
         repeating_ = true;
         repeatKey_ = key;
@@ -100,7 +102,7 @@ void WaylandKeyboard::key(uint32_t key, bool press) {
     }
     std::optional<BackendEvent> e = keys_.translate(key, press);
     if (!e) return;
-    e->window = window_;
+    e->window = window;
     queue_.push(*e);
 }
 
@@ -124,10 +126,15 @@ uint32_t WaylandKeyboard::msUntilRepeat(uint32_t now) const {
 void WaylandKeyboard::repeatDue(uint32_t now) {
     // A wait that ran long makes one repeat, not a burst of those it missed.
     if (!repeating_ || static_cast<int32_t>(now - nextRepeat_) < 0) return;
+    const NativeId window = focusedWindow();
+    if (!window) {
+        stopRepeat();
+        return;
+    }
     nextRepeat_ = now + static_cast<uint32_t>(1000 / rate_);
     std::optional<BackendEvent> e = keys_.translate(repeatKey_, true, true);
     if (!e) return;
-    e->window = window_;
+    e->window = window;
     queue_.push(*e);
 }
 

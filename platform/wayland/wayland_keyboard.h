@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/backend.h"
 #include "platform/wayland/input_queue.h"
@@ -17,16 +18,14 @@ namespace platform::wayland {
 
 class WaylandKeyboard {
 public:
-    WaylandKeyboard(wl_seat* seat, InputQueue& queue);
+    // The window whose keys a surface gets, 0 for a surface whose keys go nowhere.
+    using WindowOfSurface = std::function<NativeId(wl_surface* surface)>;
+
+    WaylandKeyboard(wl_seat* seat, InputQueue& queue, WindowOfSurface windowOf);
     ~WaylandKeyboard();
     WaylandKeyboard(const WaylandKeyboard&) = delete;
     WaylandKeyboard& operator=(const WaylandKeyboard&) = delete;
 
-    // Keys on this surface carry this window; other surfaces' go nowhere.
-    void nameSurface(wl_surface* surface, NativeId window) {
-        surface_ = surface;
-        window_ = window;
-    }
     // The surface that has the keyboard focus, null for none.
     wl_surface* focus() const { return focus_; }
     uint16_t modifiers() const { return keys_.modifiers(); }
@@ -46,12 +45,14 @@ public:
 
 private:
     void stopRepeat() { repeating_ = false; }
+    // The window the focused surface's keys go to, asked afresh: windows come and go.
+    NativeId focusedWindow() const { return focus_ ? windowOf_(focus_) : 0; }
+    void tellFocus(EventKind kind, NativeId window);
 
     wl_keyboard* keyboard_ = nullptr;
     InputQueue& queue_;
     KeyTranslator keys_;
-    wl_surface* surface_ = nullptr;
-    NativeId window_ = 0;
+    WindowOfSurface windowOf_;
     wl_surface* focus_ = nullptr;
     // Repeat: what the compositor announced (rate 0: none), and the key held.
     int32_t rate_ = 25;

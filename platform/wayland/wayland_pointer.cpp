@@ -16,17 +16,15 @@ void OnEnter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_f
              wl_fixed_t sy) {
     Of(data)->enter(serial, surface, wl_fixed_to_double(sx), wl_fixed_to_double(sy));
 }
-void OnLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) {
-    Of(data)->tracker().leave(surface);
-}
+void OnLeave(void* data, wl_pointer*, uint32_t, wl_surface* surface) { Of(data)->leave(surface); }
 void OnMotion(void* data, wl_pointer*, uint32_t, wl_fixed_t sx, wl_fixed_t sy) {
-    Of(data)->tracker().motion(wl_fixed_to_double(sx), wl_fixed_to_double(sy));
+    Of(data)->motion(wl_fixed_to_double(sx), wl_fixed_to_double(sy));
 }
 void OnButton(void* data, wl_pointer*, uint32_t, uint32_t, uint32_t button, uint32_t state) {
-    Of(data)->tracker().button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
+    Of(data)->button(button, state == WL_POINTER_BUTTON_STATE_PRESSED);
 }
 void OnAxis(void* data, wl_pointer*, uint32_t, uint32_t axis, wl_fixed_t value) {
-    Of(data)->tracker().axis(axis, wl_fixed_to_double(value));
+    Of(data)->axis(axis, wl_fixed_to_double(value));
 }
 
 // The pointer is the seat's version, which sends the frame and the wheel's
@@ -66,6 +64,8 @@ BackendEvent PointerTracker::at(EventKind kind) const {
 
 // False when the pointer is still on the same pixel.
 bool PointerTracker::moveTo(double sx, double sy) {
+    sx_ = sx;
+    sy_ = sy;
     const int x = place_.x + static_cast<int>(std::floor(sx * place_.scale));
     const int y = place_.y + static_cast<int>(std::floor(sy * place_.scale));
     if (x == x_ && y == y_) return false;
@@ -85,8 +85,17 @@ void PointerTracker::enter(wl_surface* surface, const Place& place, double sx, d
     queue_.push(at(EventKind::Motion));
 }
 
+void PointerTracker::relocate(const Place& now) {
+    if (!over_) return;
+    const bool moved = now.x != place_.x || now.y != place_.y || now.scale != place_.scale ||
+                       now.window != place_.window;
+    place_ = now;
+    if (moved && moveTo(sx_, sy_)) queue_.push(at(EventKind::Motion));
+}
+
+// A surface we destroyed comes as null.
 void PointerTracker::leave(wl_surface* surface) {
-    if (surface == over_) over_ = nullptr;
+    if (surface == over_ || !surface) over_ = nullptr;
 }
 
 void PointerTracker::motion(double sx, double sy) {
@@ -141,6 +150,18 @@ void WaylandPointer::showCursor(bool visible) {
     // A client sets the cursor only on its own surfaces, from their enter's serial.
     if (!tracker_.over()) return;
     if (!visible) wl_pointer_set_cursor(pointer_, enterSerial_, nullptr, 0, 0);
+}
+
+bool WaylandPointer::relocate() {
+    wl_surface* over = tracker_.over();
+    if (!over) return false;
+    Place now;
+    if (!locate_(over, now)) {
+        tracker_.leave(over);
+        return false;
+    }
+    tracker_.relocate(now);
+    return true;
 }
 
 void WaylandPointer::enter(uint32_t serial, wl_surface* surface, double sx, double sy) {

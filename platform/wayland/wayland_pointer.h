@@ -44,6 +44,9 @@ public:
     wl_surface* over() const { return over_; }
 
     void enter(wl_surface* surface, const Place& place, double sx, double sy);
+    // The surface's place as it stands now: the core may have moved its
+    // window since, and the pointer's position then moves with it.
+    void relocate(const Place& now);
     void leave(wl_surface* surface);
     void motion(double sx, double sy);
     void button(uint32_t button, bool press);
@@ -56,6 +59,8 @@ private:
     InputQueue& queue_;
     wl_surface* over_ = nullptr;
     Place place_;
+    double sx_ = 0;  // the last place on the surface, in its units
+    double sy_ = 0;
     int x_ = 0;
     int y_ = 0;
     uint16_t modifiers_ = 0;
@@ -82,9 +87,22 @@ public:
 
     // For the listener.
     void enter(uint32_t serial, wl_surface* surface, double sx, double sy);
-    PointerTracker& tracker() { return tracker_; }
+    void leave(wl_surface* surface) { tracker_.leave(surface); }
+    void motion(double sx, double sy) {
+        if (relocate()) tracker_.motion(sx, sy);
+    }
+    void button(uint32_t button, bool press) {
+        if (relocate()) tracker_.button(button, press);
+    }
+    void axis(uint32_t axis, double value) {
+        if (relocate()) tracker_.axis(axis, value);
+    }
 
 private:
+    // Finds the surface's place again; false, and the pointer over nothing
+    // of ours, when the surface is no longer ours.
+    bool relocate();
+
     wl_pointer* pointer_ = nullptr;
     PointerTracker tracker_;
     Locate locate_;
