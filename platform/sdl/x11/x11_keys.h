@@ -15,7 +15,8 @@ struct WindowsKey {
 // `keycode` is the X key code, which X servers today number as the kernel's
 // input codes plus 8; `levelOne` is the key's unshifted keysym in the layout
 // in use. Letters, digits, the German umlaut and accent keys and the keys
-// that work a dialog (space, Return, Escape, Tab, Backspace, Delete) follow
+// that work a dialog (space, Return, Escape, Tab, Backspace, Delete, the
+// caret keys, F1) follow
 // the layout; every other key follows its place on the keyboard. Without Num Lock
 // the keypad's digits move the caret. vk 0 for a key Windows does not know.
 WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock);

@@ -105,11 +105,12 @@ TEST(KeyTranslator, KeysOfAVirtualKeymapAreWhatTheirSymbolsName) {
     const char* keymap =
         "xkb_keymap {\n"
         "xkb_keycodes \"(unnamed)\" { minimum = 8; maximum = 13;\n"
-        "  <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; };\n"
+        "  <K1> = 9; <K2> = 10; <K3> = 11; <K4> = 12; <K5> = 13; };\n"
         "xkb_types \"(unnamed)\" { include \"complete\" };\n"
         "xkb_compatibility \"(unnamed)\" { include \"complete\" };\n"
         "xkb_symbols \"(unnamed)\" {\n"
         "  key <K1> {[Return]}; key <K2> {[Escape]}; key <K3> {[space]}; key <K4> {[BackSpace]};\n"
+        "  key <K5> {[F1]};\n"
         "};\n"
         "};\n";
     KeyTranslator keys;
@@ -118,7 +119,8 @@ TEST(KeyTranslator, KeysOfAVirtualKeymapAreWhatTheirSymbolsName) {
         uint32_t key;  // kernel code: the xkb key code less 8
         uint16_t vk;
     };
-    for (const Case& c : {Case{1, 0x0D}, Case{2, 0x1B}, Case{3, 0x20}, Case{4, 0x08}}) {
+    for (const Case& c :
+         {Case{1, 0x0D}, Case{2, 0x1B}, Case{3, 0x20}, Case{4, 0x08}, Case{5, 0x70}}) {
         const std::optional<BackendEvent> down = keys.translate(c.key, true);
         ASSERT_TRUE(down) << c.key;
         EXPECT_EQ(down->vk, c.vk) << c.key;
