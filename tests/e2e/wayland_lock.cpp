@@ -21,6 +21,9 @@ const std::string kGermanKeyboard = std::string(E2E_PROGRAM_DIR) + "/e2eprog_ger
 
 TEST_F(WaylandLock, TheShowHoldsTheSessionUntilThePassword) {
     ASSERT_TRUE(lockWith());
+    // Seen here after some 200 ms, a screenshot's time (grim) included.
+    EXPECT_LT(shownAfterMs, 1000) << "the show took that long to cover the output";
+    RecordProperty("shownAfterMs", static_cast<int>(shownAfterMs));
     ASSERT_TRUE(typePassword("abc"));
     EXPECT_TRUE(endedWithZero());
     EXPECT_TRUE(unlocked());

@@ -42,9 +42,12 @@ protected:
         if (!sway.writeControlIni(ini)) return ::testing::AssertionFailure() << "no control.ini";
         std::map<std::string, std::string> all = env;
         all["WAYLAND_DISPLAY"] = sway.socket();
+        const int64_t launched = NowMs();
         saver = sway.run({kQuorin, "/s"}, all);
         Image shot;
-        if (!sway.waitForScreen(ShowWithoutDesktop, 10000, &shot))
+        const bool shown = sway.waitForScreen(ShowWithoutDesktop, 10000, &shot);
+        shownAfterMs = NowMs() - launched;
+        if (!shown)
             return ::testing::AssertionFailure()
                    << "no show over the whole output (" << shot.count(kSwayBackground)
                    << " desktop pixels); running " << StillRunning(saver)
@@ -113,6 +116,7 @@ protected:
 
     Sway sway;
     Process saver;
+    int64_t shownAfterMs = -1;  // from the launch to the first screenshot of the show
 };
 
 }  // namespace e2e
