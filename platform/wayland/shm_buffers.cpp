@@ -16,8 +16,11 @@ namespace {
 // Two buffers let one be drawn while the compositor reads the other; a
 // third covers a compositor that holds one a frame longer.
 constexpr size_t kMostBuffers = 3;
-// Past this many rectangles a buffer lacks, it is filled in one piece.
-constexpr size_t kMostMissing = 256;
+// Past this many rectangles a buffer lacks, it is filled in one piece. A
+// starfield's present brings a few hundred (the core sends up to 1024), and a
+// buffer lacks those of every present since it was last filled: a lower limit
+// turns two frames of scattered stars into a copy of the whole screen.
+constexpr size_t kMostMissing = 4096;
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->released(buffer); }
 
