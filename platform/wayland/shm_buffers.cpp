@@ -118,6 +118,12 @@ bool ShmBuffers::flush() {
     if (unsent_.empty() || width_ <= 0 || height_ <= 0) return true;
     Buffer* b = freeBuffer();
     if (!b) return false;
+    // The compositor read these rows last, from another processor: asking for
+    // them all first lets their cache misses overlap rather than come one by one
+    // (a starfield's copy is hundreds of rows of a few pixels each).
+    for (const IntRect& r : b->missing)
+        for (int y = r.y; y < r.y + r.height; ++y)
+            __builtin_prefetch(b->pixels + static_cast<size_t>(y) * width_ + r.x, 1);
     for (const IntRect& r : b->missing) paint_(r, b->pixels, width_);
     b->missing.clear();
     wl_surface_attach(surface_, b->buffer, 0, 0);
