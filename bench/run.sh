@@ -56,7 +56,8 @@ export QUORIN_BENCH=1
 
 # Nanoseconds the process's threads have run on a CPU (exact, where clock
 # ticks would round a show's few milliseconds a second to whole hundredths).
-cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
+# Not %d: mawk's stops at 2^31, 2.1 s, which a display server passes.
+cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f", ns}'; }
 # Percent of one core between two cpu_ns readings $seconds apart.
 percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }'; }
 # The process's peak resident memory, MB.
