@@ -24,27 +24,44 @@ for size in $sizes; do
 done
 
 work=$(mktemp -d /tmp/quorin-bench-XXXXXX)
-xvfb_pid=
-stop_xvfb() {
-  if [ -n "$xvfb_pid" ]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  xvfb_pid=
+# Every display server started, until it is stopped.
+started_servers=()
+stop_server() {
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+  local left=() pid
+  for pid in "${started_servers[@]}"; do [ "$pid" = "$1" ] || left+=("$pid"); done
+  started_servers=("${left[@]}")
 }
 cleanup() {
-  stop_xvfb
+  local pid
+  for pid in "${started_servers[@]}"; do stop_server "$pid"; done
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 . bench/own_display.sh
-start_xvfb() { start_own_display "$work" "$1" || exit 1; }
+. bench/own_sway.sh
+# start_xvfb WxH FOLDER: an Xvfb of its own, its configuration and runtime
+# folder in $work/FOLDER; DISPLAY names it. A new server's first client pays
+# for the server's own late start (6 ms or so here): a moment of the
+# reference takes it before anything is measured.
+start_xvfb() {
+  mkdir -p "$work/$2"
+  start_own_display "$work/$2" "$1" || exit 1
+  started_servers+=("$xvfb_pid")
+  timeout 1 "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
+}
 export QUORIN_BENCH=1
 
 # Nanoseconds the process's threads have run on a CPU (exact, where clock
 # ticks would round a show's few milliseconds a second to whole hundredths).
-cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d", ns}'; }
+# Not %d: mawk's stops at 2^31, 2.1 s, which a display server passes.
+cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f", ns}'; }
+# Percent of one core between two cpu_ns readings $seconds apart.
+percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }'; }
+# The process's peak resident memory, MB.
+peak_rss() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # Runs the command and sets cpu (percent of one core over $seconds of running),
 # startup (ms of CPU in the first second), rss (MB) and first (ms from launch).
@@ -66,10 +83,10 @@ measure() {
     exit 1
   fi
   t1=$(cpu_ns "$pid")
-  rss=$(awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$pid/status")
+  rss=$(peak_rss "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  cpu=$(awk -v a="$t0" -v b="$t1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
+  cpu=$(percent "$t0" "$t1")
   startup=$(awk -v a="$t0" 'BEGIN { printf "%.0f", a / 1e6 }')
   local wall
   wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
@@ -82,78 +99,76 @@ measure() {
     "$name" "$cpu" "$startup" "$rss" "$first"
 }
 
-# Runs quorin /s and the bare reference at the same time, each on a screen of
-# its own of the given size (so that neither meets the other's windows or
-# requests), both on the same processor, $rounds times, and sets
-# together_quorin and together_bare (percent of one core over the same
-# $seconds) from the round of the median ratio. On a shared virtual machine
-# the same program's CPU moves by half from one run to the next, with the
-# load that other tenants put on the processor it happens to run on; on the
-# same processor at the same time both programs meet the same load (each
-# needs well under a hundredth of it), and the median of a few rounds is not
-# moved by one round that met a burst.
+# Runs the commands in the arrays run_a and run_b at the same time, both on
+# the same processor, $rounds times, and sets a_cpu and b_cpu (percent of one
+# core over the same $seconds), a_rss and b_rss (MB) and servers_cpu (the
+# percent of each pid in the array servers, over the same seconds: the display
+# servers, which run on any processor) from the round of the median ratio
+# a / b. On a shared virtual machine the same program's CPU moves by half from
+# one run to the next, with the load that other tenants put on the processor
+# it happens to run on; on the same processor at the same time both programs
+# meet the same load (each needs well under a hundredth of it), and the median
+# of a few rounds is not moved by one round that met a burst.
+# Usage: side_by_side NAME_A NAME_B
 rounds=5
-measure_together() {
-  local round ratios=() shows_on=$DISPLAY show_server=$xvfb_pid
+side_by_side() {
+  local name_a=$1 name_b=$2 round rows=()
   # The last processor this script may run on: on a small machine the first
   # takes the most interrupts.
   local processor
   processor=$(taskset -cp $$ | sed 's/.*: //' | tr ',' '\n' | tail -n1 | sed 's/.*-//')
-  mkdir -p "$work/reference"
-  start_own_display "$work/reference" "$1" || exit 1
-  local reference_on=$DISPLAY reference_server=$xvfb_pid
-  export DISPLAY=$shows_on
-  xvfb_pid=$show_server
-  timeout 1 env DISPLAY="$reference_on" "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
   for round in $(seq "$rounds"); do
-    DISPLAY=$reference_on taskset -c "$processor" "$build/bench/bare_xlib" "$((seconds + 5))" \
-      2>"$work/together_bare.err" >/dev/null &
-    local bare=$!
-    taskset -c "$processor" "$build/quorin" /s 2>"$work/together_quorin.err" >/dev/null &
-    local quorin=$!
+    taskset -c "$processor" "${run_b[@]}" 2>"$work/together_b.err" >/dev/null &
+    local b=$!
+    taskset -c "$processor" "${run_a[@]}" 2>"$work/together_a.err" >/dev/null &
+    local a=$!
     sleep 1
-    local q0 b0 q1 b1
-    q0=$(cpu_ns "$quorin")
-    b0=$(cpu_ns "$bare")
+    local a0 b0 a1 b1 s0=() s1=() server
+    a0=$(cpu_ns "$a")
+    b0=$(cpu_ns "$b")
+    for server in "${servers[@]}"; do s0+=("$(cpu_ns "$server")"); done
     sleep "$seconds"
-    q1=$(cpu_ns "$quorin")
-    b1=$(cpu_ns "$bare")
+    a1=$(cpu_ns "$a")
+    b1=$(cpu_ns "$b")
+    for server in "${servers[@]}"; do s1+=("$(cpu_ns "$server")"); done
     local ended=
-    kill -0 "$quorin" 2>/dev/null || ended="quorin /s"
-    kill -0 "$bare" 2>/dev/null || ended="bare xlib"
-    kill "$quorin" "$bare" 2>/dev/null || true
-    wait "$quorin" "$bare" 2>/dev/null || true
+    kill -0 "$a" 2>/dev/null || ended=$name_a
+    kill -0 "$b" 2>/dev/null || ended=$name_b
+    local ra rb
+    ra=$(peak_rss "$a")
+    rb=$(peak_rss "$b")
+    kill "$a" "$b" 2>/dev/null || true
+    wait "$a" "$b" 2>/dev/null || true
     if [ -n "$ended" ]; then
-      kill "$reference_server" 2>/dev/null || true
       echo "$ended ended early in the run side by side:" >&2
       cat "$work"/together_*.err >&2
       exit 1
     fi
-    local q b
-    q=$(awk -v a="$q0" -v b="$q1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
-    b=$(awk -v a="$b0" -v b="$b1" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }')
-    printf 'side by side %d  quorin /s cpu %6s%%, bare xlib cpu %6s%% of a core\n' "$round" "$q" "$b"
-    ratios+=("$(awk -v q="$q" -v b="$b" 'BEGIN { printf "%.4f", (b > 0) ? q / b : 0 }') $q $b")
+    local ca cb cs=() i
+    ca=$(percent "$a0" "$a1")
+    cb=$(percent "$b0" "$b1")
+    for i in "${!servers[@]}"; do cs+=("$(percent "${s0[$i]}" "${s1[$i]}")"); done
+    printf 'side by side %d  %s cpu %6s%%, %s cpu %6s%% of a core\n' "$round" "$name_a" "$ca" "$name_b" "$cb"
+    rows+=("$(awk -v a="$ca" -v b="$cb" 'BEGIN { printf "%.4f", (b > 0) ? a / b : 0 }') $ca $cb $ra $rb ${cs[*]}")
   done
-  kill "$reference_server" 2>/dev/null || true
-  wait "$reference_server" 2>/dev/null || true
   local median
-  median=$(printf '%s\n' "${ratios[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p")
-  together_quorin=$(echo "$median" | awk '{print $2}')
-  together_bare=$(echo "$median" | awk '{print $3}')
+  median=$(printf '%s\n' "${rows[@]}" | sort -n | sed -n "$(((rounds + 1) / 2))p")
+  read -r _ a_cpu b_cpu a_rss b_rss servers_line <<<"$median"
+  read -r -a servers_cpu <<<"${servers_line:-}"
 }
-
 # What is measured, quorin's figure, the limit, and how the limit follows from the reference.
 verdict() { awk -v what="$1" -v v="$2" -v limit="$3" -v rule="$4" \
   'BEGIN { printf "%-12s %s (%s, target at most %s: %s)\n", what,
            (v != "none" && limit != "none" && v + 0 <= limit + 0) ? "met" : "MISSED", v, limit, rule }'; }
 
+# The side-by-side CPU target: at most 1.1 times the reference's.
+within_tenth_more() { awk -v b="$1" 'BEGIN { if (b == "none") print "none"; else printf "%.3f", 1.1 * b }'; }
+
 for size in $sizes; do
-  start_xvfb "$size"
-  # A new server's first client pays for the server's own late start (6 ms or
-  # so here): a moment of the reference takes it before anything is measured.
-  timeout 1 "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
   echo "screen $size"
+  start_xvfb "$size" show
+  shows_on=$DISPLAY
+  show_server=$xvfb_pid
   measure "quorin /s" "$build/quorin" /s
   quorin_cpu=$cpu
   quorin_rss=$rss
@@ -168,14 +183,45 @@ for size in $sizes; do
     'BEGIN { if (b > 0) printf "quorin / bare xlib cpu one after the other: %.2f\n", q / b }'
   bare_rss=$rss
   bare_first=$first
-  measure_together "$size"
-  awk -v q="$together_quorin" -v b="$together_bare" \
+
+  # Each on a screen of its own of the same size, so that neither meets the
+  # other's windows or requests.
+  start_xvfb "$size" reference
+  reference_on=$DISPLAY
+  reference_server=$xvfb_pid
+  export DISPLAY=$shows_on XDG_CONFIG_HOME="$work/show/config" XDG_RUNTIME_DIR="$work/show/runtime"
+  run_a=("$build/quorin" /s)
+  run_b=(env DISPLAY="$reference_on" "$build/bench/bare_xlib" "$((seconds + 5))")
+  servers=()
+  side_by_side "quorin /s" "bare xlib"
+  stop_server "$reference_server"
+  awk -v q="$a_cpu" -v b="$b_cpu" \
     'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side, median of the rounds: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
-  verdict "cpu %" "$together_quorin" "$(awk -v b="$together_bare" 'BEGIN { printf "%.3f", 1.1 * b }')" \
-    "1.1 x bare, side by side"
+  verdict "cpu %" "$a_cpu" "$(within_tenth_more "$b_cpu")" "1.1 x bare, side by side"
   verdict "peak rss MB" "$quorin_rss" "$(awk -v b="$bare_rss" 'BEGIN { printf "%.1f", b + 8 }')" "bare + 8 MB"
   verdict "first frame" "$quorin_first" \
     "$(awk -v b="$bare_first" 'BEGIN { if (b == "none") print "none"; else printf "%.1f", 2 * b + 20 }')" \
     "2 x bare + 20 ms"
-  stop_xvfb
+
+  # The same show as a Wayland client of a headless sway, beside the X11 show
+  # on its Xvfb. Only quorin's own CPU is compared: the compositor's (which
+  # composites every commit in software) and Xvfb's are given beside it.
+  if start_own_sway "$work" "$size"; then
+    started_servers+=("$sway_pid")
+    run_a=("${sway_client[@]}" "$build/quorin" /s)
+    run_b=("$build/quorin" /s)
+    servers=("$sway_pid" "$show_server")
+    side_by_side "wayland quorin /s" "x11 quorin /s"
+    stop_server "$sway_pid"
+    awk -v w="$a_cpu" -v x="$b_cpu" -v wr="$a_rss" -v xr="$b_rss" -v s="${servers_cpu[0]}" -v v="${servers_cpu[1]}" \
+      'BEGIN { if (x > 0) printf "wayland / x11 show cpu side by side, median of the rounds: %.2f; peak rss %s MB on wayland, %s MB on x11; over the same seconds sway took %s%% of a core, Xvfb %s%%\n", w / x, wr, xr, s, v; else print "the x11 show used no measurable cpu" }'
+    wayland_cpu=$a_cpu
+    x11_cpu=$b_cpu
+  else
+    echo "wayland: not measured" >&2
+    wayland_cpu=none
+    x11_cpu=none
+  fi
+  verdict "wayland cpu %" "$wayland_cpu" "$(within_tenth_more "$x11_cpu")" "1.1 x the X11 show, side by side"
+  stop_server "$show_server"
 done

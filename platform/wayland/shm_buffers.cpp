@@ -16,8 +16,11 @@ namespace {
 // Two buffers let one be drawn while the compositor reads the other; a
 // third covers a compositor that holds one a frame longer.
 constexpr size_t kMostBuffers = 3;
-// Past this many rectangles a buffer lacks, it is filled in one piece.
-constexpr size_t kMostMissing = 256;
+// Past this many rectangles a buffer lacks, it is filled in one piece. A
+// starfield's present brings a few hundred (the core sends up to 1024), and a
+// buffer lacks those of every present since it was last filled: a lower limit
+// turns two frames of scattered stars into a copy of the whole screen.
+constexpr size_t kMostMissing = 4096;
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->released(buffer); }
 
@@ -115,6 +118,12 @@ bool ShmBuffers::flush() {
     if (unsent_.empty() || width_ <= 0 || height_ <= 0) return true;
     Buffer* b = freeBuffer();
     if (!b) return false;
+    // The compositor read these rows last, from another processor: asking for
+    // them all first lets their cache misses overlap rather than come one by one
+    // (a starfield's copy is hundreds of rows of a few pixels each).
+    for (const IntRect& r : b->missing)
+        for (int y = r.y; y < r.y + r.height; ++y)
+            __builtin_prefetch(b->pixels + static_cast<size_t>(y) * width_ + r.x, 1);
     for (const IntRect& r : b->missing) paint_(r, b->pixels, width_);
     b->missing.clear();
     wl_surface_attach(surface_, b->buffer, 0, 0);
