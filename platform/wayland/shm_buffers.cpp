@@ -124,7 +124,7 @@ bool ShmBuffers::flush() {
     for (const IntRect& r : b->missing)
         for (int y = r.y; y < r.y + r.height; ++y)
             __builtin_prefetch(b->pixels + static_cast<size_t>(y) * width_ + r.x, 1);
-    for (const IntRect& r : b->missing) paint_(r, b->pixels, width_);
+    paint_(b->missing, b->pixels, width_);
     b->missing.clear();
     wl_surface_attach(surface_, b->buffer, 0, 0);
     for (const IntRect& r : unsent_)

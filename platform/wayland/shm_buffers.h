@@ -20,9 +20,11 @@ namespace platform::wayland {
 
 class ShmBuffers {
 public:
-    // Paints a rectangle of the surface's pixels into a buffer of
-    // `pitch` pixels a row.
-    using Painter = std::function<void(const IntRect& rect, uint32_t* target, int pitch)>;
+    // Paints rectangles of the surface's pixels into a buffer of `pitch`
+    // pixels a row: all of a present's at once, so that what they share (the
+    // windows' stacking) is looked up once.
+    using Painter =
+        std::function<void(const std::vector<IntRect>& rects, uint32_t* target, int pitch)>;
 
     ShmBuffers(wl_shm* shm, wl_surface* surface, Painter paint);
     ~ShmBuffers();

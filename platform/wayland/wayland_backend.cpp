@@ -126,7 +126,7 @@ private:
     NativeId makeToplevel(const NativeWindowSpec& spec);
     IntRect screenPlace(const WaylandOutput& output) const;
     std::vector<StackedWindow> stack() const;
-    void paintShow(const IntRect& rect, uint32_t* target, int pitch) const;
+    void paintShow(const std::vector<IntRect>& rects, uint32_t* target, int pitch) const;
     bool makeSurfaces();
     bool addSurface(const WaylandOutput& output);
     void addSurfacesOfNewOutputs();
@@ -232,20 +232,24 @@ std::vector<StackedWindow> WaylandBackend::stack() const {
     return bottomFirst;
 }
 
-void WaylandBackend::paintShow(const IntRect& rect, uint32_t* target, int pitch) const {
+void WaylandBackend::paintShow(const std::vector<IntRect>& rects, uint32_t* target,
+                               int pitch) const {
     const OutputSurface* s = showSurface();
-    ComposeRect(stack(), rect, target, s->width(), s->height(), pitch);
+    const std::vector<StackedWindow> windows = stack();
+    for (const IntRect& rect : rects)
+        ComposeRect(windows, rect, target, s->width(), s->height(), pitch);
 }
 
-void PaintBlack(const IntRect& rect, uint32_t* target, int pitch) {
-    ComposeRect({}, rect, target, rect.x + rect.width, rect.y + rect.height, pitch);
+void PaintBlack(const std::vector<IntRect>& rects, uint32_t* target, int pitch) {
+    for (const IntRect& rect : rects)
+        ComposeRect({}, rect, target, rect.x + rect.width, rect.y + rect.height, pitch);
 }
 
 bool WaylandBackend::addSurface(const WaylandOutput& output) {
     ShmBuffers::Painter paint = PaintBlack;
     if (surfaces_.empty())
-        paint = [this](const IntRect& r, uint32_t* target, int pitch) {
-            paintShow(r, target, pitch);
+        paint = [this](const std::vector<IntRect>& rects, uint32_t* target, int pitch) {
+            paintShow(rects, target, pitch);
         };
     std::unique_ptr<OutputSurface> surface = OutputSurface::make(
         connection_->compositor(), connection_->shm(), output, roles_, std::move(paint));
@@ -302,11 +306,13 @@ NativeId WaylandBackend::makeToplevel(const NativeWindowSpec& spec) {
     w.pixels.assign(static_cast<size_t>(spec.bounds.width) * spec.bounds.height, 0);
     // The rectangle lies inside the buffer, which may be larger than the
     // window by what its scale rounds up: black there.
-    auto paint = [this, id](const IntRect& rect, uint32_t* target, int pitch) {
+    auto paint = [this, id](const std::vector<IntRect>& rects, uint32_t* target, int pitch) {
         const Window& shown = windows_.at(id);
         const IntRect whole{0, 0, shown.bounds.width, shown.bounds.height};
-        ComposeRect({StackedWindow{whole, shown.pixels.data(), whole.width}}, rect, target,
-                    rect.x + rect.width, rect.y + rect.height, pitch);
+        const std::vector<StackedWindow> window{
+            StackedWindow{whole, shown.pixels.data(), whole.width}};
+        for (const IntRect& rect : rects)
+            ComposeRect(window, rect, target, rect.x + rect.width, rect.y + rect.height, pitch);
     };
     w.toplevel = ToplevelWindow::make(connection_->compositor(), connection_->shm(), wmBase_,
                                       spec.bounds.width, spec.bounds.height,
