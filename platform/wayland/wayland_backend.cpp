@@ -235,9 +235,7 @@ std::vector<StackedWindow> WaylandBackend::stack() const {
 void WaylandBackend::paintShow(const std::vector<IntRect>& rects, uint32_t* target,
                                int pitch) const {
     const OutputSurface* s = showSurface();
-    const std::vector<StackedWindow> windows = stack();
-    for (const IntRect& rect : rects)
-        ComposeRect(windows, rect, target, s->width(), s->height(), pitch);
+    ComposeRects(stack(), rects, target, s->width(), s->height(), pitch);
 }
 
 void PaintBlack(const std::vector<IntRect>& rects, uint32_t* target, int pitch) {

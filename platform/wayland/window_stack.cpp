@@ -26,8 +26,21 @@ void Copy(const StackedWindow& window, IntRect r, uint32_t* target, int pitch) {
         const uint32_t* from = window.pixels +
                                static_cast<size_t>(y - window.bounds.y) * window.pitch +
                                (r.x - window.bounds.x);
-        std::memcpy(target + static_cast<size_t>(y) * pitch + r.x, from, bytes);
+        uint32_t* to = target + static_cast<size_t>(y) * pitch + r.x;
+        // A star's pixel or two: a call to memcpy costs more than the copy.
+        if (r.width <= 2) {
+            to[0] = from[0];
+            if (r.width == 2) to[1] = from[1];
+        } else {
+            std::memcpy(to, from, bytes);
+        }
     }
+}
+
+bool Covers(const IntRect& outer, const IntRect& inner) {
+    return outer.x <= inner.x && outer.y <= inner.y &&
+           outer.x + outer.width >= inner.x + inner.width &&
+           outer.y + outer.height >= inner.y + inner.height;
 }
 
 }  // namespace
@@ -48,6 +61,20 @@ void ComposeRect(const std::vector<StackedWindow>& bottomFirst, IntRect rect, ui
         Copy(window, inside, target, pitch);
     }
     if (!covered) Fill(rect, target, pitch);
+}
+
+void ComposeRects(const std::vector<StackedWindow>& bottomFirst, const std::vector<IntRect>& rects,
+                  uint32_t* target, int width, int height, int pitch) {
+    const IntRect surface{0, 0, width, height};
+    if (bottomFirst.size() == 1 && bottomFirst[0].pixels &&
+        Covers(bottomFirst[0].bounds, surface)) {
+        for (const IntRect& rect : rects) {
+            const IntRect r = Intersection(rect, surface);
+            if (r.width > 0 && r.height > 0) Copy(bottomFirst[0], r, target, pitch);
+        }
+        return;
+    }
+    for (const IntRect& rect : rects) ComposeRect(bottomFirst, rect, target, width, height, pitch);
 }
 
 }  // namespace platform::wayland

@@ -24,5 +24,10 @@ IntRect Intersection(const IntRect& a, const IntRect& b);
 // apart: each pixel from the topmost window over it, black where none is.
 void ComposeRect(const std::vector<StackedWindow>& bottomFirst, IntRect rect, uint32_t* target,
                  int width, int height, int pitch);
+// The same for each of `rects`. The common case, one window over all of the
+// surface (the show alone), copies its rows straight: a starfield's present
+// is hundreds of rectangles of a pixel or two.
+void ComposeRects(const std::vector<StackedWindow>& bottomFirst, const std::vector<IntRect>& rects,
+                  uint32_t* target, int width, int height, int pitch);
 
 }  // namespace platform::wayland

@@ -12,6 +12,7 @@ namespace {
 
 using platform::IntRect;
 using platform::wayland::ComposeRect;
+using platform::wayland::ComposeRects;
 using platform::wayland::StackedWindow;
 
 constexpr int kWidth = 8;
@@ -78,6 +79,52 @@ TEST(ComposeRect, AWindowsOwnRowsArePitchApart) {
     EXPECT_EQ(surface[2 * kWidth + 1], 3u);
     EXPECT_EQ(surface[2 * kWidth + 2], 4u);
     EXPECT_EQ(surface[1 * kWidth + 3], 0u);  // inside the rect, no window: black
+}
+
+// A show whose every pixel differs, so that a pixel copied from the wrong
+// place or a row too many shows.
+std::vector<uint32_t> Numbered(int width, int height) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 100 + static_cast<uint32_t>(i);
+    return pixels;
+}
+
+// Many rectangles at once give the same pixels as each composed alone,
+// whether the show is alone over the surface or not.
+TEST(ComposeRects, SameAsEachRectComposedAlone) {
+    const std::vector<uint32_t> show = Numbered(kWidth, kHeight);
+    const Filled dialog({2, 1, 3, 3}, 2);
+    const StackedWindow alone{IntRect{0, 0, kWidth, kHeight}, show.data(), kWidth};
+    const StackedWindow shifted{IntRect{1, 0, kWidth, kHeight}, show.data(), kWidth};
+    // Single pixels, two-pixel rows, a wide block, one past the surface's edge, an empty one.
+    const std::vector<IntRect> rects = {{0, 0, 1, 1}, {7, 5, 1, 1}, {3, 2, 2, 2},
+                                        {1, 1, 5, 3}, {6, 4, 5, 5}, {2, 2, 0, 3}};
+    const std::vector<std::vector<StackedWindow>> stacks = {
+        {alone}, {alone, dialog.stacked()}, {shifted}};
+    for (size_t s = 0; s < stacks.size(); ++s) {
+        std::vector<uint32_t> together(kWidth * kHeight, kUntouched);
+        std::vector<uint32_t> oneByOne(kWidth * kHeight, kUntouched);
+        ComposeRects(stacks[s], rects, together.data(), kWidth, kHeight, kWidth);
+        for (const IntRect& r : rects)
+            ComposeRect(stacks[s], r, oneByOne.data(), kWidth, kHeight, kWidth);
+        EXPECT_EQ(together, oneByOne) << "stack " << s;
+    }
+}
+
+// The show alone: its own pixels exactly inside the rectangles, nothing outside.
+TEST(ComposeRects, TheShowAloneCopiesOnlyItsRectangles) {
+    const std::vector<uint32_t> show = Numbered(kWidth, kHeight);
+    const StackedWindow alone{IntRect{0, 0, kWidth, kHeight}, show.data(), kWidth};
+    std::vector<uint32_t> surface(kWidth * kHeight, kUntouched);
+    ComposeRects({alone}, {{1, 1, 1, 1}, {4, 2, 2, 2}, {6, 5, 9, 9}}, surface.data(), kWidth,
+                 kHeight, kWidth);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const bool inside =
+                (x == 1 && y == 1) || (x >= 4 && x < 6 && y >= 2 && y < 4) || (x >= 6 && y == 5);
+            const size_t i = static_cast<size_t>(y) * kWidth + x;
+            EXPECT_EQ(surface[i], inside ? show[i] : kUntouched) << x << "," << y;
+        }
 }
 
 }  // namespace
