@@ -50,4 +50,14 @@ void OutputSurface::show(const IntRect* rects, int count) {
     buffers_->flush();
 }
 
+uint32_t* OutputSurface::drawable(uint32_t* owner) {
+    if (!configured_ || closed_) return nullptr;
+    return buffers_->drawable(owner);
+}
+
+void OutputSurface::showDrawn(const IntRect* rects, int count) {
+    if (!configured_ || closed_) return;
+    buffers_->drawn(rects, count);
+}
+
 }  // namespace platform::wayland

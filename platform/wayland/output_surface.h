@@ -35,6 +35,13 @@ public:
     int height() const { return buffers_->height(); }
     // Shows these rectangles (buffer pixels) anew, as the painter now paints them.
     void show(const IntRect* rects, int count);
+    // Drawing straight into the buffers, for a window alone over the whole
+    // surface (see ShmBuffers): its pixels to draw into, null when it cannot
+    // be had now; then the rectangles drawn there, shown as they are.
+    uint32_t* drawable(uint32_t* owner);
+    void showDrawn(const IntRect* rects, int count);
+    void endDirect() { buffers_->endDirect(); }
+    void forgetOwner() { buffers_->forgetOwner(); }
     // Told after each configure, once the buffer has its new size.
     std::function<void()> onResized;
 

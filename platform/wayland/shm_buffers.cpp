@@ -43,6 +43,15 @@ void Keep(std::vector<IntRect>& rects, const IntRect& r) {
     if (rects.size() > kMostMissing) rects.assign(1, Bounding(rects));
 }
 
+// The compositor read these rows last, from another processor: asking for
+// them all first lets their cache misses overlap rather than come one by one
+// (a starfield's copy is hundreds of rows of a few pixels each).
+void Prefetch(const std::vector<IntRect>& rects, const uint32_t* pixels, int pitch) {
+    for (const IntRect& r : rects)
+        for (int y = r.y; y < r.y + r.height; ++y)
+            __builtin_prefetch(pixels + static_cast<size_t>(y) * pitch + r.x, 1);
+}
+
 }  // namespace
 
 ShmBuffers::ShmBuffers(wl_shm* shm, wl_surface* surface, Painter paint)
@@ -51,6 +60,7 @@ ShmBuffers::ShmBuffers(wl_shm* shm, wl_surface* surface, Painter paint)
 ShmBuffers::~ShmBuffers() { dropBuffers(); }
 
 void ShmBuffers::dropBuffers() {
+    drawn_ = latest_ = nullptr;
     for (auto& b : buffers_) {
         wl_buffer_destroy(b->buffer);
         munmap(b->pixels, b->bytes);
@@ -60,6 +70,7 @@ void ShmBuffers::dropBuffers() {
 
 void ShmBuffers::resize(int width, int height) {
     if (width == width_ && height == height_ && !buffers_.empty()) return;
+    endDirect();
     dropBuffers();
     width_ = width;
     height_ = height;
@@ -67,6 +78,8 @@ void ShmBuffers::resize(int width, int height) {
 }
 
 void ShmBuffers::damage(const IntRect* rects, int count) {
+    // Painted from the owner's copy: it must hold what was drawn straight.
+    endDirect();
     for (int i = 0; i < count; ++i) {
         const IntRect r = Intersection(rects[i], IntRect{0, 0, width_, height_});
         if (r.width == 0 || r.height == 0) continue;
@@ -116,16 +129,15 @@ ShmBuffers::Buffer* ShmBuffers::freeBuffer() {
 
 bool ShmBuffers::flush() {
     if (unsent_.empty() || width_ <= 0 || height_ <= 0) return true;
-    Buffer* b = freeBuffer();
+    Buffer* b = owner_ ? drawBuffer() : freeBuffer();
     if (!b) return false;
-    // The compositor read these rows last, from another processor: asking for
-    // them all first lets their cache misses overlap rather than come one by one
-    // (a starfield's copy is hundreds of rows of a few pixels each).
-    for (const IntRect& r : b->missing)
-        for (int y = r.y; y < r.y + r.height; ++y)
-            __builtin_prefetch(b->pixels + static_cast<size_t>(y) * width_ + r.x, 1);
-    paint_(b->missing, b->pixels, width_);
-    b->missing.clear();
+    if (owner_) {
+        drawn_ = nullptr;
+    } else {
+        Prefetch(b->missing, b->pixels, width_);
+        paint_(b->missing, b->pixels, width_);
+        b->missing.clear();
+    }
     wl_surface_attach(surface_, b->buffer, 0, 0);
     for (const IntRect& r : unsent_)
         wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
@@ -133,6 +145,88 @@ bool ShmBuffers::flush() {
     wl_surface_commit(surface_);
     b->busy = true;
     return true;
+}
+
+void ShmBuffers::copyFromLatest(const std::vector<IntRect>& rects, uint32_t* target) const {
+    const IntRect whole{0, 0, width_, height_};
+    ComposeRects({StackedWindow{whole, latest_->pixels, width_}}, rects, target, width_, height_,
+                 width_);
+}
+
+// The buffer drawn into: the one handed out, else a free one given what it
+// lacks from the newest (which the compositor may hold: it only reads it).
+ShmBuffers::Buffer* ShmBuffers::drawBuffer() {
+    if (drawn_) return drawn_;
+    Buffer* b = freeBuffer();
+    if (!b) return nullptr;
+    if (b != latest_) {
+        Prefetch(b->missing, latest_->pixels, width_);
+        Prefetch(b->missing, b->pixels, width_);
+        copyFromLatest(b->missing, b->pixels);
+    }
+    b->missing.clear();
+    drawn_ = latest_ = b;
+    return b;
+}
+
+uint32_t* ShmBuffers::drawable(uint32_t* owner) {
+    if (width_ <= 0 || height_ <= 0) return nullptr;
+    if (owner_ && owner_ != owner) endDirect();
+    if (owner_) {
+        Buffer* b = drawBuffer();
+        return b ? b->pixels : nullptr;
+    }
+    Buffer* b = freeBuffer();
+    if (!b) return nullptr;
+    // What the owner drew and has not yet presented is in its copy alone: all of it is taken.
+    const IntRect whole{0, 0, width_, height_};
+    ComposeRects({StackedWindow{whole, owner, width_}}, {whole}, b->pixels, width_, height_,
+                 width_);
+    b->missing.clear();
+    owner_ = owner;
+    ownerLacks_.clear();
+    drawn_ = latest_ = b;
+    return b->pixels;
+}
+
+void ShmBuffers::keepDrawn(const IntRect* rects, int count) {
+    for (int i = 0; i < count; ++i) {
+        const IntRect r = Intersection(rects[i], IntRect{0, 0, width_, height_});
+        if (r.width == 0 || r.height == 0) continue;
+        Keep(unsent_, r);
+        Keep(ownerLacks_, r);
+        for (auto& b : buffers_)
+            if (b.get() != drawn_) Keep(b->missing, r);
+    }
+}
+
+void ShmBuffers::drawn(const IntRect* rects, int count) {
+    if (owner_ && drawn_)
+        keepDrawn(rects, count);
+    else
+        damage(rects, count);
+    flush();
+}
+
+void ShmBuffers::endDirect() {
+    if (!owner_) return;
+    const IntRect whole{0, 0, width_, height_};
+    // A buffer handed out may hold drawing not yet presented, not in the lists.
+    if (drawn_) {
+        latest_ = drawn_;
+        copyFromLatest({whole}, owner_);
+    } else if (latest_) {
+        copyFromLatest(ownerLacks_, owner_);
+    }
+    owner_ = nullptr;
+    drawn_ = nullptr;
+    ownerLacks_.clear();
+}
+
+void ShmBuffers::forgetOwner() {
+    owner_ = nullptr;
+    drawn_ = nullptr;
+    ownerLacks_.clear();
 }
 
 void ShmBuffers::released(wl_buffer* buffer) {

@@ -42,6 +42,20 @@ public:
     bool flush();
     bool pending() const { return !unsent_.empty(); }
 
+    // Drawing straight into the buffer that is committed next, for a window
+    // alone over the whole surface: saves copying each change into each
+    // buffer. `owner` is that window's own copy of the surface's pixels; it is
+    // brought up to date only when the owner takes it back (endDirect).
+    // Returns a free buffer's pixels, up to date; null when none is free.
+    uint32_t* drawable(uint32_t* owner);
+    // These rectangles were drawn into the pixels drawable() handed out:
+    // committed as they are, at once.
+    void drawn(const IntRect* rects, int count);
+    // The owner's copy holds all that was drawn, and is again what is painted.
+    void endDirect();
+    // The owner's copy is gone with its window: nothing is brought back to it.
+    void forgetOwner();
+
     // For the buffers' listener.
     void released(wl_buffer* buffer);
 
@@ -54,6 +68,9 @@ private:
         std::vector<IntRect> missing;  // shown since this buffer was filled
     };
     Buffer* freeBuffer();
+    Buffer* drawBuffer();
+    void copyFromLatest(const std::vector<IntRect>& rects, uint32_t* target) const;
+    void keepDrawn(const IntRect* rects, int count);
     std::unique_ptr<Buffer> makeBuffer();
     void dropBuffers();
 
@@ -64,6 +81,13 @@ private:
     int height_ = 0;
     std::vector<std::unique_ptr<Buffer>> buffers_;
     std::vector<IntRect> unsent_;  // changed, not yet committed
+    // While drawn straight into: the owner's copy, the buffer handed out and
+    // not yet committed, the one with the newest pixels, and what the owner's
+    // copy lacks of them.
+    uint32_t* owner_ = nullptr;
+    Buffer* drawn_ = nullptr;
+    Buffer* latest_ = nullptr;
+    std::vector<IntRect> ownerLacks_;
 };
 
 }  // namespace platform::wayland

@@ -126,6 +126,7 @@ private:
     NativeId makeToplevel(const NativeWindowSpec& spec);
     IntRect screenPlace(const WaylandOutput& output) const;
     std::vector<StackedWindow> stack() const;
+    bool drawsStraight(NativeId window) const;
     void paintShow(const std::vector<IntRect>& rects, uint32_t* target, int pitch) const;
     bool makeSurfaces();
     bool addSurface(const WaylandOutput& output);
@@ -358,6 +359,7 @@ void WaylandBackend::destroyWindow(NativeId window) {
     if (found == windows_.end()) return;
     const IntRect bounds = found->second.bounds;
     const bool desktop = found->second.toplevel != nullptr;
+    if (window == cover_ && showSurface()) showSurface()->forgetOwner();
     windows_.erase(found);
     zOrder_.erase(std::remove(zOrder_.begin(), zOrder_.end(), window), zOrder_.end());
     if (window == cover_) {
@@ -379,6 +381,7 @@ void WaylandBackend::moveWindow(NativeId window, const IntRect& bounds) {
     Window& w = found->second;
     const IntRect before = w.bounds;
     const bool resized = before.width != bounds.width || before.height != bounds.height;
+    if (window == cover_ && showSurface()) showSurface()->endDirect();
     if (resized) {
         w.pixels.assign(static_cast<size_t>(bounds.width) * bounds.height, 0);
         w.blank = true;
@@ -413,10 +416,27 @@ void WaylandBackend::raiseWindow(NativeId window) {
     showAgain(windows_.at(window).bounds);
 }
 
+// The cover alone over the whole show's surface is drawn straight into the
+// buffer that surface commits next; anything composed over it needs its own copy.
+bool WaylandBackend::drawsStraight(NativeId window) const {
+    const OutputSurface* s = showSurface();
+    if (window != cover_ || zOrder_.size() != 1 || !s) return false;
+    const IntRect& b = windows_.at(window).bounds;
+    return b.x == 0 && b.y == 0 && b.width == s->width() && b.height == s->height();
+}
+
 PixelBuffer WaylandBackend::pixels(NativeId window) {
     const auto found = windows_.find(window);
     if (found == windows_.end()) return {};
     Window& w = found->second;
+    if (window == cover_ && showSurface()) {
+        if (drawsStraight(window))
+            if (uint32_t* straight = showSurface()->drawable(w.pixels.data())) {
+                w.blank = false;
+                return PixelBuffer{straight, w.bounds.width, w.bounds.height, w.bounds.width};
+            }
+        showSurface()->endDirect();
+    }
     PixelBuffer buffer{w.pixels.data(), w.bounds.width, w.bounds.height, w.bounds.width, w.blank};
     w.blank = false;
     return buffer;
@@ -448,7 +468,10 @@ void WaylandBackend::present(NativeId window, const IntRect* rects, int count) {
             IntRect{rects[i].x + b.x, rects[i].y + b.y, rects[i].width, rects[i].height}, b);
         if (inside.width > 0 && inside.height > 0) onScreen.push_back(inside);
     }
-    s->show(onScreen.data(), static_cast<int>(onScreen.size()));
+    if (drawsStraight(window))
+        s->showDrawn(onScreen.data(), static_cast<int>(onScreen.size()));
+    else
+        s->show(onScreen.data(), static_cast<int>(onScreen.size()));
     wl_display_flush(connection_->display());
 }
 
