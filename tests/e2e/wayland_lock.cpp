@@ -68,6 +68,30 @@ TEST_F(WaylandLock, AStoppedShowIsReplacedAndThePasswordStillWorks) {
     EXPECT_TRUE(unlocked());
 }
 
+// An output plugged in during the lock shows nothing of the desktop, and the
+// lock goes on through the change of outputs. (Whether the black there is a
+// surface of ours or sway's own cannot be told apart: sway shows a locked
+// output without a lock surface black too.)
+TEST_F(WaylandLock, AnOutputAddedDuringTheLockIsCoveredToo) {
+    ASSERT_TRUE(lockWith());
+    ASSERT_TRUE(sway.command({"swaymsg", "create_output"}));
+    e2e::Image shot;
+    ASSERT_TRUE(sway.waitForScreen([](const e2e::Image& s) { return s.width > 1280; }, 5000, &shot))
+        << "the new output does not show in the screenshot";
+    EXPECT_TRUE(coveredFor(1000));
+    ASSERT_TRUE(typePassword("abc"));
+    EXPECT_TRUE(endedWithZero());
+    // The outputs differ in height, so the screenshot has a gap no output
+    // shows: the desktop must be back at both ends.
+    EXPECT_TRUE(sway.waitForScreen(
+        [](const e2e::Image& s) {
+            return !s.empty() && s.at(10, 10) == e2e::kSwayBackground &&
+                   s.at(s.width - 10, 10) == e2e::kSwayBackground;
+        },
+        3000))
+        << "the desktop is not back on both outputs";
+}
+
 // The compositor grants one lock: a second protected start is refused it,
 // and says so, while the first lock holds.
 TEST_F(WaylandLock, ASecondLockIsRefusedAloudAndTheFirstHolds) {
