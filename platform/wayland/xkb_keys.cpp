@@ -17,10 +17,6 @@ constexpr uint16_t kOemKey = 0xDF;  // VK_OEM_8, for miscellaneous characters
 // xkb numbers keys as X does: the kernel's codes plus 8.
 constexpr uint32_t kXkbOffset = 8;
 
-bool IsAltGr(uint32_t keysym) {
-    return keysym == XKB_KEY_ISO_Level3_Shift || keysym == XKB_KEY_Mode_switch;
-}
-
 // The keys that only change the state, as Xlib's IsModifierKey has them.
 bool IsModifierKeysym(uint32_t keysym) {
     return (keysym >= XKB_KEY_Shift_L && keysym <= XKB_KEY_Hyper_R) ||
@@ -110,21 +106,9 @@ bool KeyTranslator::repeats(uint32_t key) const {
 }
 
 uint16_t KeyTranslator::modifiersAfter(uint32_t levelOne, bool press) const {
-    bool shift = modActive(XKB_MOD_NAME_SHIFT), ctrl = modActive(XKB_MOD_NAME_CTRL);
-    bool alt = modActive(XKB_MOD_NAME_ALT), altGr = altGrHeld_;
-    // The state is that before the event: the key itself may be a modifier.
-    if (levelOne == XKB_KEY_Shift_L || levelOne == XKB_KEY_Shift_R) shift = press;
-    if (levelOne == XKB_KEY_Control_L || levelOne == XKB_KEY_Control_R) ctrl = press;
-    if (levelOne == XKB_KEY_Alt_L || levelOne == XKB_KEY_Alt_R || levelOne == XKB_KEY_Meta_L ||
-        levelOne == XKB_KEY_Meta_R)
-        alt = press;
-    if (IsAltGr(levelOne)) altGr = press;
     // AltGr's own level sets Mod1 in no layout; held, it is not Alt.
-    uint16_t result = 0;
-    if (shift) result |= ModShift;
-    if (ctrl || altGr) result |= ModCtrl;
-    if (alt || altGr) result |= ModAlt;
-    return result;
+    return sdl::ModifiersAfter(modActive(XKB_MOD_NAME_SHIFT), modActive(XKB_MOD_NAME_CTRL),
+                               modActive(XKB_MOD_NAME_ALT), altGrHeld_, levelOne, press);
 }
 
 uint8_t KeyTranslator::typedCharacter(uint32_t keycode, uint32_t keysym, bool& swallowed) {
@@ -171,7 +155,7 @@ std::optional<BackendEvent> KeyTranslator::translate(uint32_t key, bool press, b
     const bool numLock = modActive(XKB_MOD_NAME_NUM);
     sdl::WindowsKey windowsKey = sdl::TranslateKey(keycode, levelOne, numLock);
     modifiers_ = modifiersAfter(levelOne, press);
-    if (IsAltGr(levelOne)) altGrHeld_ = press;
+    if (sdl::IsAltGr(levelOne)) altGrHeld_ = press;
     const bool wasDown = keycode < down_.size() && down_[keycode];
     if (keycode < down_.size()) down_[keycode] = press;
     if (windowsKey.vk == 0) {

@@ -33,10 +33,6 @@ X11Keyboard* reading = nullptr;
 
 constexpr uint16_t kOemKey = 0xDF;  // VK_OEM_8, for miscellaneous characters
 
-bool IsAltGr(unsigned long keysym) {
-    return keysym == XK_ISO_Level3_Shift || keysym == XK_Mode_switch;
-}
-
 unsigned long LevelOneKeysym(Display* display, const XKeyEvent& key) {
     const unsigned group = (key.state >> 13) & 3;  // XKB keeps the layout group here
     KeySym keysym = XkbKeycodeToKeysym(display, static_cast<KeyCode>(key.keycode), group, 0);
@@ -226,21 +222,8 @@ bool X11Keyboard::next(BackendEvent& out) {
 
 uint16_t X11Keyboard::modifiersAfter(const XEvent& event, unsigned long levelOne) const {
     const XKeyEvent& key = event.xkey;
-    bool shift = key.state & ShiftMask, ctrl = key.state & ControlMask;
-    bool alt = key.state & altMask_, altGr = key.state & altGrMask_;
-    // The state is that before the event: the key itself may be a modifier.
-    const bool press = event.type == KeyPress;
-    if (levelOne == XK_Shift_L || levelOne == XK_Shift_R) shift = press;
-    if (levelOne == XK_Control_L || levelOne == XK_Control_R) ctrl = press;
-    if (levelOne == XK_Alt_L || levelOne == XK_Alt_R || levelOne == XK_Meta_L ||
-        levelOne == XK_Meta_R)
-        alt = press;
-    if (IsAltGr(levelOne)) altGr = press;
-    uint16_t result = 0;
-    if (shift) result |= ModShift;
-    if (ctrl || altGr) result |= ModCtrl;
-    if (alt || altGr) result |= ModAlt;
-    return result;
+    return ModifiersAfter(key.state & ShiftMask, key.state & ControlMask, key.state & altMask_,
+                          key.state & altGrMask_, levelOne, event.type == KeyPress);
 }
 
 uint8_t X11Keyboard::typedCharacter(XEvent& event) {

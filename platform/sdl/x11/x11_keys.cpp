@@ -1,5 +1,9 @@
 #include "platform/sdl/x11/x11_keys.h"
 
+#include <X11/keysym.h>
+
+#include "platform/backend.h"
+
 namespace platform::sdl {
 
 namespace {
@@ -120,6 +124,25 @@ constexpr NavigationEntry kKeypadNavigation[] = {
 constexpr unsigned kFirstInputCode = 8;  // X key codes start here
 
 }  // namespace
+
+bool IsAltGr(unsigned long keysym) {
+    return keysym == XK_ISO_Level3_Shift || keysym == XK_Mode_switch;
+}
+
+uint16_t ModifiersAfter(bool shift, bool ctrl, bool alt, bool altGr, unsigned long levelOne,
+                        bool press) {
+    if (levelOne == XK_Shift_L || levelOne == XK_Shift_R) shift = press;
+    if (levelOne == XK_Control_L || levelOne == XK_Control_R) ctrl = press;
+    if (levelOne == XK_Alt_L || levelOne == XK_Alt_R || levelOne == XK_Meta_L ||
+        levelOne == XK_Meta_R)
+        alt = press;
+    if (IsAltGr(levelOne)) altGr = press;
+    uint16_t result = 0;
+    if (shift) result |= ModShift;
+    if (ctrl || altGr) result |= ModCtrl;
+    if (alt || altGr) result |= ModAlt;
+    return result;
+}
 
 WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock) {
     WindowsKey result;

@@ -21,4 +21,13 @@ struct WindowsKey {
 // the keypad's digits move the caret. vk 0 for a key Windows does not know.
 WindowsKey TranslateKey(unsigned keycode, unsigned long levelOne, bool numLock);
 
+// AltGr, as the layouts name it (level three, or the older mode switch).
+bool IsAltGr(unsigned long keysym);
+
+// The Modifier bits held at a key event, from what the state held before it
+// and the key itself (`levelOne`), which may be a modifier going down or up.
+// AltGr is Ctrl+Alt, as on Windows. Keysyms are X's, which xkb shares.
+uint16_t ModifiersAfter(bool shift, bool ctrl, bool alt, bool altGr, unsigned long levelOne,
+                        bool press);
+
 }  // namespace platform::sdl
