@@ -78,7 +78,11 @@ bool WaylandGuardian::showEnded(int status, int& code) {
     if (link_ >= 0) close(link_);
     link_ = -1;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        code = 0;
+        // A show that never had the lock and ends with 0 (it found another
+        // copy of ours running) locked nothing: no 0 for that.
+        if (!everLocked_)
+            Say("quorin: the show ended before the session was locked; nothing is locked\n");
+        code = everLocked_ ? 0 : 1;
         return true;
     }
     char how[96];
