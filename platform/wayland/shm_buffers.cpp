@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/wayland/damage_merge.h"
 #include "platform/wayland/window_stack.h"
 
 namespace platform::wayland {
@@ -21,21 +22,18 @@ constexpr size_t kMostBuffers = 3;
 // buffer lacks those of every present since it was last filled: a lower limit
 // turns two frames of scattered stars into a copy of the whole screen.
 constexpr size_t kMostMissing = 4096;
+// Unchanged pixels one joined damage rectangle may add: enough to join a
+// star's old and new place, so that a starfield's commit fits in one message.
+constexpr int kMostExtraDamage = 256;
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->released(buffer); }
 
 const wl_buffer_listener BufferListener = {OnRelease};
 
 IntRect Bounding(const std::vector<IntRect>& rects) {
-    int x0 = rects[0].x, y0 = rects[0].y;
-    int x1 = x0 + rects[0].width, y1 = y0 + rects[0].height;
-    for (const IntRect& r : rects) {
-        x0 = std::min(x0, r.x);
-        y0 = std::min(y0, r.y);
-        x1 = std::max(x1, r.x + r.width);
-        y1 = std::max(y1, r.y + r.height);
-    }
-    return IntRect{x0, y0, x1 - x0, y1 - y0};
+    IntRect box = rects[0];
+    for (const IntRect& r : rects) box = BoundingBox(box, r);
+    return box;
 }
 
 void Keep(std::vector<IntRect>& rects, const IntRect& r) {
@@ -139,7 +137,7 @@ bool ShmBuffers::flush() {
         b->missing.clear();
     }
     wl_surface_attach(surface_, b->buffer, 0, 0);
-    for (const IntRect& r : unsent_)
+    for (const IntRect& r : MergeNearby(unsent_, kMostExtraDamage))
         wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
     unsent_.clear();
     wl_surface_commit(surface_);
@@ -229,9 +227,18 @@ void ShmBuffers::forgetOwner() {
     ownerLacks_.clear();
 }
 
+// While drawn straight, a buffer the compositor gives back is brought up to
+// date at once, from the one just committed: its rows are still in this
+// processor's cache, as they will not be at the next frame.
 void ShmBuffers::released(wl_buffer* buffer) {
-    for (auto& b : buffers_)
-        if (b->buffer == buffer) b->busy = false;
+    for (auto& b : buffers_) {
+        if (b->buffer != buffer) continue;
+        b->busy = false;
+        if (owner_ && !drawn_ && latest_ && b.get() != latest_ && !b->missing.empty()) {
+            copyFromLatest(b->missing, b->pixels);
+            b->missing.clear();
+        }
+    }
     flush();
 }
 

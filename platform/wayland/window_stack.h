@@ -18,6 +18,8 @@ struct StackedWindow {
 
 // The part of `a` inside `b`; empty (width or height 0) when they miss.
 IntRect Intersection(const IntRect& a, const IntRect& b);
+// The smallest rectangle holding both.
+IntRect BoundingBox(const IntRect& a, const IntRect& b);
 
 // Paints `rect` (surface pixels) of the windows, listed bottom first, into
 // `target`, a surface of `width` x `height` whose rows are `pitch` pixels
