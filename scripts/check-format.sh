@@ -3,6 +3,7 @@
 # Fix with: clang-format -i $(git ls-files '*.cpp' '*.h' '*.c')
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+# The layout tool is all it needs: the whole set-up only where it is missing.
+command -v clang-format >/dev/null || scripts/install-deps.sh
 git ls-files -z '*.cpp' '*.h' '*.c' | xargs -0 clang-format --dry-run -Werror
 echo "Layout is clean."
