@@ -1,9 +1,7 @@
 #include "platform/show_guard/show_link.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <sys/eventfd.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,7 +10,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "platform/show_guard/show_guard.h"
 
@@ -35,23 +32,6 @@ bool IsSocketToParent(int fd) {
     return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.pid == getppid();
 }
 
-// A guard starts its show through a name like /proc/self/exe, which ps and
-// top would list as "exe": the show takes its program file's own name, the
-// one a start by path gives.
-void NameAfterProgramFile() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) return;
-    std::string name(path, static_cast<size_t>(length));
-    // The file may have been replaced (an upgrade) since the guard started.
-    const std::string deleted = " (deleted)";
-    if (name.size() > deleted.size() &&
-        name.compare(name.size() - deleted.size(), deleted.size(), deleted) == 0)
-        name.resize(name.size() - deleted.size());
-    name.erase(0, name.rfind('/') + 1);
-    if (!name.empty()) prctl(PR_SET_NAME, name.c_str(), 0, 0, 0);
-}
-
 }  // namespace
 
 bool AdoptLink(const char* variable) {
@@ -64,7 +44,6 @@ bool AdoptLink(const char* variable) {
     if (!wellFormed || !IsSocketToParent(static_cast<int>(fd))) return false;
     linkFd = static_cast<int>(fd);
     fcntl(linkFd, F_SETFD, FD_CLOEXEC);
-    NameAfterProgramFile();
     return true;
 }
 

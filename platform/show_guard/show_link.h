@@ -16,8 +16,7 @@ inline constexpr long kStartSilenceMs = 10000;
 
 // Takes the link named in `variable` out of the environment (so that nothing
 // the show starts inherits it); true when it is a socket to the parent
-// process, that is when this process is a show under a guard. Such a show
-// then names itself after its program file (in ps and top).
+// process, that is when this process is a show under a guard.
 bool AdoptLink(const char* variable);
 bool HasLink();
 // The socket, for a wait that must wake when the guard speaks; -1 without one.
