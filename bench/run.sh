@@ -225,3 +225,4 @@ for size in $sizes; do
   verdict "wayland cpu %" "$wayland_cpu" "$(within_tenth_more "$x11_cpu")" "1.1 x the X11 show, side by side"
   stop_server "$show_server"
 done
+bash bench/lock_time.sh "$build"

@@ -1,87 +1,85 @@
-// The real program: the saver on the first display system that can show it,
-// under that system's guard when it locks the screen.
-#include <sys/prctl.h>
-#include <sys/resource.h>
+// `quorin`, the command users run. The lock of an X display must be up at
+// once, so this program is small (Xlib, the saver's settings, no SDL, no
+// fonts, no Wayland): with protection on it is the lock's guardian itself,
+// and starts the show program as its show. Every other start (configure
+// mode, a show without protection, a Wayland compositor, a show started by
+// a guard) is the show program's from the first instruction: this program
+// execs it with the same arguments.
+#include <fcntl.h>
+#include <limits.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <string>
 
-#include "platform/display_backends.h"
-#include "platform/kernel.h"
 #include "platform/module.h"
 #include "platform/standard_descriptors.h"
 #include "platform/startup.h"
-#include "resources/resource_ids.h"
-#include "settings/lock_settings.h"
-#include "settings/saver_settings.h"
-#include "shell/run_mode.h"
-#include "shell/shell_state.h"
+#include "platform/x11_lock/guardian.h"
+#include "platform/x11_lock/guardian_channel.h"
+#include "programs/lock_start.h"
 
 namespace {
 
-// A show that the lock's guardian starts again after a crash inherits, in
-// this variable, the stored password the lock began with: control.ini may be
-// gone by then, and the new show must still ask for that password.
-constexpr char kLockedPasswordVariable[] = "QUORIN_LOCKED_PASSWORD";
-
-// Saver mode with password protection on, read by the saver's own settings
-// code, or inherited from the lock that started this show.
-bool LocksTheScreen(HINSTANCE module, const std::string& commandLine) {
-    if (ChooseRunMode(commandLine.c_str(), lstrcmpi) != RunMode::Saver) return false;
-    SaverInstance = module;
-    LoadString(module, IDS_APP_NAME, SaverAppName, sizeof SaverAppName);
-    LoadSaverStrings();
-    if (const char* inherited = std::getenv(kLockedPasswordVariable)) {
-        InheritLockSettings(inherited);
-        return true;
-    }
-    ReadLockSettings();
-    if (SaverSettings.pwProtected == 0) return false;
-    // Every show the guardian starts is this program again, with this environment.
-    setenv(kLockedPasswordVariable, LockPassword, 1);
-    return true;
+// The show program: beside this one in the build folder, in its libexec
+// folder where it is installed.
+std::string ShowProgram() {
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return QUORIN_SHOW_FROM_BINDIR;
+    std::string folder(self, static_cast<size_t>(length));
+    folder.resize(folder.rfind('/') + 1);
+    const std::string beside = folder + "quorin-show";
+    if (access(beside.c_str(), X_OK) == 0) return beside;
+    return folder + QUORIN_SHOW_FROM_BINDIR;
 }
 
-// A core file of the lock would hold what was typed at the prompt. The limit
-// goes on to the show the guardian starts; the show, which is this program
-// started again, comes here itself, since an exec makes it dumpable again.
-bool KeepSecretsOutOfCoreDumps() {
-    const rlimit none{0, 0};
-    if (setrlimit(RLIMIT_CORE, &none) == 0 && prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0) return true;
-    std::perror("quorin: cannot turn core dumps off, so the screen is not locked");
-    return false;
+[[noreturn]] void BecomeTheShowProgram(const std::string& show, char** argv) {
+    execv(show.c_str(), argv);
+    std::fprintf(stderr, "quorin: cannot start %s: %s\n", show.c_str(), std::strerror(errno));
+    std::exit(1);
+}
+
+bool Set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The starts this program guards itself: saver mode with protection on, on
+// an X display with no Wayland compositor named beside it (where one is, the
+// show program asks it first, as it does for every start), and not a show
+// that a guard started.
+bool LocksAnXDisplay(int argc, char** argv) {
+    if (!Set("DISPLAY") || Set("WAYLAND_DISPLAY") ||
+        std::getenv(platform::sdl::kGuardianLinkVariable))
+        return false;
+    return LocksTheScreen(platform::LoadModuleImage(platform::ProgramModule),
+                          platform::CommandLineText(argc, argv));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (!platform::SecureStandardDescriptors()) return 1;
-    const std::string commandLine = platform::CommandLineText(argc, argv);
-    const HINSTANCE module = platform::LoadModuleImage(platform::ProgramModule);
-    const bool locks = LocksTheScreen(module, commandLine);
-    if (locks && !KeepSecretsOutOfCoreDumps()) return 1;
-    const auto locksTheScreen = [&] { return locks; };
-    // Configure mode wants desktop windows; the show, the system that can lock.
-    const bool desktopWindows = ChooseRunMode(commandLine.c_str(), lstrcmpi) != RunMode::Saver;
-    const platform::DisplaySystem* system = platform::ChooseDisplaySystem(desktopWindows);
-    if (!system) {
-        std::fprintf(stderr,
-                     "quorin: cannot open the display (neither WAYLAND_DISPLAY nor DISPLAY names "
-                     "a server that answers)\n");
+    const std::string show = ShowProgram();
+    if (!LocksAnXDisplay(argc, argv)) BecomeTheShowProgram(show, argv);
+    if (!KeepSecretsOutOfCoreDumps()) return 1;
+    // Held open for the whole lock: every show is this file, also when an
+    // upgrade has replaced the one of that name meanwhile.
+    const int pinned = open(show.c_str(), O_RDONLY | O_CLOEXEC);
+    if (pinned < 0) {
+        std::fprintf(stderr, "quorin: cannot start %s: %s\n", show.c_str(), std::strerror(errno));
         return 1;
     }
-    if (system->guardTheLock) {
-        if (std::optional<int> code = system->guardTheLock(argv, locksTheScreen)) return *code;
-    }
-    std::unique_ptr<platform::Backend> backend = system->createBackend();
-    if (!backend) {
-        std::fprintf(stderr, "quorin: cannot open the display (%s does not answer)\n",
-                     system->name);
-        return 1;
-    }
-    platform::InstallBackend(std::move(backend));
-    const int code = platform::RunProgram(module, commandLine, SaverMain);
-    if (code == 0 && locks && system->endTheLock) system->endTheLock();
-    return code;
+    const std::string pinnedPath = "/proc/self/fd/" + std::to_string(pinned);
+    if (std::optional<int> code = platform::sdl::RunGuardian(argv, pinnedPath.c_str()))
+        return *code;
+    // No guardian without the display, nor on XWayland: the show program
+    // finds out the same and says so.
+    close(pinned);
+    BecomeTheShowProgram(show, argv);
 }

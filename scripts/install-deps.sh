@@ -27,6 +27,8 @@ packages=(
   debootstrap
   pango1.0-tools
   openbox
+  # a peer that bench/lock_time.sh times the lock against
+  xsecurelock
 )
 
 missing=()

@@ -37,7 +37,8 @@ void OnSignal(int number) {
     errno = saved;
 }
 
-[[noreturn]] void RunShow(char** argv, const char* linkVariable, int link, bool diesWithGuard) {
+[[noreturn]] void RunShow(char** argv, const char* linkVariable, int link, bool diesWithGuard,
+                          const char* program) {
     fcntl(link, F_SETFD, 0);
     setenv(linkVariable, std::to_string(link).c_str(), 1);
     for (int number : {SIGCHLD, SIGTERM}) signal(number, SIG_DFL);
@@ -49,8 +50,7 @@ void OnSignal(int number) {
         prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != guardian) _exit(127);
     }
-    // The same executable, also when its file has been replaced meanwhile.
-    execv("/proc/self/exe", argv);
+    execv(program, argv);
     Say("quorin: cannot start the show: %s\n", std::strerror(errno));
     _exit(127);
 }
@@ -110,11 +110,12 @@ long NextPause(long pause, long life, bool spoke) {
     return std::min(kLongestPauseMs, pause ? pause * 2 : kFirstPauseMs);
 }
 
-StartedShow StartShow(char** argv, const char* linkVariable, bool diesWithGuard) {
+StartedShow StartShow(char** argv, const char* linkVariable, bool diesWithGuard,
+                      const char* program) {
     int pair[2];
     if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return {};
     const pid_t child = fork();
-    if (child == 0) RunShow(argv, linkVariable, pair[1], diesWithGuard);
+    if (child == 0) RunShow(argv, linkVariable, pair[1], diesWithGuard, program);
     close(pair[1]);
     if (child < 0) {
         close(pair[0]);
@@ -135,6 +136,13 @@ void EndShow(pid_t show) {
         }
         usleep(10000);
     }
+}
+
+void NameAfterCommand(const char* command) {
+    if (!command || !*command) return;
+    const char* name = std::strrchr(command, '/');
+    name = name ? name + 1 : command;
+    if (*name) prctl(PR_SET_NAME, name, 0, 0, 0);
 }
 
 }  // namespace platform::guard

@@ -42,15 +42,27 @@ int Sooner(int timeout, long ms);
 // having spoken or not; `pause` is the one before it.
 long NextPause(long pause, long life, bool spoke);
 
+// The same executable, also when its file has been replaced meanwhile.
+inline constexpr const char* kThisProgram = "/proc/self/exe";
+
 struct StartedShow {
     pid_t pid = -1;
     int link = -1;  // the guard's end of their socket pair (SOCK_SEQPACKET)
 };
-// Starts this executable again with `argv`, in a session of its own, with
-// the other end of a new socket pair named in `linkVariable`; killed when
-// the guard dies if `diesWithGuard`. pid -1 when it could not be started.
-StartedShow StartShow(char** argv, const char* linkVariable, bool diesWithGuard);
+// Starts `program` (this executable unless another is named) with `argv`, in
+// a session of its own, with the other end of a new socket pair named in
+// `linkVariable`; killed when the guard dies if `diesWithGuard`. pid -1 when
+// it could not be started.
+StartedShow StartShow(char** argv, const char* linkVariable, bool diesWithGuard,
+                      const char* program = kThisProgram);
 // Ends the show: SIGTERM, then SIGKILL after kEndWaitMs.
 void EndShow(pid_t show);
+
+// Lists this process (in ps and top) under the last part of `command`, its
+// argv[0]: a show that its guard started through a path of no name of its
+// own (/proc/self/exe, a descriptor) would be listed as "exe" or a number.
+// Every exec on the way passes argv on, so the shows bear the name of the
+// command that started the lock.
+void NameAfterCommand(const char* command);
 
 }  // namespace platform::guard

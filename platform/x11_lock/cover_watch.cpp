@@ -7,6 +7,12 @@
 #include <algorithm>
 #include <vector>
 
+// For requests sent as they stand (MakeBlankCursor); last, for it defines
+// min and max as macros.
+#include <X11/Xlibint.h>
+#undef min
+#undef max
+
 namespace platform::sdl {
 
 namespace {
@@ -148,11 +154,37 @@ bool IsRootResize(const XEvent& event, Window root, int& width, int& height) {
     return true;
 }
 
+// Xlib tells libXcursor of every bitmap and cursor it makes, loading it for
+// that, and libXcursor reads the user's resources and cursor themes:
+// milliseconds of the lock's start for a cursor nobody sees. So the bitmap
+// and the cursor are asked for as the requests stand.
 Cursor MakeBlankCursor(Display* display, Window root) {
-    const char clear = 0;
-    const Pixmap blank = XCreateBitmapFromData(display, root, &clear, 1, 1);
-    XColor black{};
-    const Cursor cursor = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+    Display* dpy = display;  // the name Xlib's request macros use
+    LockDisplay(dpy);
+    xCreatePixmapReq* bitmap;
+    GetReq(CreatePixmap, bitmap);
+    const Pixmap blank = XAllocID(dpy);
+    bitmap->depth = 1;
+    bitmap->pid = static_cast<CARD32>(blank);
+    bitmap->drawable = static_cast<CARD32>(root);
+    bitmap->width = bitmap->height = 1;
+    UnlockDisplay(dpy);
+    SyncHandle();
+    // A new pixmap may hold anything; its one pixel cleared shows nothing.
+    GC clear = XCreateGC(display, blank, 0, nullptr);
+    XFillRectangle(display, blank, clear, 0, 0, 1, 1);
+    XFreeGC(display, clear);
+    LockDisplay(dpy);
+    xCreateCursorReq* cursorRequest;
+    GetReq(CreateCursor, cursorRequest);
+    const Cursor cursor = XAllocID(dpy);
+    cursorRequest->cid = static_cast<CARD32>(cursor);
+    cursorRequest->source = cursorRequest->mask = static_cast<CARD32>(blank);
+    cursorRequest->foreRed = cursorRequest->foreGreen = cursorRequest->foreBlue = 0;
+    cursorRequest->backRed = cursorRequest->backGreen = cursorRequest->backBlue = 0;
+    cursorRequest->x = cursorRequest->y = 0;
+    UnlockDisplay(dpy);
+    SyncHandle();
     XFreePixmap(display, blank);
     return cursor;
 }

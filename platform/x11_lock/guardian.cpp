@@ -35,7 +35,7 @@ using guard::Sooner;
 
 class Guardian {
 public:
-    explicit Guardian(char** argv) : argv_(argv) {}
+    Guardian(char** argv, const char* showProgram) : argv_(argv), showProgram_(showProgram) {}
     bool reconnect();
     int run();
 
@@ -52,6 +52,7 @@ private:
     int pollTimeout() const;
 
     char** argv_;
+    const char* showProgram_;
     std::unique_ptr<GuardianCover> cover_;
     pid_t show_ = -1;
     int link_ = -1;  // the guardian's end of the socket to the show
@@ -76,7 +77,7 @@ bool Guardian::reconnect() {
 void Guardian::startShow() {
     nextStartAt_ = -1;
     const guard::StartedShow started = guard::StartShow(argv_, kGuardianLinkVariable,
-                                                        /*diesWithGuard=*/true);
+                                                        /*diesWithGuard=*/true, showProgram_);
     if (started.pid < 0) {
         nextStartAt_ = NowMs() + guard::kFirstPauseMs;
         return;
@@ -226,7 +227,7 @@ int Guardian::run() {
 
 }  // namespace
 
-std::optional<int> RunGuardian(char** argv) {
+std::optional<int> RunGuardian(char** argv, const char* showProgram) {
     // Held for as long as the guardian lives: it is the copy that runs here.
     // A configure dialog of ours does not keep the lock from starting; a show
     // or a lock of ours already on the screen does, and it says so.
@@ -242,7 +243,7 @@ std::optional<int> RunGuardian(char** argv) {
     // group, which is as far from the terminal's signals as the ignored
     // signals need.
     setsid();
-    Guardian guardian(argv);
+    Guardian guardian(argv, showProgram ? showProgram : guard::kThisProgram);
     if (!guard::InstallGuardSignals() || !guardian.reconnect()) {
         claim.leave();
         return std::nullopt;

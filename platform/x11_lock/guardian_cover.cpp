@@ -1,6 +1,7 @@
 #include "platform/x11_lock/guardian_cover.h"
 
 #include "platform/x11_lock/cover_watch.h"
+#include "platform/x11_lock/xwayland_server.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -96,6 +97,7 @@ bool GuardianCover::open(bool onTop, GuardianInputQueue& input) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     display_ = display;
+    if (ServerIsXWayland(display)) return false;
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
     XSetErrorHandler(IgnoreErrors);
     XSetIOErrorHandler(QuietIOError);

@@ -17,7 +17,9 @@ public:
     GuardianCover(const GuardianCover&) = delete;
     GuardianCover& operator=(const GuardianCover&) = delete;
 
-    // Connects and maps the covers; false when the display cannot be opened.
+    // Connects and maps the covers; false when the display cannot be opened,
+    // and on XWayland, where no grab holds against the compositor (before
+    // anything is mapped).
     // The input the grabs bring goes into `input` as Xlib reads it, never
     // into Xlib's own queue, which would hold all the server sends.
     bool open(bool onTop, GuardianInputQueue& input);

@@ -102,30 +102,37 @@ CopiesFound X11CopyClaim::join(bool coversScreen) {
     }
 
     // Looking and taking happen with the server to ourselves, so two copies
-    // that start together cannot both find themselves alone.
+    // that start together cannot both find themselves alone. That costs the
+    // lock's start one round trip: while a slot is free, the owners alone
+    // tell which to take, and their proofs are read once the server is let go.
     xcb_grab_server(c);
     xcb_get_selection_owner_cookie_t ownerAsked[kSlots];
     for (int slot = 0; slot < kSlots; ++slot)
         ownerAsked[slot] = xcb_get_selection_owner(c, atoms.slots[slot]);
     xcb_window_t owners[kSlots];
-    xcb_get_property_cookie_t tokenAsked[kSlots];
+    int freeSlot = -1;
     for (int slot = 0; slot < kSlots; ++slot) {
         xcb_get_selection_owner_reply_t* reply =
             xcb_get_selection_owner_reply(c, ownerAsked[slot], nullptr);
         owners[slot] = reply ? reply->owner : XCB_NONE;
         std::free(reply);
+        if (owners[slot] == XCB_NONE && freeSlot < 0) freeSlot = slot;
+    }
+    const auto take = [&](int slot) {
+        if (slot >= 0) xcb_set_selection_owner(c, owner, atoms.slots[slot], XCB_CURRENT_TIME);
+        xcb_ungrab_server(c);
+    };
+    if (freeSlot >= 0) take(freeSlot);
+    xcb_get_property_cookie_t tokenAsked[kSlots];
+    for (int slot = 0; slot < kSlots; ++slot)
         if (owners[slot] != XCB_NONE)
             tokenAsked[slot] =
                 xcb_get_property(c, 0, owners[slot], atoms.token, XCB_ATOM_STRING, 0, kTokenLongs);
-    }
     // A slot held by a claim that proves nothing is taken over when no slot
     // is free: whoever squats on all of them does not hide this copy.
-    int freeSlot = -1, unprovenSlot = -1;
+    int unprovenSlot = -1;
     for (int slot = 0; slot < kSlots; ++slot) {
-        if (owners[slot] == XCB_NONE) {
-            if (freeSlot < 0) freeSlot = slot;
-            continue;
-        }
+        if (owners[slot] == XCB_NONE) continue;
         const ClaimProof proof = CheckClaim(TokenOf(c, tokenAsked[slot]), owners[slot]);
         if (proof.real) {
             found.any = true;
@@ -134,9 +141,7 @@ CopiesFound X11CopyClaim::join(bool coversScreen) {
             unprovenSlot = slot;
         }
     }
-    const int slot = freeSlot >= 0 ? freeSlot : unprovenSlot;
-    if (slot >= 0) xcb_set_selection_owner(c, owner, atoms.slots[slot], XCB_CURRENT_TIME);
-    xcb_ungrab_server(c);
+    if (freeSlot < 0) take(unprovenSlot);
     // The claim stands once the server has answered a request sent after it.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     return found;

@@ -193,6 +193,33 @@ TEST(Guardian, CoversAScreenThatGrewWhenTheShowIsKilled) {
     EXPECT_TRUE(locked.unlock());
 }
 
+// The name ps and top list a process under; the kernel keeps 15 bytes of it.
+std::string ProcessName(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The guardian starts each show without a path of its own (the same program,
+// also when its file was replaced): the first show and the ones after a crash
+// are still listed under the program's name.
+TEST(Guardian, ShowsAreListedUnderTheProgramsName) {
+    LockedScreen locked;
+    ASSERT_TRUE(locked.start(kProtected));
+    const std::string program = kQuorin.substr(kQuorin.rfind('/') + 1).substr(0, 15);
+    pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
+    ASSERT_NE(show, 0);
+    EXPECT_EQ(ProcessName(show), program) << "the first show";
+    kill(show, SIGKILL);
+    show = WaitForShow(locked.saver.pid(), show, 5000);
+    ASSERT_NE(show, 0);
+    ASSERT_TRUE(locked.display.waitForScreen(e2e::LooksLikeShow, 20000));
+    EXPECT_EQ(ProcessName(show), program) << "the show started again";
+    EXPECT_EQ(ProcessName(locked.saver.pid()), program) << "the guardian";
+    EXPECT_TRUE(locked.unlock());
+}
+
 // A session that ends sends the guardian SIGTERM; it ends the lock, and the
 // show with it. (Other signals leave the lock as it is: lock_hostile.cpp.)
 TEST(Guardian, SigtermEndsTheLockAndTheShowToo) {

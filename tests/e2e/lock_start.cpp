@@ -21,12 +21,15 @@
 namespace {
 
 const std::string kQuorin = QUORIN_EXE;
+// What `quorin` starts: the show, and every start it does not guard itself.
+const std::string kQuorinShow = QUORIN_SHOW_EXE;
 
 std::string Program(const std::string& name) {
     return std::string(E2E_PROGRAM_DIR) + "/e2eprog_" + name;
 }
 
-// The processes of this build's quorin on this display, from /proc.
+// The processes of this build's quorin (and of the show program it starts)
+// on this display, from /proc.
 std::vector<pid_t> OurProcesses(const e2e::Display& display) {
     std::vector<pid_t> found;
     DIR* proc = opendir("/proc");
@@ -38,7 +41,8 @@ std::vector<pid_t> OurProcesses(const e2e::Display& display) {
         const std::string dir = std::string("/proc/") + entry->d_name;
         char exe[4096];
         const ssize_t length = readlink((dir + "/exe").c_str(), exe, sizeof exe - 1);
-        if (length <= 0 || std::string(exe, static_cast<size_t>(length)) != kQuorin) continue;
+        const std::string program(exe, static_cast<size_t>(length > 0 ? length : 0));
+        if (program != kQuorin && program != kQuorinShow) continue;
         std::ifstream environment(dir + "/environ");
         for (std::string variable; std::getline(environment, variable, '\0');) {
             if (variable != wanted && variable.rfind(wanted + ".", 0) != 0) continue;

@@ -7,7 +7,7 @@
 #include "platform/x11_lock/guardian.h"
 #include "platform/sdl/x11/guardian_link.h"
 #include "platform/sdl/x11/x11_window_system.h"
-#include "platform/sdl/x11/xwayland_server.h"
+#include "platform/x11_lock/xwayland_server.h"
 
 namespace platform {
 

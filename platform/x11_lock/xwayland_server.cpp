@@ -1,4 +1,4 @@
-#include "platform/sdl/x11/xwayland_server.h"
+#include "platform/x11_lock/xwayland_server.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
@@ -30,12 +30,16 @@ bool HasXWaylandOutputs(Display* display) {
 
 }  // namespace
 
+bool ServerIsXWayland(Display* display) {
+    int opcode = 0, firstEvent = 0, firstError = 0;
+    return XQueryExtension(display, "XWAYLAND", &opcode, &firstEvent, &firstError) ||
+           HasXWaylandOutputs(display);
+}
+
 bool ServerIsXWayland() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
-    int opcode = 0, firstEvent = 0, firstError = 0;
-    const bool xwayland = XQueryExtension(display, "XWAYLAND", &opcode, &firstEvent, &firstError) ||
-                          HasXWaylandOutputs(display);
+    const bool xwayland = ServerIsXWayland(display);
     XCloseDisplay(display);
     return xwayland;
 }

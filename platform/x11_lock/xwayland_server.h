@@ -2,9 +2,13 @@
 // the compositor's own key bindings and native windows get past them.
 #pragma once
 
+#include <X11/Xlib.h>
+
 namespace platform::sdl {
 
 // False as well when $DISPLAY cannot be opened.
 bool ServerIsXWayland();
+// Asked on a connection the caller has open.
+bool ServerIsXWayland(Display* display);
 
 }  // namespace platform::sdl
