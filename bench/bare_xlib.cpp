@@ -127,17 +127,17 @@ bool Open(Canvas& s) {
     return true;
 }
 
-// Waits until `until` as the show does: on the connection, for input.
+// Waits until `until` as the show does: on the connection, for input, which
+// is read only once the server has sent something.
 void WaitUntil(Canvas& s, int64_t until) {
     for (;;) {
-        while (XPending(s.display)) {
-            XEvent e;
-            XNextEvent(s.display, &e);
-        }
+        XEvent e;
+        while (XEventsQueued(s.display, QueuedAlready) > 0) XNextEvent(s.display, &e);
         const int64_t left = until - NowMs();
         if (left <= 0) return;
         pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
-        poll(&connection, 1, static_cast<int>(left));
+        if (poll(&connection, 1, static_cast<int>(left)) > 0)
+            XEventsQueued(s.display, QueuedAfterReading);
     }
 }
 
