@@ -180,7 +180,8 @@ int main(int argc, char** argv) {
     // Due an interval after the last was taken, as the show's timer is.
     int64_t next = NowMs();
     size_t at = 0;
-    while (NowMs() < end) {
+    // The clock is read at the ticks only, as the show reads it.
+    for (;;) {
         if (at == steps.size()) {
             // Only what the first frame needs is read before it.
             if (!trace.ended() && !readOn(1)) return 1;
@@ -207,6 +208,7 @@ int main(int argc, char** argv) {
         const bool wasFirst = first;
         flush();
         if (wasFirst && !first && !readOn(INT32_MAX)) return 1;
+        if (next >= end) break;
         WaitUntil(s, next);
         next = NowMs() + 50;
     }
