@@ -1,11 +1,12 @@
-// What this machine charges for the show's drawing: the same work every 50 ms
-// (a hundred stars erased and drawn again as the show moves them, a 175 x 160 frame through a
-// 256-colour table, a 463 x 41 banner through a 16-colour table, always up)
-// written straight against Xlib and shared memory, with nothing in between
-// and only what changed presented. What quorin uses beyond this is the cost
-// of its own layers; what this uses is the cost of the machine (on a virtual
-// machine each wake-up and each first touch of a memory page is dear).
-// Runs for the number of seconds given (default 10).
+// What this machine charges for the show's own drawing: a run of the show as
+// quorin-trace --presents printed it, replayed tick by tick every 50 ms
+// straight against Xlib and one shared image: the same fills and bitmaps
+// written into it, then the same rectangles put to the screen, one
+// XShmPutImage each. What quorin uses beyond this is the cost of its own
+// layers; what this uses is the cost of the machine (on a virtual machine
+// each wake-up and each first touch of a memory page is dear).
+// Usage: bare_xlib SECONDS TRACE. When the trace ends first, the last frame
+// stays up until the time is over, as a show would.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -18,23 +19,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/first_present.h"
+#include "bench/show_trace.h"
 
 namespace {
-
-constexpr int kFrameW = 175, kFrameH = 160, kFrameStride = 176, kFrames = 30;
-constexpr int kBannerW = 463, kBannerH = 41, kBannerStride = 232;
-
-struct Star {
-    int x, y, z;
-};
-
-uint32_t NextRandom(uint32_t& seed) {
-    seed = seed * 214013u + 2531011u;
-    return (seed >> 16) & 0x7FFF;
-}
 
 int64_t NowMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -50,41 +41,79 @@ struct Canvas {
     XShmSegmentInfo segment{};
     uint32_t* pixels = nullptr;
     int pitch = 0;
-    std::vector<XRectangle> changed;
+    int width = 0;
+    int height = 0;
+    bool put = false;  // since the last flush
+    long long puts = 0;
 
-    void fill(int x, int y, int w, int h, uint32_t colour) {
-        for (int r = y; r < y + h; ++r)
-            for (int c = x; c < x + w; ++c) pixels[r * pitch + c] = colour;
-        changed.push_back({static_cast<short>(x), static_cast<short>(y),
-                           static_cast<unsigned short>(w), static_cast<unsigned short>(h)});
+    // The step's rectangle cut to the screen; false when nothing is left.
+    bool clip(const TraceStep& s, int& x0, int& y0, int& x1, int& y1) const {
+        x0 = std::max<int>(s.x, 0);
+        y0 = std::max<int>(s.y, 0);
+        x1 = std::min(s.x + s.width, width);
+        y1 = std::min(s.y + s.height, height);
+        return x0 < x1 && y0 < y1;
     }
-    void present() {
-        for (const XRectangle& r : changed)
-            XShmPutImage(display, window, gc, image, r.x, r.y, r.x, r.y, r.width, r.height, False);
-        XFlush(display);
-        changed.clear();
+    void fill(const TraceStep& s) {
+        int x0, y0, x1, y1;
+        if (!clip(s, x0, y0, x1, y1)) return;
+        const uint32_t colour = s.white ? 0xFFFFFF : 0;
+        for (int r = y0; r < y1; ++r)
+            std::fill(pixels + r * pitch + x0, pixels + r * pitch + x1, colour);
+    }
+    // As SetDIBitsToDevice draws a whole packed bitmap: bottom-up rows, each
+    // pixel in the colour its table gives.
+    void blit(const TraceStep& s, const IndexedBitmap& b) {
+        int x0, y0, x1, y1;
+        if (!clip(s, x0, y0, x1, y1)) return;
+        x1 = std::min(x1, s.x + b.width);
+        y1 = std::min(y1, s.y + b.height);
+        for (int r = y0; r < y1; ++r) {
+            const int j = r - s.y;
+            const uint8_t* source =
+                b.rows.data() + static_cast<size_t>(b.topDown ? j : s.height - 1 - j) * b.stride;
+            uint32_t* row = pixels + static_cast<size_t>(r) * pitch;
+            if (b.bitCount == 8) {
+                for (int c = x0; c < x1; ++c) row[c] = b.colours[source[c - s.x]];
+            } else {
+                for (int c = x0; c < x1; ++c) {
+                    const int i = c - s.x;
+                    const uint8_t two = source[i / 2];
+                    row[c] = b.colours[(i & 1) ? (two & 0x0F) : (two >> 4)];
+                }
+            }
+        }
+    }
+    void present(const TraceStep& s) {
+        int x0, y0, x1, y1;
+        if (!clip(s, x0, y0, x1, y1)) return;
+        XShmPutImage(display, window, gc, image, x0, y0, x0, y0, static_cast<unsigned>(x1 - x0),
+                     static_cast<unsigned>(y1 - y0), False);
+        put = true;
+        ++puts;
     }
 };
 
-bool Open(Canvas& s, int& w, int& h) {
+bool Open(Canvas& s) {
     s.display = XOpenDisplay(nullptr);
     if (!s.display || !XShmQueryExtension(s.display)) return false;
     const int screen = DefaultScreen(s.display);
-    w = DisplayWidth(s.display, screen);
-    h = DisplayHeight(s.display, screen);
+    s.width = DisplayWidth(s.display, screen);
+    s.height = DisplayHeight(s.display, screen);
     XSetWindowAttributes a{};
     a.override_redirect = True;
     a.background_pixel = BlackPixel(s.display, screen);
     a.event_mask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
-    s.window = XCreateWindow(s.display, RootWindow(s.display, screen), 0, 0, w, h, 0,
+    s.window = XCreateWindow(s.display, RootWindow(s.display, screen), 0, 0, s.width, s.height, 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWOverrideRedirect | CWBackPixel | CWEventMask, &a);
     XMapRaised(s.display, s.window);
     s.image = XShmCreateImage(s.display, DefaultVisual(s.display, screen),
-                              DefaultDepth(s.display, screen), ZPixmap, nullptr, &s.segment, w, h);
+                              DefaultDepth(s.display, screen), ZPixmap, nullptr, &s.segment,
+                              s.width, s.height);
     if (!s.image || s.image->bits_per_pixel != 32) return false;
-    s.segment.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * h, IPC_CREAT | 0600);
+    s.segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s.image->bytes_per_line) * s.height,
+                             IPC_CREAT | 0600);
     if (s.segment.shmid < 0) return false;
     s.segment.shmaddr = s.image->data = static_cast<char*>(shmat(s.segment.shmid, nullptr, 0));
     s.segment.readOnly = True;
@@ -98,119 +127,92 @@ bool Open(Canvas& s, int& w, int& h) {
     return true;
 }
 
+// Waits until `until` as the show does: on the connection, for input, which
+// is read only once the server has sent something.
+void WaitUntil(Canvas& s, int64_t until) {
+    for (;;) {
+        XEvent e;
+        while (XEventsQueued(s.display, QueuedAlready) > 0) XNextEvent(s.display, &e);
+        const int64_t left = until - NowMs();
+        if (left <= 0) return;
+        pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
+        if (poll(&connection, 1, static_cast<int>(left)) > 0)
+            XEventsQueued(s.display, QueuedAfterReading);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
-    const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    Canvas s;
-    int w = 0, h = 0;
-    if (!Open(s, w, h) || w < 2 * kBannerW || h < 4 * kFrameH) {
-        std::fprintf(stderr, "bare_xlib: needs a local X server with MIT-SHM and a large screen\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: bare_xlib SECONDS TRACE\n");
+        return 2;
+    }
+    const int64_t end = NowMs() + std::atoll(argv[1]) * 1000;
+    std::FILE* file = std::fopen(argv[2], "r");
+    if (!file) {
+        std::fprintf(stderr, "bare_xlib: cannot open %s\n", argv[2]);
         return 1;
     }
-    uint32_t seed = 1;
-    std::vector<uint8_t> frames(static_cast<size_t>(kFrames) * kFrameStride * kFrameH);
-    for (uint8_t& b : frames) b = static_cast<uint8_t>(NextRandom(seed));
-    std::vector<uint8_t> banner(static_cast<size_t>(kBannerStride) * kBannerH);
-    for (uint8_t& b : banner) b = static_cast<uint8_t>(NextRandom(seed));
-    uint32_t table[256];
-    for (uint32_t& c : table) c = (NextRandom(seed) << 9) ^ NextRandom(seed);
-
-    // The stars as the show moves them: from depth 100 towards the viewer at a
-    // speed that ramps up to 10 a tick, larger as they come near, and new ones
-    // wherever one reaches depth 0 or leaves the screen.
-    std::vector<Star> stars(100);
-    std::vector<XRectangle> drawn(stars.size(), XRectangle{0, 0, 0, 0});
-    const auto newStar = [&] {
-        return Star{static_cast<int>(NextRandom(seed) % w) - w / 2,
-                    static_cast<int>(NextRandom(seed) % h) - h / 2, 100};
-    };
-    for (Star& star : stars) star = newStar();
-    constexpr int kTopSpeed = 10;
-    int speed = 0;
-    int logoX = 5, logoY = 5, dx = 3, dy = 2, bannerY = h - kBannerH;
-    const int bannerX = (w - kBannerW) / 2;
-    const int64_t end = NowMs() + seconds * 1000;
-    int64_t next = NowMs();
-    bool first = true;
-    for (int tick = 0; NowMs() < end;) {
-        // Waits for the next tick as the show does: on the connection, for input.
-        while (XPending(s.display)) {
-            XEvent e;
-            XNextEvent(s.display, &e);
-        }
-        const int64_t left = next - NowMs();
-        pollfd connection{ConnectionNumber(s.display), POLLIN, 0};
-        if (left > 0 && poll(&connection, 1, static_cast<int>(left)) > 0) continue;
-        next += 50;
-        ++tick;
-
-        for (size_t i = 0; i < stars.size(); ++i) {
-            Star& star = stars[i];
-            if (drawn[i].width) s.fill(drawn[i].x, drawn[i].y, drawn[i].width, drawn[i].height, 0);
-            if (speed < kTopSpeed) ++speed;
-            star.z = std::max(star.z - speed, 0);
-            if (star.z == 0) star = newStar();
-            int x = w / 2 + star.x * 100 / star.z, y = h / 2 + star.y * 100 / star.z;
-            if (x < 0 || y < 0 || x > w || y > h) {
-                star = newStar();
-                x = w / 2 + star.x;
-                y = h / 2 + star.y;
-            }
-            const int size = (100 - star.z) / 40 + 1;
-            const int width = std::min(size, w - x), height = std::min(size, h - y);
-            drawn[i] = {static_cast<short>(x), static_cast<short>(y),
-                        static_cast<unsigned short>(std::max(width, 0)),
-                        static_cast<unsigned short>(std::max(height, 0))};
-            if (width > 0 && height > 0) s.fill(x, y, width, height, 0xFFFFFF);
-        }
-
-        const int oldX = logoX, oldY = logoY;
-        logoX += dx;
-        logoY += dy;
-        if (logoX < 0 || logoX > w - kFrameW) dx = -dx, logoX += 2 * dx;
-        if (logoY < 0 || logoY > h - kFrameH) dy = -dy, logoY += 2 * dy;
-        // The strips the frame leaves behind.
-        const int mx = logoX - oldX, my = logoY - oldY;
-        s.fill(mx > 0 ? oldX : logoX + kFrameW, oldY, mx > 0 ? mx : -mx, kFrameH, 0);
-        s.fill(oldX, my > 0 ? oldY : logoY + kFrameH, kFrameW, my > 0 ? my : -my, 0);
-        const uint8_t* frame =
-            frames.data() + static_cast<size_t>(tick % kFrames) * kFrameStride * kFrameH;
-        for (int r = 0; r < kFrameH; ++r) {
-            uint32_t* row = s.pixels + static_cast<size_t>(logoY + r) * s.pitch + logoX;
-            const uint8_t* source = frame + static_cast<size_t>(kFrameH - 1 - r) * kFrameStride;
-            __builtin_prefetch(row + 4 * s.pitch, 1);  // as quorin does: rows ahead
-            for (int c = 0; c < kFrameW; ++c) row[c] = table[source[c]];
-        }
-        s.changed.push_back(
-            {static_cast<short>(logoX), static_cast<short>(logoY), kFrameW, kFrameH});
-
-        if (bannerY < h / 2) {
-            s.fill(bannerX, bannerY, kBannerW, kBannerH, 0);
-            bannerY = h - kBannerH;
-        } else {
-            bannerY -= 2;
-            s.fill(bannerX, bannerY + kBannerH, kBannerW, 2, 0);  // the rows it rose from
-        }
-        for (int r = 0; r < kBannerH; ++r) {
-            uint32_t* row = s.pixels + static_cast<size_t>(bannerY + r) * s.pitch + bannerX;
-            const uint8_t* source =
-                banner.data() + static_cast<size_t>(kBannerH - 1 - r) * kBannerStride;
-            __builtin_prefetch(row + 4 * s.pitch, 1);
-            for (int c = 0; c < kBannerW; ++c) {
-                const uint8_t two = source[c / 2];
-                row[c] = table[(c & 1) ? (two & 0x0F) : (two >> 4)];
-            }
-        }
-        s.changed.push_back(
-            {static_cast<short>(bannerX), static_cast<short>(bannerY), kBannerW, kBannerH});
-        s.present();
-        if (first) {
-            first = false;
-            ReportFirstPresent(start);
-        }
+    Canvas s;
+    if (!Open(s)) {
+        std::fprintf(stderr, "bare_xlib: needs a local X server with MIT-SHM at 32 bits a pixel\n");
+        return 1;
     }
+    ShowTrace trace(file, QUORIN_BITMAP_FOLDER);
+    std::vector<TraceStep> steps;
+    std::string error;
+    bool first = true;
+    const auto readOn = [&](int ticks) {
+        if (trace.read(ticks, steps, error)) return true;
+        std::fprintf(stderr, "bare_xlib: %s: %s\n", argv[2], error.c_str());
+        return false;
+    };
+    const auto flush = [&] {
+        if (!s.put) return;
+        XFlush(s.display);
+        s.put = false;
+        if (!first) return;
+        first = false;
+        ReportFirstPresent(start);
+    };
+    // Due an interval after the last was taken, as the show's timer is.
+    int64_t next = NowMs();
+    size_t at = 0;
+    // The clock is read at the ticks only, as the show reads it.
+    for (;;) {
+        if (at == steps.size()) {
+            // Only what the first frame needs is read before it.
+            if (!trace.ended() && !readOn(1)) return 1;
+            if (at < steps.size()) continue;
+            flush();
+            std::fprintf(stderr, "bare_xlib: trace replayed, %lld rectangles put\n", s.puts);
+            WaitUntil(s, end);
+            break;
+        }
+        const TraceStep& step = steps[at++];
+        switch (step.kind) {
+        case TraceStep::fill:
+            s.fill(step);
+            continue;
+        case TraceStep::blit:
+            s.blit(step, trace.bitmap(step.bitmap));
+            continue;
+        case TraceStep::present:
+            s.present(step);
+            continue;
+        case TraceStep::tick:
+            break;
+        }
+        const bool wasFirst = first;
+        flush();
+        if (wasFirst && !first && !readOn(INT32_MAX)) return 1;
+        if (next >= end) break;
+        WaitUntil(s, next);
+        next = NowMs() + 50;
+    }
+    std::fclose(file);
     XCloseDisplay(s.display);
     return 0;
 }

@@ -3,20 +3,23 @@
 # CPU it used over the running show (% of one core, after one second of
 # start-up, whose CPU is given apart), its peak RSS and the time from its
 # launch to its first presented frame; then the same for a naive full-frame
-# redraw through an SDL renderer, and for the same drawing written bare on
-# Xlib, what this machine charges for it (on a virtual machine wake-ups and
-# first touches of memory pages are dear); then the show's CPU and the
+# redraw through an SDL renderer, and for the reference: the show's own
+# drawing of a run at the same size and clock (quorin-trace --presents)
+# replayed bare on Xlib and one shared image, what this machine charges for
+# that work (on a virtual machine wake-ups and first touches of memory pages
+# are dear). Before it is measured, the reference's screen after a short run
+# is checked against the show's, pixel for pixel. Then the show's CPU and the
 # reference's once more, run side by side on one processor. The targets are
-# ratios to that bare reference in the same run, for the machine is shared
-# and noisy: the CPU's from the runs side by side.
-# Without a size it measures 1280x1024 and then 3840x2160.
+# ratios to that reference in the same run, for the machine is shared and
+# noisy: the CPU's from the runs side by side.
+# Without a size it measures 1280x1024, 3840x2160 and 7680x4320.
 # Usage: bench/run.sh [build folder] [seconds] [WxH]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 seconds=${2:-10}
-sizes=${3:-1280x1024 3840x2160}
-for exe in "$build/quorin" "$build/bench/naive_renderer" "$build/bench/bare_xlib"; do
+sizes=${3:-1280x1024 3840x2160 7680x4320}
+for exe in "$build/quorin" "$build/quorin-trace" "$build/bench/naive_renderer" "$build/bench/bare_xlib"; do
   [ -x "$exe" ] || { echo "missing $exe: build it first (cmake --build $build)" >&2; exit 1; }
 done
 for size in $sizes; do
@@ -44,15 +47,56 @@ trap cleanup EXIT
 . bench/own_sway.sh
 # start_xvfb WxH FOLDER: an Xvfb of its own, its configuration and runtime
 # folder in $work/FOLDER; DISPLAY names it. A new server's first client pays
-# for the server's own late start (6 ms or so here): a moment of the
-# reference takes it before anything is measured.
+# for the server's own late start (6 ms or so here): the reference, with
+# nothing to replay, takes it before anything is measured.
 start_xvfb() {
   mkdir -p "$work/$2"
   start_own_display "$work/$2" "$1" || exit 1
   started_servers+=("$xvfb_pid")
-  timeout 1 "$build/bench/bare_xlib" 1 >/dev/null 2>&1 || true
+  timeout 1 "$build/bench/bare_xlib" 0 /dev/null >/dev/null 2>&1 || true
 }
 export QUORIN_BENCH=1
+
+# The clock the show reads (milliseconds since the system started), so that a
+# trace made now starts where a show started now does.
+boot_ms() { awk '{ printf "%.0f", $1 * 1000 }' /proc/uptime; }
+# trace WxH CLOCK TICKS FILE [options]: what the show draws and presents in
+# a run of TICKS ticks at the size, its clock starting at CLOCK.
+trace() {
+  local size=$1 clock=$2 ticks=$3 file=$4
+  shift 4
+  "$build/quorin-trace" --screen "$size" --clock "$clock" --ticks "$ticks" "$@" >"$file"
+}
+# check_reference WxH: the reference's screen after replaying a short run must
+# be the show's after the same ticks, pixel for pixel, with every presented
+# rectangle put. The run's last tick draws but presents nothing (the key that
+# ends it comes first), so the show's screen is that of one tick fewer.
+check_reference() {
+  local size=$1 ticks=20 clock
+  clock=$(boot_ms)
+  trace "$size" "$clock" "$((ticks + 1))" "$work/check.trace" --presents
+  trace "$size" "$clock" "$ticks" /dev/null --dump "$work/check-show.png"
+  "$build/bench/bare_xlib" 30 "$work/check.trace" 2>"$work/check.err" >/dev/null &
+  local replay=$! put=
+  for _ in $(seq 200); do
+    put=$(sed -n 's/^bare_xlib: trace replayed, \([0-9]*\) rectangles put$/\1/p' "$work/check.err")
+    [ -n "$put" ] && break
+    kill -0 "$replay" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$put" ] && import -window root "$work/check-replay.png"
+  kill "$replay" 2>/dev/null || true
+  wait "$replay" 2>/dev/null || true
+  [ -n "$put" ] || { echo "the reference did not replay the trace:" >&2; cat "$work/check.err" >&2; exit 1; }
+  local presented differing
+  presented=$(grep -c '^present ' "$work/check.trace")
+  differing=$(compare -metric AE "$work/check-show.png" "$work/check-replay.png" null: 2>&1 || true)
+  if [ "$put" != "$presented" ] || [ "$differing" != 0 ]; then
+    echo "the reference does not do the show's work: $put of $presented rectangles put, $differing pixels differ after $ticks ticks" >&2
+    exit 1
+  fi
+  echo "reference checked: after $ticks ticks the same screen as the show's (0 pixels differ), all $presented presented rectangles put"
+}
 
 # Nanoseconds the process's threads have run on a CPU (exact, where clock
 # ticks would round a show's few milliseconds a second to whole hundredths).
@@ -60,11 +104,15 @@ export QUORIN_BENCH=1
 cpu_ns() { cat "/proc/$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%.0f", ns}'; }
 # Percent of one core between two cpu_ns readings $seconds apart.
 percent() { awk -v a="$1" -v b="$2" -v s="$seconds" 'BEGIN { printf "%.3f", 100 * (b - a) / 1e9 / s }'; }
+# Bytes the process has written, to its display server above all: the same
+# rectangles put cost the same bytes of requests.
+written() { awk '/^wchar/ {print $2}' "/proc/$1/io" 2>/dev/null; }
 # The process's peak resident memory, MB.
 peak_rss() { awk '/VmHWM/ {printf "%.1f", $2 / 1024}' "/proc/$1/status"; }
 
 # Runs the command and sets cpu (percent of one core over $seconds of running),
-# startup (ms of CPU in the first second), rss (MB) and first (ms from launch).
+# startup (ms of CPU in the first second), rss (MB), sent (kB a second
+# written over the $seconds) and first (ms from launch).
 measure() {
   local name=$1
   local log="$work/${name//[^a-z]/_}.err"
@@ -74,8 +122,9 @@ measure() {
   "$@" 2>"$log" >/dev/null &
   local pid=$!
   sleep 1
-  local t0 t1
+  local t0 t1 w0 w1
   t0=$(cpu_ns "$pid")
+  w0=$(written "$pid")
   sleep "$seconds"
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "$name ended early:" >&2
@@ -83,10 +132,12 @@ measure() {
     exit 1
   fi
   t1=$(cpu_ns "$pid")
+  w1=$(written "$pid")
   rss=$(peak_rss "$pid")
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   cpu=$(percent "$t0" "$t1")
+  sent=$(awk -v a="$w0" -v b="$w1" -v s="$seconds" 'BEGIN { printf "%.1f", (b - a) / 1000 / s }')
   startup=$(awk -v a="$t0" 'BEGIN { printf "%.0f", a / 1e6 }')
   local wall
   wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
@@ -95,8 +146,8 @@ measure() {
   else
     first=none
   fi
-  printf '%-15s cpu %6s%% of a core (start-up %s ms cpu)   peak rss %6s MB   first frame %s ms\n' \
-    "$name" "$cpu" "$startup" "$rss" "$first"
+  printf '%-15s cpu %6s%% of a core (start-up %s ms cpu)   peak rss %6s MB   first frame %s ms   sent %s kB/s\n' \
+    "$name" "$cpu" "$startup" "$rss" "$first" "$sent"
 }
 
 # Runs the commands in the arrays run_a and run_b at the same time, both on
@@ -177,7 +228,11 @@ for size in $sizes; do
   naive_cpu=$cpu
   awk -v q="$quorin_cpu" -v n="$naive_cpu" \
     'BEGIN { if (q > 0) printf "naive renderer / quorin cpu: %.1f\n", n / q; else print "quorin used no measurable cpu" }'
-  measure "bare xlib" "$build/bench/bare_xlib" "$((seconds + 5))"
+  # Enough ticks for every run of the reference, which ends on its clock.
+  show_trace="$work/show-$size.trace"
+  trace "$size" "$(boot_ms)" "$(((seconds + 6) * 20))" "$show_trace" --presents
+  check_reference "$size"
+  measure "bare xlib" "$build/bench/bare_xlib" "$((seconds + 5))" "$show_trace"
   bare_cpu=$cpu
   awk -v q="$quorin_cpu" -v b="$bare_cpu" \
     'BEGIN { if (b > 0) printf "quorin / bare xlib cpu one after the other: %.2f\n", q / b }'
@@ -191,13 +246,20 @@ for size in $sizes; do
   reference_server=$xvfb_pid
   export DISPLAY=$shows_on XDG_CONFIG_HOME="$work/show/config" XDG_RUNTIME_DIR="$work/show/runtime"
   run_a=("$build/quorin" /s)
-  run_b=(env DISPLAY="$reference_on" "$build/bench/bare_xlib" "$((seconds + 5))")
+  run_b=(env DISPLAY="$reference_on" "$build/bench/bare_xlib" "$((seconds + 5))" "$show_trace")
   servers=()
   side_by_side "quorin /s" "bare xlib"
   stop_server "$reference_server"
   awk -v q="$a_cpu" -v b="$b_cpu" \
-    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side, median of the rounds: %.2f (the same drawing on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
+    'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side, median of the rounds: %.2f (the same drawing replayed on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
   verdict "cpu %" "$a_cpu" "$(within_tenth_more "$b_cpu")" "1.1 x bare, side by side"
+  # The screen's size must not cost: the largest against the show's own at the smallest.
+  [ "$size" = 1280x1024 ] && cpu_at_1280=$a_cpu
+  if [ "$size" = 7680x4320 ]; then
+    verdict "cpu % 8K" "$a_cpu" \
+      "$(awk -v c="${cpu_at_1280:-none}" 'BEGIN { if (c == "none") print "none"; else printf "%.3f", 1.2 * c }')" \
+      "1.2 x the show's own at 1280x1024, side by side"
+  fi
   verdict "peak rss MB" "$quorin_rss" "$(awk -v b="$bare_rss" 'BEGIN { printf "%.1f", b + 8 }')" "bare + 8 MB"
   verdict "first frame" "$quorin_first" \
     "$(awk -v b="$bare_first" 'BEGIN { if (b == "none") print "none"; else printf "%.1f", 2 * b + 20 }')" \

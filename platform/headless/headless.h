@@ -46,6 +46,8 @@ public:
     int stops = 0;
     int presents = 0;             // rectangles handed to present
     int64_t presentedPixels = 0;  // their total area
+    // Told of every present, for a recorder of what a run shows.
+    std::function<void(NativeId window, const IntRect* rects, int count)> onPresent;
     bool grabbed = false;
     bool cursorVisible = true;
     int dpi = 96;                           // what dotsPerInch() reports

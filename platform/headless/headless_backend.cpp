@@ -231,6 +231,7 @@ void HeadlessBackend::present(NativeId window, const IntRect* rects, int count) 
     if (!windows_.count(window)) return;
     presents += count;
     for (int i = 0; i < count; ++i) presentedPixels += (int64_t)rects[i].width * rects[i].height;
+    if (onPresent) onPresent(window, rects, count);
 }
 
 int HeadlessBackend::nativeWindowCount() const { return static_cast<int>(windows_.size()); }

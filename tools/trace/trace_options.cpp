@@ -5,7 +5,7 @@
 
 const char* const TraceUsage =
     "usage: quorin-trace [--screen WxH] [--clock MS] [--ticks N] [--ini FILE] [--dump "
-    "FILE.png|FILE.bmp]\n";
+    "FILE.png|FILE.bmp] [--presents]\n";
 
 namespace {
 
@@ -28,6 +28,10 @@ std::optional<TraceOptions> ParseTraceOptions(int argc, char** argv, std::string
     TraceOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--presents") {
+            options.presents = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             error = option + " wants a value";
             return std::nullopt;

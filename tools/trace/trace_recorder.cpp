@@ -27,7 +27,18 @@ bool IsSaverCreation(UINT msg, LPARAM lParam) {
 
 TraceRecorder::TraceRecorder(platform::headless::HeadlessBackend& backend,
                              const TraceOptions& options, std::FILE* out)
-    : backend_(backend), options_(options), out_(out) {}
+    : backend_(backend), options_(options), out_(out) {
+    // What reaches the screen, in the window's own places: what a replay of
+    // the run must put to the screen to show the same.
+    if (options_.presents)
+        backend_.onPresent = [this](platform::NativeId, const platform::IntRect* rects, int count) {
+            for (int i = 0; i < count; ++i)
+                line("present " + std::to_string(rects[i].x) + " " + std::to_string(rects[i].y) +
+                     " " + std::to_string(rects[i].width) + " " + std::to_string(rects[i].height));
+        };
+}
+
+TraceRecorder::~TraceRecorder() { backend_.onPresent = nullptr; }
 
 void TraceRecorder::line(const std::string& text) {
     std::fputs(text.c_str(), out_);

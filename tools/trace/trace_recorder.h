@@ -13,6 +13,9 @@ class TraceRecorder final : public platform::TraceSink {
 public:
     TraceRecorder(platform::headless::HeadlessBackend& backend, const TraceOptions& options,
                   std::FILE* out);
+    ~TraceRecorder() override;
+    TraceRecorder(const TraceRecorder&) = delete;
+    TraceRecorder& operator=(const TraceRecorder&) = delete;
 
     void patBlt(int x, int y, int width, int height, DWORD rop) override;
     void dib(const std::string& resource, int x, int y, int width, int height) override;

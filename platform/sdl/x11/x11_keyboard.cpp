@@ -62,11 +62,17 @@ void X11Keyboard::open(Display* display) {
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(display_, True, &detectable);
     learnModifierBits();
-    openInputMethod();
+    inputMethodDue_ = true;
     waiting_.assign(kMostWaiting, WaitingKey{});
     reading = this;
     xlibKeyPress = XESetWireToEvent(display_, KeyPress, intercept);
     xlibKeyRelease = XESetWireToEvent(display_, KeyRelease, intercept);
+}
+
+void X11Keyboard::openInputMethodIfDue() {
+    if (!inputMethodDue_) return;
+    inputMethodDue_ = false;
+    openInputMethod();
 }
 
 // Xlib's own input method, whatever XMODIFIERS names: no other process sees
@@ -111,6 +117,7 @@ void X11Keyboard::close() {
     if (focusWindow_ && display_) XDestroyWindow(display_, focusWindow_);
     inputContext_ = nullptr;
     inputMethod_ = nullptr;
+    inputMethodDue_ = false;
     focusWindow_ = 0;
     display_ = nullptr;
     modifiers_ = 0;
@@ -253,6 +260,7 @@ void X11Keyboard::translate(const XEvent& event) {
 }
 
 void X11Keyboard::translateOne(XEvent& event, NativeId window) {
+    openInputMethodIfDue();
     XKeyEvent& key = event.xkey;
     const bool press = event.type == KeyPress;
     if (press && key.keycode == 0) {

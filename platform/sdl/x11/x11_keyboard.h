@@ -35,6 +35,10 @@ public:
 
     // Starts reading the keys of this connection; again only after close.
     void open(_XDisplay* display);
+    // Opens the input method, unless that is done. Xlib reads its whole
+    // compose table for it, longer than a first frame takes to draw, so open()
+    // leaves it to the first wait for input or the first key, which comes first.
+    void openInputMethodIfDue();
     void close();
     bool isOpen() const { return display_ != nullptr; }
     _XDisplay* display() const { return display_; }
@@ -79,6 +83,7 @@ private:
     _XDisplay* display_ = nullptr;
     _XIM* inputMethod_ = nullptr;
     _XIC* inputContext_ = nullptr;
+    bool inputMethodDue_ = false;
     unsigned long focusWindow_ = 0;  // the input context's own, never mapped
     unsigned altMask_ = 0;
     unsigned altGrMask_ = 0;

@@ -198,6 +198,8 @@ bool X11WindowSystem::nextInput(BackendEvent& event) {
 // show asks for input several times a tick, and an empty pump costs a dozen
 // system calls. The wait is cut into heartbeats under a guardian.
 bool X11WindowSystem::waitForEvents(int timeoutMs) {
+    // A wait that may sleep comes once the frame is up.
+    if (timeoutMs != 0) keyboard_.openInputMethodIfDue();
     Display* display = keyboard_.display();
     if (XEventsQueued(display, QueuedAlready) != 0) return true;
     const int link = GuardianLinkDescriptor();
