@@ -13,7 +13,7 @@ packages=(
   desktop-file-utils man-db groff-base libxml2-utils libglib2.0-bin
   dpkg-dev lintian
   clang-format
-  libxrandr-dev
+  libxrandr-dev libx11-xcb-dev
   libwayland-dev
   wayland-protocols
   libxkbcommon-dev

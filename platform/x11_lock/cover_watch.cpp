@@ -190,7 +190,7 @@ Cursor MakeBlankCursor(Display* display, Window root) {
 }
 
 Window CreateBlackCover(Display* display, int screen, Window parent, const IntRect& bounds,
-                        Cursor cursor) {
+                        Cursor cursor, Atom pidProperty) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.background_pixel = BlackPixel(display, screen);
@@ -202,8 +202,9 @@ Window CreateBlackCover(Display* display, int screen, Window parent, const IntRe
         CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
     // As SDL marks its windows: tools find the covers by the process.
     const long pid = getpid();
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    if (pidProperty == None) pidProperty = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, window, pidProperty, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
     RememberCover(window);
     return window;
 }

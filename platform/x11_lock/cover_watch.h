@@ -56,8 +56,10 @@ bool IsRootResize(const XEvent& event, Window root, int& width, int& height);
 Cursor MakeBlankCursor(Display* display, Window root);
 // A black override-redirect window at `bounds` in `parent` on `screen`, with
 // `cursor`, told of its own changes and of what covers it; not yet mapped.
+// `pidProperty` is the atom _NET_WM_PID where the caller has it, else it is
+// asked for.
 Window CreateBlackCover(Display* display, int screen, Window parent, const IntRect& bounds,
-                        Cursor cursor);
+                        Cursor cursor, Atom pidProperty = None);
 // A black cover with no cursor at `bounds` in `parent` on another screen, mapped on top.
 Window OpenScreenCover(Display* display, int screen, Window parent, const IntRect& bounds);
 void CloseScreenCover(Display* display, Window window);

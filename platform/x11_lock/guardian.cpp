@@ -35,7 +35,10 @@ using guard::Sooner;
 
 class Guardian {
 public:
-    Guardian(char** argv, const char* showProgram) : argv_(argv), showProgram_(showProgram) {}
+    Guardian(char** argv, const char* showProgram, X11CopyClaim& claim)
+        : argv_(argv), showProgram_(showProgram), claim_(claim) {}
+    // The first cover, connected and claimed by RunGuardian.
+    bool takeCover(std::unique_ptr<GuardianCover> cover);
     bool reconnect();
     int run();
 
@@ -53,6 +56,7 @@ private:
 
     char** argv_;
     const char* showProgram_;
+    X11CopyClaim& claim_;  // on the cover's connection, so it goes and comes back with it
     std::unique_ptr<GuardianCover> cover_;
     pid_t show_ = -1;
     int link_ = -1;  // the guardian's end of the socket to the show
@@ -66,12 +70,20 @@ private:
     GuardianInputQueue input_;  // for the show, not yet handed over
 };
 
-bool Guardian::reconnect() {
-    auto cover = std::make_unique<GuardianCover>();
-    if (!cover->open(show_ < 0, input_)) return false;
+bool Guardian::takeCover(std::unique_ptr<GuardianCover> cover) {
+    if (!cover->cover(show_ < 0, input_)) return false;
     cover_ = std::move(cover);
     holdInput();
     return true;
+}
+
+// The lock is already on the screen: whatever copies the claim finds now,
+// this one stays.
+bool Guardian::reconnect() {
+    auto cover = std::make_unique<GuardianCover>();
+    if (!cover->connect()) return false;
+    claim_.join(/*coversScreen=*/true, cover->xcbConnection(), cover->defaultScreen());
+    return takeCover(std::move(cover));
 }
 
 void Guardian::startShow() {
@@ -231,8 +243,13 @@ std::optional<int> RunGuardian(char** argv, const char* showProgram) {
     // Held for as long as the guardian lives: it is the copy that runs here.
     // A configure dialog of ours does not keep the lock from starting; a show
     // or a lock of ours already on the screen does, and it says so.
+    // The claim shares the cover's connection: one connection to set up, and
+    // the claim is before the covers in the order the server sees them.
+    auto cover = std::make_unique<GuardianCover>();
+    if (!cover->connect()) return std::nullopt;
     X11CopyClaim claim;
-    if (claim.join(/*coversScreen=*/true).coveringScreen) {
+    if (claim.join(/*coversScreen=*/true, cover->xcbConnection(), cover->defaultScreen())
+            .coveringScreen) {
         claim.leave();
         std::fputs("quorin: a copy of quorin already covers this display; no second lock starts\n",
                    stderr);
@@ -243,8 +260,8 @@ std::optional<int> RunGuardian(char** argv, const char* showProgram) {
     // group, which is as far from the terminal's signals as the ignored
     // signals need.
     setsid();
-    Guardian guardian(argv, showProgram ? showProgram : guard::kThisProgram);
-    if (!guard::InstallGuardSignals() || !guardian.reconnect()) {
+    Guardian guardian(argv, showProgram ? showProgram : guard::kThisProgram, claim);
+    if (!guard::InstallGuardSignals() || !guardian.takeCover(std::move(cover))) {
         claim.leave();
         return std::nullopt;
     }

@@ -5,9 +5,13 @@
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlibint.h>
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace platform::sdl {
 
@@ -92,19 +96,40 @@ GuardianCover::~GuardianCover() {
         XCloseDisplay(Dpy(display_));
 }
 
-bool GuardianCover::open(bool onTop, GuardianInputQueue& input) {
-    onTop_ = onTop;
+bool GuardianCover::connect() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     display_ = display;
-    if (ServerIsXWayland(display)) return false;
     fcntl(ConnectionNumber(display), F_SETFD, FD_CLOEXEC);
     XSetErrorHandler(IgnoreErrors);
     XSetIOErrorHandler(QuietIOError);
     XSetIOErrorExitHandler(display, MarkLost, &lost_);
-    // A held key then sends presses alone, which the show tells as repeats.
-    Bool detectable = False;
-    XkbSetDetectableAutoRepeat(display, True, &detectable);
+    // Asked now and read once the covers are due: their answers come with
+    // the copy claim's, not in round trips of their own.
+    xcb_connection_t* c = XGetXCBConnection(display);
+    pidAtomAsked_ = xcb_intern_atom(c, 0, 11, "_NET_WM_PID").sequence;
+    xwaylandAsked_ = xcb_query_extension(c, 8, "XWAYLAND").sequence;
+    xcb_flush(c);
+    return true;
+}
+
+void* GuardianCover::xcbConnection() const { return XGetXCBConnection(Dpy(display_)); }
+
+int GuardianCover::defaultScreen() const { return DefaultScreen(Dpy(display_)); }
+
+bool GuardianCover::cover(bool onTop, GuardianInputQueue& input) {
+    onTop_ = onTop;
+    Display* display = Dpy(display_);
+    xcb_connection_t* c = XGetXCBConnection(display);
+    xcb_intern_atom_reply_t* pidAtom =
+        xcb_intern_atom_reply(c, xcb_intern_atom_cookie_t{pidAtomAsked_}, nullptr);
+    pidAtom_ = pidAtom ? pidAtom->atom : None;
+    std::free(pidAtom);
+    xcb_query_extension_reply_t* xwayland =
+        xcb_query_extension_reply(c, xcb_query_extension_cookie_t{xwaylandAsked_}, nullptr);
+    const bool xwaylandExtension = xwayland && xwayland->present;
+    std::free(xwayland);
+    if (xwaylandExtension || HasXWaylandOutputs(display)) return false;
     forwardInto = &input;
     for (int type : kInputTypes) {
         const WireToEvent xlib = XESetWireToEvent(display, type, KeepInput);
@@ -123,7 +148,8 @@ bool GuardianCover::open(bool onTop, GuardianInputQueue& input) {
         covers_.push_back(cover);
         make(covers_.back());
     }
-    XSync(display, False);
+    // The grabs that follow wait for the server, which has done all this by then.
+    XFlush(display);
     return true;
 }
 
@@ -132,7 +158,7 @@ int GuardianCover::connection() const { return ConnectionNumber(Dpy(display_)); 
 void GuardianCover::make(Cover& cover) {
     Display* display = Dpy(display_);
     cover.window = CreateBlackCover(display, cover.screen, cover.parent,
-                                    WholeRoot(cover.width, cover.height), blankCursor_);
+                                    WholeRoot(cover.width, cover.height), blankCursor_, pidAtom_);
     XStoreName(display, cover.window, "quorin guardian");
     // A cover made anew under a running show goes below it: mapping puts a
     // window on top, so it is lowered first.
@@ -208,15 +234,33 @@ void GuardianCover::handleEvents() {
     XFlush(display);
 }
 
+// Both asked before either answer is read: one round trip.
 bool GuardianCover::grab() {
     Display* display = Dpy(display_);
-    const Window root = DefaultRootWindow(display);
-    const int keyboard =
-        XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
-    const int pointer = XGrabPointer(display, root, False, kPointerEvents, GrabModeAsync,
-                                     GrabModeAsync, None, blankCursor_, CurrentTime);
-    keyboardHeldByOther_ = keyboard == AlreadyGrabbed;
-    grabbed_ = keyboard == GrabSuccess && pointer == GrabSuccess;
+    xcb_connection_t* c = XGetXCBConnection(display);
+    const xcb_window_t root = static_cast<xcb_window_t>(DefaultRootWindow(display));
+    const xcb_grab_keyboard_cookie_t keyboardAsked =
+        xcb_grab_keyboard(c, 0, root, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const xcb_grab_pointer_cookie_t pointerAsked = xcb_grab_pointer(
+        c, 0, root, static_cast<uint16_t>(kPointerEvents), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+        XCB_NONE, static_cast<xcb_cursor_t>(blankCursor_), XCB_CURRENT_TIME);
+    // A failed grab reads as not granted, whatever stopped it.
+    const auto status = [](auto* reply) {
+        const int granted = reply ? int{reply->status} : int{XCB_GRAB_STATUS_NOT_VIEWABLE};
+        std::free(reply);
+        return granted;
+    };
+    const int keyboard = status(xcb_grab_keyboard_reply(c, keyboardAsked, nullptr));
+    const int pointer = status(xcb_grab_pointer_reply(c, pointerAsked, nullptr));
+    keyboardHeldByOther_ = keyboard == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    grabbed_ = keyboard == XCB_GRAB_STATUS_SUCCESS && pointer == XCB_GRAB_STATUS_SUCCESS;
+    // A held key then sends presses alone, which the show tells as repeats.
+    // Its round trip comes after the lock is up, before any key is handed on.
+    if (grabbed_ && !repeatsDetectable_) {
+        Bool detectable = False;
+        XkbSetDetectableAutoRepeat(display, True, &detectable);
+        repeatsDetectable_ = true;
+    }
     return grabbed_;
 }
 

@@ -17,12 +17,16 @@ public:
     GuardianCover(const GuardianCover&) = delete;
     GuardianCover& operator=(const GuardianCover&) = delete;
 
-    // Connects and maps the covers; false when the display cannot be opened,
-    // and on XWayland, where no grab holds against the compositor (before
-    // anything is mapped).
+    // Connects; false when the display cannot be opened. The copy claim
+    // goes on this connection (xcbConnection, defaultScreen) before the covers.
+    bool connect();
+    void* xcbConnection() const;  // xcb_connection_t*
+    int defaultScreen() const;
+    // Maps the covers; false on XWayland, where no grab holds against the
+    // compositor (before anything is mapped).
     // The input the grabs bring goes into `input` as Xlib reads it, never
     // into Xlib's own queue, which would hold all the server sends.
-    bool open(bool onTop, GuardianInputQueue& input);
+    bool cover(bool onTop, GuardianInputQueue& input);
     int connection() const;
     // True once the connection is gone (another client killed it): this
     // cover is then of no more use, and a new one must be opened.
@@ -65,6 +69,10 @@ private:
     void* display_ = nullptr;  // Display*, kept out of this header
     std::vector<Cover> covers_;
     unsigned long blankCursor_ = 0;
+    unsigned pidAtomAsked_ = 0;  // the sequence numbers of requests sent by connect
+    unsigned xwaylandAsked_ = 0;
+    unsigned long pidAtom_ = 0;  // Atom _NET_WM_PID
+    bool repeatsDetectable_ = false;
     bool onTop_ = true;
     bool grabbed_ = false;
     bool keyboardHeldByOther_ = false;

@@ -75,19 +75,20 @@ void SayClaimUnproven() {
 
 }  // namespace
 
-CopiesFound X11CopyClaim::join(bool coversScreen) {
+CopiesFound X11CopyClaim::join(bool coversScreen, void* shared, int screenNumber) {
     leave();
     CopiesFound found;
-    int screenNumber = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
+    xcb_connection_t* c =
+        shared ? static_cast<xcb_connection_t*>(shared) : xcb_connect(nullptr, &screenNumber);
     connection_ = c;
+    ownsConnection_ = !shared;
     const xcb_screen_t* screen = xcb_connection_has_error(c) ? nullptr : ScreenOf(c, screenNumber);
     Atoms atoms;
     if (!screen || !InternAtoms(c, atoms)) {
         leave();
         return found;
     }
-    fcntl(xcb_get_file_descriptor(c), F_SETFD, FD_CLOEXEC);
+    if (ownsConnection_) fcntl(xcb_get_file_descriptor(c), F_SETFD, FD_CLOEXEC);
     const xcb_window_t owner = xcb_generate_id(c);
     xcb_create_window(c, XCB_COPY_FROM_PARENT, owner, screen->root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
@@ -142,15 +143,21 @@ CopiesFound X11CopyClaim::join(bool coversScreen) {
         }
     }
     if (freeSlot < 0) take(unprovenSlot);
-    // The claim stands once the server has answered a request sent after it.
-    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    // The claim stands once the server has answered a request sent after it;
+    // on a shared connection, whatever the caller asks next is such a request.
+    if (ownsConnection_)
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    else
+        xcb_flush(c);
     return found;
 }
 
 void X11CopyClaim::leave() {
-    // The selection goes with the connection, then the proof.
-    if (connection_) xcb_disconnect(static_cast<xcb_connection_t*>(connection_));
+    // The selection goes with the connection, then the proof. A shared
+    // connection is its owner's to close.
+    if (connection_ && ownsConnection_) xcb_disconnect(static_cast<xcb_connection_t*>(connection_));
     connection_ = nullptr;
+    ownsConnection_ = false;
     proof_.withdraw();
 }
 

@@ -27,13 +27,19 @@ public:
     // Takes a selection for this copy on a connection of its own, with its
     // proof, and tells which other copies hold one. Nothing is found when
     // the display cannot be reached.
-    CopiesFound join(bool coversScreen);
+    CopiesFound join(bool coversScreen) { return join(coversScreen, nullptr, 0); }
+    // The same on `shared` (an xcb_connection_t*, with its default screen)
+    // that the caller keeps open, and closes, itself: the selection then goes
+    // with that connection. What the caller asks of the server after this
+    // comes after the claim.
+    CopiesFound join(bool coversScreen, void* shared, int screenNumber);
     // This copy has begun to cover the screen: later copies learn it.
     void nowCoversScreen() { proof_.nowCoversScreen(); }
     void leave();
 
 private:
     void* connection_ = nullptr;  // xcb_connection_t*, kept out of this header
+    bool ownsConnection_ = false;
     OwnClaimProof proof_;
 };
 

@@ -7,10 +7,6 @@
 
 namespace platform::sdl {
 
-namespace {
-
-// XWayland before 23.1 has no extension of its own, but names every RandR
-// output it makes for a Wayland output "XWAYLAND<n>".
 bool HasXWaylandOutputs(Display* display) {
     int eventBase = 0, errorBase = 0;
     if (!XRRQueryExtension(display, &eventBase, &errorBase)) return false;
@@ -27,8 +23,6 @@ bool HasXWaylandOutputs(Display* display) {
     XRRFreeScreenResources(resources);
     return found;
 }
-
-}  // namespace
 
 bool ServerIsXWayland(Display* display) {
     int opcode = 0, firstEvent = 0, firstError = 0;

@@ -10,5 +10,9 @@ namespace platform::sdl {
 bool ServerIsXWayland();
 // Asked on a connection the caller has open.
 bool ServerIsXWayland(Display* display);
+// The half of it that the XWAYLAND extension does not tell: XWayland before
+// 23.1 has no extension of its own, but names every RandR output it makes for
+// a Wayland output "XWAYLAND<n>".
+bool HasXWaylandOutputs(Display* display);
 
 }  // namespace platform::sdl
