@@ -1,5 +1,6 @@
 // What the desktop tells its programs through the X resource database:
-// Xft.dpi, the resolution that fonts are to be sized for.
+// Xft.dpi, the resolution that fonts are to be sized for, read on the
+// session's own connection.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
@@ -8,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/x11/x11_session.h"
 #include "platform/sdl/x11/x11_window_system.h"
 
 namespace platform::sdl {
@@ -17,8 +19,7 @@ namespace {
 constexpr int kDefaultDpi = 96;
 
 // Xft.dpi of the server's resource database, or 96 when it is not set or no number.
-int XftDpi() {
-    Display* display = XOpenDisplay(nullptr);
+int XftDpi(Display* display) {
     if (!display) return kDefaultDpi;
     int dpi = kDefaultDpi;
     if (const char* resources = XResourceManagerString(display)) {
@@ -37,12 +38,16 @@ int XftDpi() {
             XrmDestroyDatabase(database);
         }
     }
-    XCloseDisplay(display);
     return dpi;
 }
 
 }  // namespace
 
-int X11WindowSystem::dotsPerInch() { return XftDpi(); }
+// The database as the server held it when the session's connection opened,
+// at the show's start: a connection of its own only for this cost a round
+// trip of the start.
+int X11Session::xftDpi() { return XftDpi(static_cast<Display*>(display_)); }
+
+int X11WindowSystem::dotsPerInch() { return session_ ? session_->xftDpi() : kDefaultDpi; }
 
 }  // namespace platform::sdl

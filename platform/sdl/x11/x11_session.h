@@ -25,6 +25,8 @@ public:
     // Its RandR monitors (1.5), which include those set with xrandr
     // --setmonitor; none without the extension.
     std::vector<MonitorArea> monitors();
+    // Xft.dpi of the server's resource database, 96 where it is not set.
+    int xftDpi();
     using Grab = WindowSystem::Grab;
     // Grabs keyboard and pointer for the window on SDL's own connection. With
     // `waitForMap`, retries for a moment while the window is still being
