@@ -1,8 +1,8 @@
 // The damage a commit tells the compositor. A starfield's frame changes a
 // few hundred scattered rectangles of a pixel or two; each is a request of
-// its own, and past about 160 of them a commit no longer fits in one message
-// to the compositor. Rectangles close to each other (a star's old and new
-// place) are told as one, at the price of a few unchanged pixels.
+// its own and costs the compositor more than many pixels repainted.
+// Rectangles close to each other (a star's old and new place, stars near
+// each other) are told as one, at the price of some unchanged pixels.
 #pragma once
 
 #include <vector>

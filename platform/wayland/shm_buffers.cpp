@@ -22,9 +22,13 @@ constexpr size_t kMostBuffers = 3;
 // buffer lacks those of every present since it was last filled: a lower limit
 // turns two frames of scattered stars into a copy of the whole screen.
 constexpr size_t kMostMissing = 4096;
-// Unchanged pixels one joined damage rectangle may add: enough to join a
-// star's old and new place, so that a starfield's commit fits in one message.
-constexpr int kMostExtraDamage = 256;
+// Unchanged pixels one joined damage rectangle may add, as a share of the
+// surface. A rectangle costs the compositor far more than the pixels it
+// repaints: on sway's pixman renderer a starfield's 150 rectangles cost it a
+// quarter more than 50 that cover a quarter of the screen, and each is a
+// request for the show. At this share a starfield's frame is about 50 near
+// the stars, whatever the size of the screen.
+constexpr long kSurfacePerExtraDamage = 256;
 
 void OnRelease(void* data, wl_buffer* buffer) { static_cast<ShmBuffers*>(data)->released(buffer); }
 
@@ -137,7 +141,8 @@ bool ShmBuffers::flush() {
         b->missing.clear();
     }
     wl_surface_attach(surface_, b->buffer, 0, 0);
-    for (const IntRect& r : MergeNearby(unsent_, kMostExtraDamage))
+    const long extra = static_cast<long>(width_) * height_ / kSurfacePerExtraDamage;
+    for (const IntRect& r : MergeNearby(unsent_, static_cast<int>(extra)))
         wl_surface_damage_buffer(surface_, r.x, r.y, r.width, r.height);
     unsent_.clear();
     wl_surface_commit(surface_);
