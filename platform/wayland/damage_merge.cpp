@@ -1,6 +1,6 @@
 #include "platform/wayland/damage_merge.h"
 
-#include <algorithm>
+#include <cstdint>
 
 #include "platform/wayland/window_stack.h"
 
@@ -14,13 +14,30 @@ constexpr size_t kLookBack = 8;
 
 long Area(const IntRect& r) { return static_cast<long>(r.width) * r.height; }
 
+// The rectangles by their tops, those with the same top in the order given.
+// Counted a byte of the top at a time rather than compared: comparing
+// scattered stars' tops mispredicts a branch at every other step, and that
+// was the merge's greatest cost.
+std::vector<IntRect> SortedByTop(const std::vector<IntRect>& given) {
+    std::vector<IntRect> rects(given), spare(given.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        size_t starts[257] = {};
+        // The sign bit flipped, negative tops come first.
+        const auto digit = [shift](const IntRect& r) {
+            return ((static_cast<uint32_t>(r.y) ^ 0x80000000u) >> shift) & 0xFFu;
+        };
+        for (const IntRect& r : rects) ++starts[digit(r) + 1];
+        for (size_t d = 1; d < 257; ++d) starts[d] += starts[d - 1];
+        for (const IntRect& r : rects) spare[starts[digit(r)]++] = r;
+        rects.swap(spare);
+    }
+    return rects;
+}
+
 }  // namespace
 
 std::vector<IntRect> MergeNearby(const std::vector<IntRect>& given, int mostExtraPixels) {
-    std::vector<IntRect> rects(given);
-    std::sort(rects.begin(), rects.end(), [](const IntRect& a, const IntRect& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    const std::vector<IntRect> rects = SortedByTop(given);
     std::vector<IntRect> kept;
     kept.reserve(rects.size());
     for (const IntRect& r : rects) {

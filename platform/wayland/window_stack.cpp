@@ -5,21 +5,6 @@
 
 namespace platform::wayland {
 
-IntRect Intersection(const IntRect& a, const IntRect& b) {
-    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.width, b.x + b.width);
-    const int y1 = std::min(a.y + a.height, b.y + b.height);
-    if (x1 <= x0 || y1 <= y0) return IntRect{x0, y0, 0, 0};
-    return IntRect{x0, y0, x1 - x0, y1 - y0};
-}
-
-IntRect BoundingBox(const IntRect& a, const IntRect& b) {
-    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    const int x1 = std::max(a.x + a.width, b.x + b.width);
-    const int y1 = std::max(a.y + a.height, b.y + b.height);
-    return IntRect{x0, y0, x1 - x0, y1 - y0};
-}
-
 namespace {
 
 void Fill(IntRect r, uint32_t* target, int pitch) {

@@ -3,6 +3,7 @@
 // lock no other surface of ours may exist, so they are composed here.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -17,9 +18,20 @@ struct StackedWindow {
 };
 
 // The part of `a` inside `b`; empty (width or height 0) when they miss.
-IntRect Intersection(const IntRect& a, const IntRect& b);
+inline IntRect Intersection(const IntRect& a, const IntRect& b) {
+    const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const int x1 = std::min(a.x + a.width, b.x + b.width);
+    const int y1 = std::min(a.y + a.height, b.y + b.height);
+    if (x1 <= x0 || y1 <= y0) return IntRect{x0, y0, 0, 0};
+    return IntRect{x0, y0, x1 - x0, y1 - y0};
+}
 // The smallest rectangle holding both.
-IntRect BoundingBox(const IntRect& a, const IntRect& b);
+inline IntRect BoundingBox(const IntRect& a, const IntRect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.width, b.x + b.width);
+    const int y1 = std::max(a.y + a.height, b.y + b.height);
+    return IntRect{x0, y0, x1 - x0, y1 - y0};
+}
 
 // Paints `rect` (surface pixels) of the windows, listed bottom first, into
 // `target`, a surface of `width` x `height` whose rows are `pitch` pixels

@@ -36,6 +36,21 @@ const Case kCases[] = {
     {"ALogoFrameAndAFarStarStayApart", {{95, 95, 175, 160}, {1000, 900, 1, 1}}, 2},
     {"TouchingRectanglesJoin", {{0, 0, 50, 10}, {50, 0, 50, 10}}, 1},
     {"EmptyOnesAreDropped", {{5, 5, 0, 3}, {7, 7, 3, 0}}, 0},
+    // Nine far ones lie between them in the order given: only sorted by
+    // their tops, a negative one first, do the near two meet.
+    {"ARectangleAboveTheSurfaceStillMeetsItsNeighbour",
+     {{10, 1, 2, 2},
+      {300, 100, 1, 1},
+      {1000, 400, 1, 1},
+      {300, 700, 1, 1},
+      {1000, 1000, 1, 1},
+      {300, 1300, 1, 1},
+      {1000, 1600, 1, 1},
+      {300, 1900, 1, 1},
+      {1000, 2200, 1, 1},
+      {300, 2500, 1, 1},
+      {10, -3, 2, 2}},
+     10},
 };
 
 class MergeCase : public ::testing::TestWithParam<Case> {};
