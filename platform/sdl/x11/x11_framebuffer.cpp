@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/sdl/x11/x11_flush.h"
 #include "platform/sdl/x11/x11_native.h"
 
 namespace platform::sdl {
@@ -219,7 +220,7 @@ void X11Framebuffer::present(const SDL_Rect* rects, int count) {
             XPutImage(s.display, s.window, s.gc, s.image, r.x, r.y, r.x, r.y,
                       static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
     }
-    XFlush(s.display);
+    FlushRequests(s.display);
 }
 
 }  // namespace platform::sdl

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/sdl/x11/guardian_link.h"
+#include "platform/sdl/x11/x11_flush.h"
 #include "platform/x11_lock/guardian_channel.h"
 #include "platform/sdl/x11/x11_lost_connection.h"
 #include "platform/sdl/x11/x11_native.h"
@@ -24,7 +25,7 @@ bool WaitForConnection(Display* display, int link, int timeoutMs) {
     if (timeoutMs != 0) {
         // Requests still buffered may be what the answer waits on. Xlib reads
         // while it flushes, so its queue is asked again.
-        XFlush(display);
+        FlushRequestsIfAny(display);
         if (XEventsQueued(display, QueuedAlready) > 0) return true;
     }
     pollfd watched[2] = {{ConnectionNumber(display), POLLIN, 0}, {link, POLLIN, 0}};
