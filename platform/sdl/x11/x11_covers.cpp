@@ -77,9 +77,13 @@ CoverNews X11WindowSystem::readCoverEvent(const SDL_SysWMmsg* message, SDL_Windo
     }
     news.obscured = IsObscuredNotice(*event, xwindow);
     const int type = event->type;
-    news.sdlGrabsAgain =
-        (type == FocusIn || type == FocusOut || type == MapNotify || type == ConfigureNotify) &&
-        event->xany.window == xwindow;
+    // SDL passes over the focus events that a grab makes, ours among them:
+    // answering those with a grab again made more of them, a dozen grabs and
+    // as many looks at the keyboard's state before the first frame.
+    const bool focusMoved = (type == FocusIn || type == FocusOut) &&
+                            event->xfocus.mode != NotifyGrab && event->xfocus.mode != NotifyUngrab;
+    news.sdlGrabsAgain = (focusMoved || type == MapNotify || type == ConfigureNotify) &&
+                         event->xany.window == xwindow;
     return news;
 }
 
