@@ -159,7 +159,11 @@ void X11Session::watchVisibility(SDL_Window* window) {
     if (!X11NativeOf(window, display, xwindow)) return;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xwindow, &attributes)) return;
-    XSelectInput(display, xwindow, attributes.your_event_mask | VisibilityChangeMask);
+    // No keymap notices: one follows every focus change, a grab's too, and SDL
+    // answers each with four round trips to learn a key state the show never
+    // reads (its keys are read off the connection by the window system).
+    XSelectInput(display, xwindow,
+                 (attributes.your_event_mask | VisibilityChangeMask) & ~KeymapStateMask);
     XFlush(display);
 }
 
