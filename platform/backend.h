@@ -20,7 +20,11 @@ struct IntRect {
     int height = 0;
 };
 
-// A native window's pixels: 0x00RRGGBB, row by row, `pitch` pixels a row.
+class PixelTiles;
+
+// A native window's pixels: 0x00RRGGBB, row by row, `pitch` pixels a row;
+// or, where `tiles` is set, in tiles (platform/pixel_tiles.h), black where
+// no tile is, and `pixels` null.
 struct PixelBuffer {
     uint32_t* pixels = nullptr;
     int width = 0;
@@ -29,6 +33,7 @@ struct PixelBuffer {
     // Handed out untouched: every pixel 0, and the window already shows black
     // there. Until the core draws on it, black needs neither writing nor presenting.
     bool blank = false;
+    PixelTiles* tiles = nullptr;
 };
 
 // One monitor of the screen, as the display system has it.

@@ -7,6 +7,27 @@
 
 namespace platform {
 
+namespace {
+
+template <WhereBlack kBlack>
+void FillSolidIn(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel) {
+    if (right - left <= kSmallFill && bottom - top <= kSmallFill) {
+        ForEachClippedSpan<kBlack>(t, left, top, right, bottom,
+                                   [pixel](uint32_t* row, int count, int, int, LitCount lit) {
+                                       FillLater(row, count, pixel, lit);
+                                   });
+        return;
+    }
+    ForEachVisibleSpan<kBlack>(t, left, top, right, bottom,
+                               [pixel](uint32_t* row, int count, int, int, LitCount lit) {
+                                   if (lit.tiles)
+                                       lit.change((pixel != 0 ? count : 0) - CountLit(row, count));
+                                   std::fill(row, row + count, pixel);
+                               });
+}
+
+}  // namespace
+
 DrawTarget::~DrawTarget() {
     if (native == 0 || damageLeft >= damageRight || damageTop >= damageBottom) return;
     RECT screen;
@@ -45,24 +66,40 @@ void IntersectTargetClip(DrawTarget& t, int left, int top, int right, int bottom
     t.clipCount = t.narrowed.size();
 }
 
-uint32_t* VisiblePixel(DrawTarget& t, int x, int y) {
+namespace {
+
+// The buffer position of a DC position that may be painted or read.
+bool VisibleAt(DrawTarget& t, int x, int y, int& bx, int& by) {
     WritePendingFills();
-    if (!t.buffer.pixels) return nullptr;
-    long bx = (long)x + t.originX, by = (long)y + t.originY;
+    if (!HasPixels(t.buffer)) return false;
+    long lx = (long)x + t.originX, ly = (long)y + t.originY;
     for (size_t i = 0; i < t.clipCount; ++i) {
         const RECT& c = t.clips[i];
-        if (bx >= c.left && bx < c.right && by >= c.top && by < c.bottom) {
-            return t.buffer.pixels + (size_t)by * t.buffer.pitch + bx;
+        if (lx >= c.left && lx < c.right && ly >= c.top && ly < c.bottom) {
+            bx = (int)lx;
+            by = (int)ly;
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+}  // namespace
+
+bool IsVisible(DrawTarget& t, int x, int y) {
+    int bx, by;
+    return VisibleAt(t, x, y, bx, by);
+}
+
+uint32_t VisiblePixel(DrawTarget& t, int x, int y) {
+    int bx, by;
+    return VisibleAt(t, x, y, bx, by) ? PixelAt(t.buffer, bx, by) : 0;
 }
 
 void PutPixel(DrawTarget& t, int x, int y, uint32_t pixel) {
-    uint32_t* p = VisiblePixel(t, x, y);
-    if (!p) return;
-    *p = pixel;
-    int bx = x + t.originX, by = y + t.originY;
+    int bx, by;
+    if (!VisibleAt(t, x, y, bx, by)) return;
+    SetPixelAt(t.buffer, bx, by, pixel);
     t.damageLeft = std::min(t.damageLeft, bx);
     t.damageTop = std::min(t.damageTop, by);
     t.damageRight = std::max(t.damageRight, bx + 1);
@@ -72,16 +109,12 @@ void PutPixel(DrawTarget& t, int x, int y, uint32_t pixel) {
 void FillSolid(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel) {
     // A screen-sized window is erased black before anything is drawn on it:
     // writing those pixels would cost more than all the rest of the start.
-    if (pixel == 0 && StillBlank(t.native, t.buffer)) return;
-    if (right - left <= kSmallFill && bottom - top <= kSmallFill) {
-        ForEachClippedSpan(
-            t, left, top, right, bottom,
-            [pixel](uint32_t* row, int count, int, int) { FillLater(row, count, pixel); });
-        return;
+    if (pixel == 0) {
+        if (StillBlank(t.native, t.buffer)) return;
+        FillSolidIn<WhereBlack::LeaveBe>(t, left, top, right, bottom, 0);
+    } else {
+        FillSolidIn<WhereBlack::MakeTile>(t, left, top, right, bottom, pixel);
     }
-    ForEachVisibleSpan(t, left, top, right, bottom, [pixel](uint32_t* row, int count, int, int) {
-        std::fill(row, row + count, pixel);
-    });
 }
 
 void FillXor(DrawTarget& t, int left, int top, int right, int bottom, uint32_t mask) {

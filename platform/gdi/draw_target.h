@@ -7,14 +7,57 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/gdi/dc_state.h"
 #include "platform/gdi/pending_fills.h"
+#include "platform/pixel_tiles.h"
 #include "platform/types.h"
 
 namespace platform {
+
+// What a drawing call does where a tile is black and has no memory: most
+// calls make the tile, one that writes black leaves it be.
+enum class WhereBlack { MakeTile, LeaveBe };
+
+template <typename Span>
+constexpr bool kKeepsItsCount = std::is_invocable_v<Span&, uint32_t*, int, int, int, LitCount>;
+
+// The runs of buffer rectangle [cl, cr) x [ct, cb) tile by tile, so that
+// each tile is looked up, made and counted once for all its rows.
+template <WhereBlack kBlack, typename Span>
+void ForEachTiledRun(PixelTiles& tiles, int cl, int ct, int cr, int cb, int originX, int originY,
+                     Span& span) {
+    for (int band = ct >> kTileShift; band <= (cb - 1) >> kTileShift; ++band) {
+        const int y0 = std::max(ct, band << kTileShift);
+        const int y1 = std::min(cb, (band + 1) << kTileShift);
+        for (int column = cl >> kTileShift; column <= (cr - 1) >> kTileShift; ++column) {
+            const int x0 = std::max(cl, column << kTileShift);
+            const int count = std::min(cr, (column + 1) << kTileShift) - x0;
+            const size_t cell = tiles.cell(column, band);
+            uint32_t* tile = tiles.tile(cell);
+            if (!tile) {
+                if constexpr (kBlack == WhereBlack::LeaveBe) continue;
+                tile = tiles.makeTile(cell);
+            }
+            uint32_t* row = tile + ((y0 & kTileMask) << kTileShift) + (x0 & kTileMask);
+            if constexpr (kKeepsItsCount<Span>) {
+                for (int y = y0; y < y1; ++y, row += kTileSide)
+                    span(row, count, x0 - originX, y - originY, LitCount{&tiles, cell});
+            } else {
+                int change = 0;
+                for (int y = y0; y < y1; ++y, row += kTileSide) {
+                    change -= CountLit(row, count);
+                    span(row, count, x0 - originX, y - originY);
+                    change += CountLit(row, count);
+                }
+                tiles.changeLit(cell, change);
+            }
+        }
+    }
+}
 
 struct DrawTarget {
     HDC handle = 0;
@@ -57,10 +100,12 @@ void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int b
 // rectangle [left, right) x [top, bottom): `row` points at the buffer pixel
 // of DC position (x, y), and the run goes `count` pixels to the right.
 // The fills still waiting are written first; ForEachClippedSpan leaves them
-// waiting, for a fill that waits in turn.
-template <typename Span>
+// waiting, for a fill that waits in turn. A span that takes a fifth
+// argument, the run's LitCount, keeps a tiled buffer's count itself (it
+// writes later); for any other the runs are counted before and after.
+template <WhereBlack kBlack = WhereBlack::MakeTile, typename Span>
 void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
-    if (!t.buffer.pixels) return;
+    if (!HasPixels(t.buffer)) return;
     long l = (long)left + t.originX, tp = (long)top + t.originY;
     long r = (long)right + t.originX, b = (long)bottom + t.originY;
     for (size_t i = 0; i < t.clipCount; ++i) {
@@ -68,9 +113,16 @@ void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom,
         int cl = (int)std::max<long>(l, c.left), ct = (int)std::max<long>(tp, c.top);
         int cr = (int)std::min<long>(r, c.right), cb = (int)std::min<long>(b, c.bottom);
         if (cl >= cr || ct >= cb) continue;
-        for (int y = ct; y < cb; ++y) {
-            span(t.buffer.pixels + (size_t)y * t.buffer.pitch + cl, cr - cl, cl - t.originX,
-                 y - t.originY);
+        if (t.buffer.tiles) {
+            ForEachTiledRun<kBlack>(*t.buffer.tiles, cl, ct, cr, cb, t.originX, t.originY, span);
+        } else {
+            for (int y = ct; y < cb; ++y) {
+                uint32_t* row = t.buffer.pixels + (size_t)y * t.buffer.pitch + cl;
+                if constexpr (kKeepsItsCount<Span>)
+                    span(row, cr - cl, cl - t.originX, y - t.originY, LitCount{});
+                else
+                    span(row, cr - cl, cl - t.originX, y - t.originY);
+            }
         }
         t.damageLeft = std::min(t.damageLeft, cl);
         t.damageTop = std::min(t.damageTop, ct);
@@ -79,14 +131,15 @@ void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom,
     }
 }
 
-template <typename Span>
+template <WhereBlack kBlack = WhereBlack::MakeTile, typename Span>
 void ForEachVisibleSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
     WritePendingFills();
-    ForEachClippedSpan(t, left, top, right, bottom, span);
+    ForEachClippedSpan<kBlack>(t, left, top, right, bottom, span);
 }
 
-// The buffer pixel at a DC position, or null when it may not be painted or read.
-uint32_t* VisiblePixel(DrawTarget& t, int x, int y);
+// Whether a DC position may be painted or read, and its pixel there.
+bool IsVisible(DrawTarget& t, int x, int y);
+uint32_t VisiblePixel(DrawTarget& t, int x, int y);  // 0 where it is not visible
 // Sets one pixel where it may be painted.
 void PutPixel(DrawTarget& t, int x, int y, uint32_t pixel);
 

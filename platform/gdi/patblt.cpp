@@ -154,7 +154,7 @@ void DrawFocusRect(HDC dc, const RECT* rect) {
 
 COLORREF SetPixel(HDC dc, int16_t x, int16_t y, COLORREF colour) {
     DrawTarget t;
-    if (!OpenTarget(dc, t) || !VisiblePixel(t, x, y)) return kInvalidColour;
+    if (!OpenTarget(dc, t) || !IsVisible(t, x, y)) return kInvalidColour;
     uint32_t pixel = PixelForDC(dc, colour);
     PutPixel(t, x, y, pixel);
     return RgbFromPixel(pixel);
@@ -163,6 +163,6 @@ COLORREF SetPixel(HDC dc, int16_t x, int16_t y, COLORREF colour) {
 COLORREF GetPixel(HDC dc, int16_t x, int16_t y) {
     DrawTarget t;
     if (!OpenTarget(dc, t)) return kInvalidColour;
-    uint32_t* p = VisiblePixel(t, x, y);
-    return p ? RgbFromPixel(*p & 0xFFFFFFu) : kInvalidColour;
+    if (!IsVisible(t, x, y)) return kInvalidColour;
+    return RgbFromPixel(VisiblePixel(t, x, y) & 0xFFFFFFu);
 }

@@ -10,6 +10,8 @@
 
 #include <cstdint>
 
+#include "platform/pixel_tiles.h"
+
 namespace platform {
 
 // The widest and tallest fill that waits.
@@ -18,8 +20,8 @@ constexpr int kSmallFill = 8;
 constexpr int kWaitingFillRows = 256;
 
 // Writes `count` (at most kSmallFill) pixels from `row` later, in order with
-// the other waiting fills.
-void FillLater(uint32_t* row, int count, uint32_t pixel);
+// the other waiting fills, and then keeps the tile's count.
+void FillLater(uint32_t* row, int count, uint32_t pixel, LitCount lit);
 // Forgets them unwritten, for a reset whose buffers are gone.
 void DropPendingFills();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/pixel_tiles.h"
 #include "platform/user/layout_generation.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/window_internal.h"
@@ -32,7 +33,8 @@ struct Entry {
 std::vector<Entry> entries;
 
 bool SameBuffer(const PixelBuffer& a, const PixelBuffer& b) {
-    return a.pixels == b.pixels && a.width == b.width && a.height == b.height && a.pitch == b.pitch;
+    return a.pixels == b.pixels && a.tiles == b.tiles && a.width == b.width &&
+           a.height == b.height && a.pitch == b.pitch;
 }
 
 Key KeyOf(const DeviceContext& dc) {
@@ -62,7 +64,7 @@ void Resolve(const DeviceContext& dc, ResolvedTarget& t) {
     t.native = NativeWindowOf(window);
     if (t.native == 0) return;
     t.buffer = NativePixels(t.native);
-    if (!t.buffer.pixels || t.buffer.width <= 0 || t.buffer.height <= 0) return;
+    if (!HasPixels(t.buffer) || t.buffer.width <= 0 || t.buffer.height <= 0) return;
     POINT o = NativeOrigin(t.native);
     t.nativeOrigin = o;
     t.originX = area.left - o.x;

@@ -7,10 +7,12 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pixel_tiles.h"
 #include "platform/running_copies.h"
 
 namespace platform::headless {
@@ -39,6 +41,7 @@ public:
     // ---- what the program did ----
     uint32_t now() const;
     uint32_t screenPixel(int x, int y) const;  // 0x00RRGGBB of the composed screen
+    size_t tilesInUse(NativeId window) const;  // the window's pixels' tiles that are not black
     std::vector<uint32_t> composeScreen() const;
     bool writeBmp(const std::string& path) const;
     bool writePng(const std::string& path) const;
@@ -85,9 +88,10 @@ private:
         IntRect bounds;
         bool coversScreen = false;
         std::string title;
-        std::vector<uint32_t> pixels;
+        std::unique_ptr<PixelTiles> pixels;
         bool blank = true;  // all 0 as made; a resize keeps what was drawn
     };
+    static PixelBuffer bufferOf(const Native& native);
     struct Scheduled {
         uint32_t at;
         BackendEvent event;

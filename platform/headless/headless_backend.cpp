@@ -172,7 +172,7 @@ NativeId HeadlessBackend::createWindow(const NativeWindowSpec& spec) {
     native.bounds = spec.coversScreen ? IntRect{0, 0, width_, height_} : spec.bounds;
     if (native.bounds.width <= 0 || native.bounds.height <= 0) return 0;
     native.title = spec.titleUtf8;
-    native.pixels.assign(static_cast<size_t>(native.bounds.width) * native.bounds.height, 0);
+    native.pixels = std::make_unique<PixelTiles>(native.bounds.width, native.bounds.height);
     const NativeId id = nextId_++;
     windows_.emplace(id, std::move(native));
     zOrder_.push_back(id);
@@ -192,13 +192,16 @@ void HeadlessBackend::moveWindow(NativeId window, const IntRect& bounds) {
     if (native.coversScreen) return;
     if (bounds.width != native.bounds.width || bounds.height != native.bounds.height) {
         // Keep what overlaps, as a real window surface that grows keeps its old pixels.
-        std::vector<uint32_t> resized(static_cast<size_t>(bounds.width) * bounds.height, 0);
+        auto resized = std::make_unique<PixelTiles>(bounds.width, bounds.height);
         const int w = std::min(bounds.width, native.bounds.width);
         const int h = std::min(bounds.height, native.bounds.height);
-        for (int y = 0; y < h; ++y)
-            std::copy_n(native.pixels.begin() + static_cast<ptrdiff_t>(y) * native.bounds.width, w,
-                        resized.begin() + static_cast<ptrdiff_t>(y) * bounds.width);
-        native.pixels.swap(resized);
+        const PixelBuffer from = bufferOf(native), to = TiledBuffer(*resized);
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            ReadRow(from, 0, y, w, row.data());
+            WriteRow(to, 0, y, w, row.data());
+        }
+        native.pixels = std::move(resized);
         native.blank = false;
     }
     native.bounds = bounds;
@@ -222,13 +225,20 @@ void HeadlessBackend::raiseWindow(NativeId window) {
 PixelBuffer HeadlessBackend::pixels(NativeId window) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return {};
-    Native& native = it->second;
-    return PixelBuffer{native.pixels.data(), native.bounds.width, native.bounds.height,
-                       native.bounds.width, native.blank};
+    return bufferOf(it->second);
+}
+
+PixelBuffer HeadlessBackend::bufferOf(const Native& native) {
+    PixelBuffer b = TiledBuffer(*native.pixels);
+    b.blank = native.blank;
+    return b;
 }
 
 void HeadlessBackend::present(NativeId window, const IntRect* rects, int count) {
     if (!windows_.count(window)) return;
+    PixelTiles& tiles = *windows_.at(window).pixels;
+    tiles.sweep();
+    tiles.recycle();
     presents += count;
     for (int i = 0; i < count; ++i) presentedPixels += (int64_t)rects[i].width * rects[i].height;
     if (onPresent) onPresent(window, rects, count);
@@ -246,10 +256,11 @@ std::vector<uint32_t> HeadlessBackend::composeScreen() const {
         const IntRect& b = native.bounds;
         const int x0 = std::max(0, b.x), x1 = std::min(width_, b.x + b.width);
         const int y0 = std::max(0, b.y), y1 = std::min(height_, b.y + b.height);
+        const PixelBuffer drawn = TiledBuffer(*native.pixels);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
                 screen[static_cast<size_t>(y) * width_ + x] =
-                    native.pixels[static_cast<size_t>(y - b.y) * b.width + (x - b.x)] & 0xFFFFFF;
+                    PixelAt(drawn, x - b.x, y - b.y) & 0xFFFFFF;
     }
     return screen;
 }
@@ -261,9 +272,14 @@ uint32_t HeadlessBackend::screenPixel(int x, int y) const {
         const Native& native = windows_.at(id);
         const IntRect& b = native.bounds;
         if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height)
-            return native.pixels[static_cast<size_t>(y - b.y) * b.width + (x - b.x)] & 0xFFFFFF;
+            return PixelAt(TiledBuffer(*native.pixels), x - b.x, y - b.y) & 0xFFFFFF;
     }
     return 0;
+}
+
+size_t HeadlessBackend::tilesInUse(NativeId window) const {
+    auto it = windows_.find(window);
+    return it == windows_.end() ? 0 : it->second.pixels->tilesInUse();
 }
 
 // ---- cursor, grab, sound ----

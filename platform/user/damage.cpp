@@ -2,6 +2,7 @@
 // queue is about to wait.
 #include <algorithm>
 
+#include "platform/pixel_tiles.h"
 #include "platform/user/rect_ops.h"
 #include "platform/user/user_internal.h"
 #include "platform/user/window_internal.h"
@@ -21,7 +22,7 @@ constexpr size_t kRecent = 4;
 struct NativeDamage {
     NativeId native = 0;
     std::vector<RECT> rects;
-    const uint32_t* drawnOn = nullptr;  // the buffer last drawn on, still blank if another
+    const void* drawnOn = nullptr;  // the buffer last drawn on, still blank if another
 };
 // One entry per native window that was ever drawn on; the lists keep their
 // storage from frame to frame.
@@ -93,14 +94,14 @@ void AddDamage(NativeId native, const RECT& screenRect) {
 
 void AddDrawnDamage(NativeId native, const RECT& screenRect, const PixelBuffer& buffer) {
     user::NativeDamage& d = user::DamageOf(native);
-    if (buffer.blank) d.drawnOn = buffer.pixels;
+    if (buffer.blank) d.drawnOn = BufferIdentity(buffer);
     user::Merge(d.rects, screenRect);
 }
 
 bool StillBlank(NativeId native, const PixelBuffer& buffer) {
     if (!buffer.blank) return false;
     const user::NativeDamage* d = user::FindDamage(native);
-    return !d || d->drawnOn != buffer.pixels;
+    return !d || d->drawnOn != BufferIdentity(buffer);
 }
 
 void PresentDamage() {

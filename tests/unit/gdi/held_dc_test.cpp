@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "gdi_fixture.h"
+#include "platform/pixel_tiles.h"
 #include "platform/gdi/pending_fills.h"
 #include "platform/user/window_internal.h"
 
@@ -43,12 +44,12 @@ protected:
         platform::WritePendingFills();  // the windows' own small fills, before the layers go over
                                         // them
         for (int y = 0; y < buf.height; ++y)
-            std::fill_n(buf.pixels + (size_t)y * buf.pitch, buf.width, kGround);
+            for (int x = 0; x < buf.width; ++x) platform::SetPixelAt(buf, x, y, kGround);
         for (auto it = step.layers.rbegin(); it != step.layers.rend(); ++it) {
             const RECT& r = it->screen;
             for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, buf.height); ++y)
                 for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, buf.width); ++x)
-                    buf.pixels[(size_t)y * buf.pitch + x] = it->colour;
+                    platform::SetPixelAt(buf, x, y, it->colour);
         }
         ASSERT_TRUE(PatBlt(heldDC, -100, -100, 300, 300, WHITENESS));
 

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gdi_fixture.h"
+#include "platform/pixel_tiles.h"
 #include "platform/gdi/pending_fills.h"
 #include "platform/headless/forwarding_backend.h"
 #include "platform/user/window_internal.h"
@@ -103,8 +104,8 @@ public:
 private:
     void look(const char* call, NativeId w) {
         platform::PixelBuffer b = inner.pixels(w);
-        if (b.pixels && b.width > 10 && b.height > 10)
-            seen.emplace_back(call, b.pixels[(size_t)10 * b.pitch + 10] & 0xFFFFFF);
+        if (platform::HasPixels(b) && b.width > 10 && b.height > 10)
+            seen.emplace_back(call, platform::PixelAt(b, 10, 10) & 0xFFFFFF);
     }
 };
 

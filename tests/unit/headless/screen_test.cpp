@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/pixel_tiles.h"
 #include "platform/headless/headless.h"
 
 using platform::IntRect;
@@ -22,7 +23,7 @@ NativeId Filled(HeadlessBackend& backend, IntRect bounds, uint32_t colour, bool 
     const NativeId id = backend.createWindow(spec);
     platform::PixelBuffer buffer = backend.pixels(id);
     for (int y = 0; y < buffer.height; ++y)
-        for (int x = 0; x < buffer.width; ++x) buffer.pixels[y * buffer.pitch + x] = colour;
+        for (int x = 0; x < buffer.width; ++x) platform::SetPixelAt(buffer, x, y, colour);
     return id;
 }
 
@@ -73,8 +74,8 @@ TEST(HeadlessScreen, ResizeKeepsTheOverlappingPixels) {
     platform::PixelBuffer buffer = backend.pixels(id);
     ASSERT_EQ(buffer.width, 20);
     ASSERT_EQ(buffer.height, 5);
-    EXPECT_EQ(buffer.pixels[4 * buffer.pitch + 9], kRed);
-    EXPECT_EQ(buffer.pixels[4 * buffer.pitch + 10], 0u);
+    EXPECT_EQ(platform::PixelAt(buffer, 9, 4), kRed);
+    EXPECT_EQ(platform::PixelAt(buffer, 10, 4), 0u);
 }
 
 // Screenshots must be readable by an ordinary image reader, pixel for pixel.
@@ -88,7 +89,7 @@ TEST(HeadlessScreen, BmpAndPngFilesReadBackAsTheComposedScreen) {
     const NativeId id = Filled(backend, {0, 0, 3, 2}, 0);
     platform::PixelBuffer buffer = backend.pixels(id);
     const uint32_t colours[6] = {0x102030, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
-    for (int i = 0; i < 6; ++i) buffer.pixels[(i / 3) * buffer.pitch + i % 3] = colours[i];
+    for (int i = 0; i < 6; ++i) platform::SetPixelAt(buffer, i % 3, i / 3, colours[i]);
     const std::string dir = testing::TempDir();
     for (const char* ext : {"bmp", "png"}) {
         const std::string path = dir + "/headless_shot." + ext;
