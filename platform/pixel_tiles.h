@@ -62,6 +62,8 @@ public:
     void sweep(uint64_t stamp = 0);
     void recycle(uint64_t done = UINT64_MAX);
     size_t tilesInUse() const { return inUse_; }
+    // Whether tiles are black and await a sweep, or were swept and await recycling.
+    bool givingBack() const { return !emptied_.empty() || !cooling_.empty(); }
 
 private:
     struct Cooling {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/pixel_tiles.h"
 #include "platform/sdl/boot_clock.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/window_system.h"
@@ -66,7 +67,7 @@ private:
 
     Native* find(NativeId id);
     NativeId idOfSdlWindow(Uint32 sdlId) const;
-    static bool sharing(const Native& native) { return native.shared.pixels != nullptr; }
+    static bool sharing(const Native& native) { return HasPixels(native.shared); }
     void attachSurface(Native& native);
     PixelBuffer bufferOf(Native& native);
     void releaseSurface(Native& native);

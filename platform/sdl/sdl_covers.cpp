@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixel_tiles.h"
 #include "platform/sdl/sdl_backend_state.h"
 
 namespace platform::sdl {
@@ -23,23 +24,21 @@ struct Snapshot {
 
 Snapshot TakeSnapshot(const PixelBuffer& from) {
     Snapshot shot;
-    if (!from.pixels) return shot;
+    if (!HasPixels(from)) return shot;
     shot.width = from.width;
     shot.height = from.height;
     shot.pixels.resize(static_cast<size_t>(from.width) * from.height);
     for (int y = 0; y < from.height; ++y)
-        std::copy_n(from.pixels + static_cast<size_t>(y) * from.pitch, from.width,
-                    shot.pixels.begin() + static_cast<long>(y) * from.width);
+        ReadRow(from, 0, y, from.width, shot.pixels.data() + static_cast<size_t>(y) * from.width);
     return shot;
 }
 
 // What lies outside the snapshot stays as the new buffer has it: black.
 void PutSnapshot(const Snapshot& shot, const PixelBuffer& to) {
-    if (!to.pixels) return;
+    if (!HasPixels(to)) return;
     const int width = std::min(shot.width, to.width), height = std::min(shot.height, to.height);
     for (int y = 0; y < height; ++y)
-        std::copy_n(shot.pixels.begin() + static_cast<long>(y) * shot.width, width,
-                    to.pixels + static_cast<size_t>(y) * to.pitch);
+        WriteRow(to, 0, y, width, shot.pixels.data() + static_cast<size_t>(y) * shot.width);
 }
 
 }  // namespace

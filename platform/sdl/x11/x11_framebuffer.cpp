@@ -3,31 +3,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <cstdio>
 #include <vector>
 
 #include "platform/sdl/x11/x11_flush.h"
 #include "platform/sdl/x11/x11_native.h"
+#include "platform/sdl/x11/x11_shm_segment.h"
 
 namespace platform::sdl {
 
 namespace {
-
-bool attachFailed = false;
-
-int NoteAttachFailure(Display*, XErrorEvent*) {
-    attachFailed = true;
-    return 0;
-}
-
-bool IsXrgb32(const Visual* visual, const XImage* image) {
-    return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
-           visual->blue_mask == 0x0000FF && image->bits_per_pixel == 32 &&
-           image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
-}
 
 // The order our own pixels lie in memory.
 int NativeByteOrder() {
@@ -50,54 +36,27 @@ struct X11Framebuffer::Shared {
 
     ~Shared() {
         if (!image) return;
-        if (sharedMemory) XShmDetach(display, &segment);
         if (gc) XFreeGC(display, gc);
-        // The server must have let go before the memory goes.
-        XSync(display, False);
+        if (sharedMemory)
+            UnshareSegment(display, segment);
+        else
+            XSync(display, False);  // the server must have let go before the memory goes
         image->data = nullptr;
         XDestroyImage(image);
-        if (sharedMemory) shmdt(segment.shmaddr);
     }
 
     // An image of the window's visual in memory shared with the server; false
-    // when the server cannot share it, or (`xrgbOnly`) when the visual is not
-    // the one the core draws in.
-    bool makeShared(const XWindowAttributes& attributes, int width, int height, bool xrgbOnly) {
+    // when the server cannot share it.
+    bool makeShared(const XWindowAttributes& attributes, int width, int height) {
         if (!XShmQueryExtension(display)) return false;
         image = XShmCreateImage(display, attributes.visual, attributes.depth, ZPixmap, nullptr,
                                 &segment, width, height);
         if (!image) return false;
-        if (xrgbOnly && !IsXrgb32(attributes.visual, image)) {
+        if (!ShareSegment(display, segment, static_cast<size_t>(image->bytes_per_line) * height)) {
             forgetImage();
             return false;
         }
-        segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * height,
-                               IPC_CREAT | 0600);
-        segment.shmaddr = segment.shmid < 0 ? reinterpret_cast<char*>(-1)
-                                            : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
-        if (segment.shmaddr == reinterpret_cast<char*>(-1)) {
-            if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
-            forgetImage();
-            return false;
-        }
-        segment.readOnly = True;
         image->data = segment.shmaddr;
-
-        // A server on another machine refuses the segment; the refusal comes as an
-        // error, which must not end the program.
-        attachFailed = false;
-        XSync(display, False);
-        XErrorHandler previous = XSetErrorHandler(NoteAttachFailure);
-        const bool sent = XShmAttach(display, &segment) != 0;
-        XSync(display, False);
-        XSetErrorHandler(previous);
-        // Gone from the system once both sides let go of it.
-        shmctl(segment.shmid, IPC_RMID, nullptr);
-        if (!sent || attachFailed) {
-            shmdt(segment.shmaddr);
-            forgetImage();
-            return false;
-        }
         sharedMemory = true;
         return true;
     }
@@ -137,18 +96,12 @@ bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
 
 bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int height) {
     release();
-    if (width <= 0 || height <= 0) return false;
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, xwindow, &attributes)) return false;
-    auto shared = std::make_unique<Shared>();
-    shared->display = display;
-    if (!shared->makeShared(attributes, width, height, true)) return false;
-    shared->window = xwindow;
-    shared->gc = XCreateGC(display, xwindow, 0, nullptr);
-    const XImage* image = shared->image;
-    pixels_ = PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
-                          image->bytes_per_line / 4};
-    shared_ = std::move(shared);
+    auto tiled = std::make_unique<X11TiledPixels>();
+    if (!tiled->make(display, xwindow, width, height)) return false;
+    tiled_ = std::move(tiled);
+    display_ = display;
+    window_ = xwindow;
+    pixels_ = tiled_->pixels();
     return true;
 }
 
@@ -166,7 +119,7 @@ bool X11Framebuffer::attachAnyVisual(Display* display, Window xwindow, int width
     shared->display = display;
     // Shared memory holds the server's own byte order: only ours will do there.
     if (!(ImageByteOrder(display) == NativeByteOrder() &&
-          shared->makeShared(attributes, width, height, false)) &&
+          shared->makeShared(attributes, width, height)) &&
         !shared->makePlain(attributes, width, height))
         return false;
     const Visual* v = attributes.visual;
@@ -183,23 +136,32 @@ bool X11Framebuffer::attachAnyVisual(Display* display, Window xwindow, int width
     shared->drawn.assign(static_cast<size_t>(width) * height, 0);
     pixels_ = PixelBuffer{shared->drawn.data(), width, height, width};
     shared_ = std::move(shared);
+    display_ = display;
+    window_ = xwindow;
     return true;
 }
 
 void X11Framebuffer::showBlack() {
-    if (!shared_) return;
+    if (!attached()) return;
     // 0 is black in every true-colour visual.
-    XSetWindowBackground(shared_->display, shared_->window, 0);
-    XClearWindow(shared_->display, shared_->window);
-    XFlush(shared_->display);
+    XSetWindowBackground(display_, window_, 0);
+    XClearWindow(display_, window_);
+    XFlush(display_);
 }
 
 void X11Framebuffer::release() {
+    tiled_.reset();
     shared_.reset();
     pixels_ = PixelBuffer{};
+    display_ = nullptr;
+    window_ = 0;
 }
 
 void X11Framebuffer::present(const SDL_Rect* rects, int count) {
+    if (tiled_) {
+        tiled_->present(rects, count);
+        return;
+    }
     if (!shared_ || count <= 0) return;
     Shared& s = *shared_;
     for (int i = 0; i < count; ++i) {

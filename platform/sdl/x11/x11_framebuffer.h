@@ -1,5 +1,6 @@
 // A window's pixels in memory shared with the X server, shown without
-// waiting for the server to copy them. SDL's own window surface waits for
+// waiting for the server to copy them: as tiles (x11_tiled_pixels.h) where
+// the window's visual is the one the core draws in. SDL's own window surface waits for
 // the server after every update, which costs the show a second wake-up a
 // tick; drawing resumes only a tick (50 ms) later, by when the server has
 // long taken the pixels. Should it ever lag that far behind, a region shows
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "platform/backend.h"
+#include "platform/sdl/x11/x11_tiled_pixels.h"
 
 struct _XDisplay;  // Xlib's Display, kept out of this header
 
@@ -42,7 +44,7 @@ public:
     bool attachAnyVisual(_XDisplay* display, unsigned long xwindow, int width, int height,
                          const char* who);
     void release();
-    bool attached() const { return shared_ != nullptr; }
+    bool attached() const { return shared_ != nullptr || tiled_ != nullptr; }
     // Has the server paint the window black, now and wherever it is exposed
     // later: a buffer just attached (all 0) then shows without being copied.
     void showBlack();
@@ -53,7 +55,10 @@ public:
 private:
     struct Shared;  // the X side, kept out of this header
     std::unique_ptr<Shared> shared_;
+    std::unique_ptr<X11TiledPixels> tiled_;
     PixelBuffer pixels_;  // asked for on every drawing call: worked out once
+    _XDisplay* display_ = nullptr;
+    unsigned long window_ = 0;
 };
 
 }  // namespace platform::sdl
