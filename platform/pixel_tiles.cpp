@@ -54,6 +54,7 @@ uint32_t* PixelTiles::makeTile(size_t cell) {
         free_.pop_back();
     } else if (neverUsed_ < capacity_) {
         slot = neverUsed_++;
+        litBits_.resize((size_t)neverUsed_ * kTileSide, 0);
     } else {
         // Every slot is cooling: the server has not been heard from since
         // they were given back. One of them, the oldest, is taken all the same.
@@ -123,7 +124,7 @@ void SetPixelAt(const PixelBuffer& buffer, int x, int y, uint32_t pixel) {
         if (pixel == 0) return;
         p = tiles.makeTile(cell) + ((y & kTileMask) << kTileShift) + (x & kTileMask);
     }
-    tiles.changeLit(cell, (pixel != 0) - (*p != 0));
+    tiles.wrote(cell, y & kTileMask, x & kTileMask, 1, pixel != 0);
     *p = pixel;
 }
 
@@ -156,11 +157,11 @@ void WriteRow(const PixelBuffer& buffer, int x, int y, int count, const uint32_t
         const int run = std::min(count, kTileSide - (x & kTileMask));
         size_t cell;
         uint32_t* to = TiledPixel(tiles, x, y, cell);
-        const int lit = CountLit(from, run);
-        if (!to && lit != 0)
+        const uint64_t bits = LitBits(from, run);
+        if (!to && bits != 0)
             to = tiles.makeTile(cell) + ((y & kTileMask) << kTileShift) + (x & kTileMask);
         if (to) {
-            tiles.changeLit(cell, lit - CountLit(to, run));
+            tiles.wrote(cell, y & kTileMask, x & kTileMask, run, bits);
             std::copy_n(from, run, to);
         }
         x += run;

@@ -4,15 +4,21 @@
 // as at 1280x1024: a star wanders into a tile that is there already or takes
 // one from those given back, which are black and need no clearing.
 //
-// Each tile counts its pixels that are not 0, so a tile that is black again
-// is known without looking at it. It is given back at the next sweep (when
-// the window is presented), and used again once the display server can no
+// Each tile keeps a bit for each of its pixels that is not 0, and their
+// count, so a tile that is black again is known without reading a pixel:
+// a fill sets or clears the bits of what it wrote, any other drawing call
+// reads back only the run it has just written. A tile black at a present
+// is given back (sweep), and used again once the display server can no
 // longer be reading it (recycle).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/backend.h"
 
@@ -50,15 +56,25 @@ public:
     uint32_t slot(size_t cell) const { return slots_[cell]; }
     // How many of the tile's pixels are not 0.
     int lit(size_t cell) const { return lit_[cell]; }
-    void changeLit(size_t cell, int delta) {
-        if (delta == 0) return;
-        lit_[cell] = (uint16_t)(lit_[cell] + delta);
+    // Tells that `count` pixels of a row of the tile, from `column` on, were
+    // written; bit i of `bits` set where pixel column + i is not 0 now.
+    void wrote(size_t cell, int row, int column, int count, uint64_t bits) {
+        uint64_t& mask = *rowBits(cell, row);
+        const uint64_t ones = count >= 64 ? ~0ull : (1ull << count) - 1;
+        const uint64_t now = (mask & ~(ones << column)) | ((bits & ones) << column);
+        if (now == mask) return;
+        lit_[cell] += BitCount(now) - BitCount(mask);
+        mask = now;
         if (lit_[cell] == 0) emptied_.push_back((uint32_t)cell);
+    }
+    // The bits of one row of a tile that is there.
+    uint64_t* rowBits(size_t cell, int row) {
+        return &litBits_[(size_t)slots_[cell] * kTileSide + row];
     }
 
     // Gives back every tile that is black now. `stamp` tells the display
-    // server's reading: a tile given back waits until recycle(done) is told
-    // a `done` at least as late, and is then handed out again.
+    // server's reading: a tile given back waits until recycle(done) is told a
+    // `done` at least as late, and is then handed out again.
     void sweep(uint64_t stamp = 0);
     void recycle(uint64_t done = UINT64_MAX);
     size_t tilesInUse() const { return inUse_; }
@@ -66,6 +82,13 @@ public:
     bool givingBack() const { return !emptied_.empty() || !cooling_.empty(); }
 
 private:
+    // Without asking for an instruction that not every x86-64 has.
+    static int BitCount(uint64_t v) {
+        v = v - ((v >> 1) & 0x5555555555555555ull);
+        v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
+        v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return (int)((v * 0x0101010101010101ull) >> 56);
+    }
     struct Cooling {
         uint32_t slot;
         uint64_t stamp;
@@ -75,29 +98,45 @@ private:
     size_t capacity_;
     uint32_t* pool_;
     bool ownsPool_;
-    std::vector<uint32_t> slots_;  // by cell
-    std::vector<uint16_t> lit_;    // by cell
-    std::vector<uint32_t> emptied_;
+    std::vector<uint32_t> slots_;    // by cell
+    std::vector<int32_t> lit_;       // by cell
+    std::vector<uint64_t> litBits_;  // by slot and row
+    std::vector<uint32_t> emptied_;  // cells that may be black
     std::vector<uint32_t> free_;  // black slots to hand out, the last first
     std::vector<Cooling> cooling_;
     uint32_t neverUsed_ = 0;  // slots from here on were never handed out
     size_t inUse_ = 0;
 };
 
-// A tile's count of pixels that are not 0, for a drawing call that leaves
-// its writes to later; no tiles where the buffer is flat.
+// Where a run of a drawing call lies in a tile, for a call that keeps the
+// tile's bits itself (a fill knows what it writes, or writes later; a blit
+// knows from its source); no tile where the buffer is flat.
 struct LitCount {
     PixelTiles* tiles = nullptr;
     size_t cell = 0;
-    void change(int delta) const {
-        if (tiles) tiles->changeLit(cell, delta);
+    int row = 0;
+    int column = 0;
+    void filled(int count, uint32_t pixel) const {
+        if (tiles) wrote(count, pixel != 0 ? ~0ull : 0);
     }
+    void wrote(int count, uint64_t bits) const { tiles->wrote(cell, row, column, count, bits); }
 };
 
-inline int CountLit(const uint32_t* pixels, int count) {
-    int lit = 0;
-    for (int i = 0; i < count; ++i) lit += pixels[i] != 0;
-    return lit;
+// Bit i set where pixels[i] is not 0, for a run of at most 64; four
+// pixels at a time, for the show's logo is read back so every frame.
+inline uint64_t LitBits(const uint32_t* pixels, int count) {
+    uint64_t bits = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= count; i += 4) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + i));
+        const int black = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, zero)));
+        bits |= (uint64_t)(~black & 0xF) << i;
+    }
+#endif
+    for (; i < count; ++i) bits |= (uint64_t)(pixels[i] != 0) << i;
+    return bits;
 }
 
 // The buffer that shows the tiles.

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gdi.h"
 #include "platform/gdi/colour.h"
 #include "platform/gdi/draw_target.h"
@@ -67,48 +71,70 @@ void BuildLookup(HDC dc, const BITMAPINFO* info, WORD colourUse, uint32_t lut[25
     }
 }
 
-void ConvertRun(const BYTE* src, int bitCount, int sx, int count, const uint32_t* lut,
-                uint32_t* dst) {
+// Writes `count` pixels of a source row; with kLitBits (a run of at most 64
+// in a tile), also tells which of them are not black (bit k for pixel k),
+// from the values as they are written: reading the run back would wait for it.
+template <bool kLitBits>
+uint64_t ConvertRun(const BYTE* src, int bitCount, int sx, int count, const uint32_t* lut,
+                    uint32_t* dst) {
+    uint64_t bits = 0;
+    auto put = [&](int k, uint32_t pixel) {
+        dst[k] = pixel;
+        if constexpr (kLitBits) bits |= (uint64_t)(pixel != 0) << k;
+    };
     switch (bitCount) {
     case 8: {
         // Every logo frame and banner goes through here once a tick: four at a time.
         const BYTE* p = src + sx;
         int k = 0;
-        for (; k + 4 <= count; k += 4) {
-            dst[k] = lut[p[k]];
-            dst[k + 1] = lut[p[k + 1]];
-            dst[k + 2] = lut[p[k + 2]];
-            dst[k + 3] = lut[p[k + 3]];
+#if defined(__SSE2__)
+        if constexpr (kLitBits) {
+            const __m128i zero = _mm_setzero_si128();
+            for (; k + 4 <= count; k += 4) {
+                const __m128i four = _mm_set_epi32((int)lut[p[k + 3]], (int)lut[p[k + 2]],
+                                                   (int)lut[p[k + 1]], (int)lut[p[k]]);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), four);
+                const int black = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, zero)));
+                bits |= (uint64_t)(~black & 0xF) << k;
+            }
         }
-        for (; k < count; ++k) dst[k] = lut[p[k]];
+#endif
+        for (; k + 4 <= count; k += 4) {
+            put(k, lut[p[k]]);
+            put(k + 1, lut[p[k + 1]]);
+            put(k + 2, lut[p[k + 2]]);
+            put(k + 3, lut[p[k + 3]]);
+        }
+        for (; k < count; ++k) put(k, lut[p[k]]);
         break;
     }
     case 4: {
         // The banners: a byte holds two pixels, the left one in the high half.
         const BYTE* p = src + (sx >> 1);
         int k = 0;
-        if ((sx & 1) && count > 0) dst[k++] = lut[*p++ & 0x0F];
+        if ((sx & 1) && count > 0) put(k++, lut[*p++ & 0x0F]);
         for (; k + 2 <= count; k += 2, ++p) {
-            dst[k] = lut[*p >> 4];
-            dst[k + 1] = lut[*p & 0x0F];
+            put(k, lut[*p >> 4]);
+            put(k + 1, lut[*p & 0x0F]);
         }
-        if (k < count) dst[k] = lut[*p >> 4];
+        if (k < count) put(k, lut[*p >> 4]);
         break;
     }
     case 1:
         for (int k = 0; k < count; ++k) {
             int x = sx + k;
-            dst[k] = lut[(src[x >> 3] >> (7 - (x & 7))) & 1];
+            put(k, lut[(src[x >> 3] >> (7 - (x & 7))) & 1]);
         }
         break;
     default: {
         const BYTE* p = src + 3 * (size_t)sx;
         for (int k = 0; k < count; ++k, p += 3) {
-            dst[k] = ((uint32_t)p[2] << 16) | ((uint32_t)p[1] << 8) | p[0];
+            put(k, ((uint32_t)p[2] << 16) | ((uint32_t)p[1] << 8) | p[0]);
         }
         break;
     }
     }
+    return bits;
 }
 
 // Frames land on rows nobody has touched since the last tick, each on a page
@@ -169,13 +195,17 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
         (ptrdiff_t)kRowsAhead * t.buffer.pitch * (ptrdiff_t)sizeof(uint32_t);
     const ptrdiff_t sourceAhead = (topDown ? 1 : -1) * (ptrdiff_t)kRowsAhead * (ptrdiff_t)stride;
     ForEachVisibleSpan(t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
-                       [&](uint32_t* row, int count, int x, int y) {
+                       [&](uint32_t* row, int count, int x, int y, LitCount lit) {
                            int j = y - yDest;
                            int scan = topDown ? ySrc + j : ySrc + cy - 1 - j;
                            const BYTE* src = base + (size_t)(scan - s0) * stride;
                            PrefetchAt(row, destAhead, true);
                            PrefetchAt(src, sourceAhead, false);
-                           ConvertRun(src, bitCount, xSrc + (x - xDest), count, lut, row);
+                           const int sx = xSrc + (x - xDest);
+                           if (lit.tiles)
+                               lit.wrote(count, ConvertRun<true>(src, bitCount, sx, count, lut, row));
+                           else
+                               ConvertRun<false>(src, bitCount, sx, count, lut, row);
                        });
     return (int16_t)lines;
 }

@@ -20,9 +20,8 @@ void FillSolidIn(DrawTarget& t, int left, int top, int right, int bottom, uint32
     }
     ForEachVisibleSpan<kBlack>(t, left, top, right, bottom,
                                [pixel](uint32_t* row, int count, int, int, LitCount lit) {
-                                   if (lit.tiles)
-                                       lit.change((pixel != 0 ? count : 0) - CountLit(row, count));
                                    std::fill(row, row + count, pixel);
+                                   lit.filled(count, pixel);
                                });
 }
 

@@ -26,7 +26,7 @@ template <typename Span>
 constexpr bool kKeepsItsCount = std::is_invocable_v<Span&, uint32_t*, int, int, int, LitCount>;
 
 // The runs of buffer rectangle [cl, cr) x [ct, cb) tile by tile, so that
-// each tile is looked up, made and counted once for all its rows.
+// each tile is looked up and made once for all its rows.
 template <WhereBlack kBlack, typename Span>
 void ForEachTiledRun(PixelTiles& tiles, int cl, int ct, int cr, int cb, int originX, int originY,
                      Span& span) {
@@ -43,17 +43,15 @@ void ForEachTiledRun(PixelTiles& tiles, int cl, int ct, int cr, int cb, int orig
                 tile = tiles.makeTile(cell);
             }
             uint32_t* row = tile + ((y0 & kTileMask) << kTileShift) + (x0 & kTileMask);
-            if constexpr (kKeepsItsCount<Span>) {
-                for (int y = y0; y < y1; ++y, row += kTileSide)
-                    span(row, count, x0 - originX, y - originY, LitCount{&tiles, cell});
-            } else {
-                int change = 0;
-                for (int y = y0; y < y1; ++y, row += kTileSide) {
-                    change -= CountLit(row, count);
+            const int within = x0 & kTileMask;
+            for (int y = y0; y < y1; ++y, row += kTileSide) {
+                if constexpr (kKeepsItsCount<Span>) {
+                    span(row, count, x0 - originX, y - originY,
+                         LitCount{&tiles, cell, y & kTileMask, within});
+                } else {
                     span(row, count, x0 - originX, y - originY);
-                    change += CountLit(row, count);
+                    tiles.wrote(cell, y & kTileMask, within, count, LitBits(row, count));
                 }
-                tiles.changeLit(cell, change);
             }
         }
     }
@@ -101,8 +99,8 @@ void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int b
 // of DC position (x, y), and the run goes `count` pixels to the right.
 // The fills still waiting are written first; ForEachClippedSpan leaves them
 // waiting, for a fill that waits in turn. A span that takes a fifth
-// argument, the run's LitCount, keeps a tiled buffer's count itself (it
-// writes later); for any other the runs are counted before and after.
+// argument, the run's LitCount, keeps a tiled buffer's bits itself (a fill);
+// for any other the run is read back once written.
 template <WhereBlack kBlack = WhereBlack::MakeTile, typename Span>
 void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
     if (!HasPixels(t.buffer)) return;

@@ -22,7 +22,7 @@ int waiting = 0;
 void WriteAll() {
     for (int i = 0; i < waiting; ++i) {
         const PendingFill& f = pending[i];
-        if (f.lit.tiles) f.lit.change((f.pixel != 0 ? f.count : 0) - CountLit(f.row, f.count));
+        f.lit.filled(f.count, f.pixel);
         for (int k = 0; k < f.count; ++k) f.row[k] = f.pixel;
     }
     waiting = 0;
@@ -32,6 +32,9 @@ void WriteAll() {
 
 void FillLater(uint32_t* row, int count, uint32_t pixel, LitCount lit) {
     if (pending_fills::waiting == kWaitingFillRows) pending_fills::WriteAll();
+    // The tile's bits are far from the last fill's: asked for now, they are
+    // there by the time the fills are written.
+    if (lit.tiles) __builtin_prefetch(lit.tiles->rowBits(lit.cell, lit.row), 1);
     pending[pending_fills::waiting++] = PendingFill{row, count, pixel, lit};
 }
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "platform/sdl/x11/x11_flush.h"
 #include "platform/sdl/x11/x11_shm_segment.h"
 
 namespace platform::sdl {
@@ -83,6 +82,7 @@ bool X11TiledPixels::make(Display* display, Window window, int width, int height
         images_[i]->obdata = reinterpret_cast<char*>(&s.info);
         images_[i]->data = s.info.shmaddr + i * kTilesPerImage * kTilePixels * sizeof(uint32_t);
     }
+    completion_ = XShmGetEventBase(display) + ShmCompletion;
     copy_ = XCreateGC(display, window, 0, nullptr);
     XGCValues black{};
     black.foreground = 0;  // black in every true-colour visual
@@ -102,6 +102,10 @@ void X11TiledPixels::putTile(size_t cell, int x, int y, int width, int height, b
 void X11TiledPixels::present(const SDL_Rect* rects, int count) {
     if (!tiles_ || count <= 0) return;
     PixelTiles& tiles = *tiles_;
+    // Hears the puts done since; Xlib keeps the last request it knows done.
+    XEventsQueued(display_, QueuedAfterReading);
+    XEvent done;
+    while (XCheckTypedEvent(display_, completion_, &done)) {}
     tiles.recycle(LastKnownRequestProcessed(display_));
     std::vector<Requests::Put>& puts = requests_->puts;
     std::vector<XRectangle>& black = requests_->black;
@@ -135,7 +139,7 @@ void X11TiledPixels::present(const SDL_Rect* rects, int count) {
         putTile(p.cell, p.x, p.y, p.width, p.height, givesBack && i + 1 == puts.size());
     }
     tiles.sweep(NextRequest(display_) - 1);
-    FlushRequests(display_);
+    XFlush(display_);
 }
 
 }  // namespace platform::sdl

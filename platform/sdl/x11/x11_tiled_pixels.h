@@ -4,9 +4,10 @@
 // goes to the server straight from the segment; where a window is black
 // the server fills it.
 //
-// A tile given back is handed out again only once the server has answered
-// a request made after it was given back: until then it may still be
-// reading the tile's old pixels for an earlier put.
+// A tile given back is handed out again only once the server has told that
+// a put made after it was given back is done: until then it may still be
+// reading the tile's old pixels for an earlier put. The server tells it on
+// the connection the pixels go on, which is read at the next present.
 #pragma once
 
 #include <SDL.h>
@@ -47,6 +48,7 @@ private:
     std::vector<_XImage*> images_;  // the segment, as images the protocol can address
     std::unique_ptr<PixelTiles> tiles_;
     std::unique_ptr<Requests> requests_;
+    int completion_ = 0;  // the event type that tells a put is done
 };
 
 }  // namespace platform::sdl

@@ -137,7 +137,13 @@ X11WindowSystem::Shown* X11WindowSystem::find(SDL_Window* window) {
 
 PixelBuffer X11WindowSystem::sharePixels(SDL_Window* window, int width, int height) {
     X11Framebuffer& shared = windows_[window].shared;
-    return shared.attach(window, width, height) ? shared.pixels() : PixelBuffer{};
+    Display* display;
+    Window xwindow;
+    if (!X11NativeOf(window, display, xwindow)) return PixelBuffer{};
+    // The pixels go on the session's quiet connection: what the server says
+    // of them waits there for the next present, and never wakes the show.
+    if (session_ && session_->connection()) display = session_->connection();
+    return shared.attach(display, xwindow, width, height) ? shared.pixels() : PixelBuffer{};
 }
 
 void X11WindowSystem::unsharePixels(SDL_Window* window) {
