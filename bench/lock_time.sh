@@ -9,13 +9,14 @@
 # lockers take turns, round after round, on the same server; the median of
 # the rounds counts. Prints met or MISSED for the targets: the time at most 2
 # x the bare locker's and below xsecurelock's, the peak RSS at most 2 x
-# xsecurelock's at 1280x1024.
+# xsecurelock's at 1280x1024, and at 7680x4320 at most 8 MB above its own at
+# 1280x1024: a larger black screen must cost no memory.
 # Usage: bench/lock_time.sh [build folder] [rounds] [WxH ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 rounds=${2:-7}
-sizes=${3:-1280x1024 3840x2160}
+sizes=${3:-1280x1024 3840x2160 7680x4320}
 for exe in "$build/quorin" "$build/bench/bare_locker" "$build/bench/lock_probe"; do
   [ -x "$exe" ] || { echo "missing $exe: build it first (cmake --build $build)" >&2; exit 1; }
 done
@@ -101,5 +102,11 @@ for size in $sizes; do
       verdict "peak rss protected MB" "${rss[quorin]}" \
         "$(awk -v x="${rss[xsecurelock]}" 'BEGIN { printf "%.1f", 2 * x }')" "at most 2 x xsecurelock's:"
     fi
+  fi
+  [ "$size" = 1280x1024 ] && rss_at_1280=${rss[quorin]}
+  if [ "$size" = 7680x4320 ]; then
+    verdict "peak rss protected MB" "${rss[quorin]}" \
+      "$(awk -v r="${rss_at_1280:-none}" 'BEGIN { if (r == "none") print "none"; else printf "%.1f", r + 8 }')" \
+      "at most 8 MB above its own at 1280x1024:"
   fi
 done

@@ -102,7 +102,7 @@ private:
     std::vector<int32_t> lit_;       // by cell
     std::vector<uint64_t> litBits_;  // by slot and row
     std::vector<uint32_t> emptied_;  // cells that may be black
-    std::vector<uint32_t> free_;  // black slots to hand out, the last first
+    std::vector<uint32_t> free_;     // black slots to hand out, the last first
     std::vector<Cooling> cooling_;
     uint32_t neverUsed_ = 0;  // slots from here on were never handed out
     size_t inUse_ = 0;

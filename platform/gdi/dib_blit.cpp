@@ -203,7 +203,8 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
                            PrefetchAt(src, sourceAhead, false);
                            const int sx = xSrc + (x - xDest);
                            if (lit.tiles)
-                               lit.wrote(count, ConvertRun<true>(src, bitCount, sx, count, lut, row));
+                               lit.wrote(count,
+                                         ConvertRun<true>(src, bitCount, sx, count, lut, row));
                            else
                                ConvertRun<false>(src, bitCount, sx, count, lut, row);
                        });

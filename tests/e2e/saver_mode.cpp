@@ -3,8 +3,10 @@
 // copies of itself and with other programs' windows.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/harness/harness.h"
@@ -78,6 +80,13 @@ public:
 
 class SaverOnScreen : public ::testing::TestWithParam<Size> {};
 
+int WhiteAbove(const e2e::Image& image, int rows) {
+    int white = 0;
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < image.width; ++x) white += (image.at(x, y) & 0xFFFFFF) == 0xFFFFFF;
+    return white;
+}
+
 TEST_P(SaverOnScreen, ShowsMovingStarsAndTheLogoUntilAKey) {
     SaverRun run(GetParam());
     ASSERT_TRUE(run.start());
@@ -89,6 +98,12 @@ TEST_P(SaverOnScreen, ShowsMovingStarsAndTheLogoUntilAKey) {
     // The banner, which also holds white, never rises into the upper half.
     EXPECT_GT(e2e::WhiteGone(before, after, before.height / 2), 10)
         << "the stars in the upper half stood still";
+    // A star moves on every tick: where its old place were not shown black
+    // again, the white would pile up, some hundred pixels a second.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const e2e::Image later = run.display.screenshot();
+    EXPECT_LT(WhiteAbove(later, later.height / 2), 3 * WhiteAbove(after, after.height / 2) + 50)
+        << "stars left white behind";
     ASSERT_TRUE(run.display.key("space"));
     EXPECT_TRUE(run.endsAtOnce());
 }
@@ -98,7 +113,9 @@ std::string SizeName(const ::testing::TestParamInfo<Size>& size) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, SaverOnScreen,
-                         ::testing::Values(Size{1280, 1024}, Size{803, 601}), SizeName);
+                         // The last one's pixels are too many for one buffer: tiles.
+                         ::testing::Values(Size{1280, 1024}, Size{803, 601}, Size{2600, 1700}),
+                         SizeName);
 
 struct Trigger {
     const char* name;

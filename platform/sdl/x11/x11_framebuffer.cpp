@@ -15,6 +15,12 @@ namespace platform::sdl {
 
 namespace {
 
+bool IsXrgb32(const Visual* visual, const XImage* image) {
+    return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+           visual->blue_mask == 0x0000FF && image->bits_per_pixel == 32 &&
+           image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
+}
+
 // The order our own pixels lie in memory.
 int NativeByteOrder() {
     const uint16_t probe = 1;
@@ -46,13 +52,15 @@ struct X11Framebuffer::Shared {
     }
 
     // An image of the window's visual in memory shared with the server; false
-    // when the server cannot share it.
-    bool makeShared(const XWindowAttributes& attributes, int width, int height) {
+    // when the server cannot share it, or (`xrgbOnly`) when the visual is not
+    // the one the core draws in.
+    bool makeShared(const XWindowAttributes& attributes, int width, int height, bool xrgbOnly) {
         if (!XShmQueryExtension(display)) return false;
         image = XShmCreateImage(display, attributes.visual, attributes.depth, ZPixmap, nullptr,
                                 &segment, width, height);
         if (!image) return false;
-        if (!ShareSegment(display, segment, static_cast<size_t>(image->bytes_per_line) * height)) {
+        if ((xrgbOnly && !IsXrgb32(attributes.visual, image)) ||
+            !ShareSegment(display, segment, static_cast<size_t>(image->bytes_per_line) * height)) {
             forgetImage();
             return false;
         }
@@ -94,14 +102,30 @@ bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
     return attach(display, xwindow, width, height);
 }
 
-bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int height) {
+bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int height,
+                            Display* quiet) {
     release();
-    auto tiled = std::make_unique<X11TiledPixels>();
-    if (!tiled->make(display, xwindow, width, height)) return false;
-    tiled_ = std::move(tiled);
+    if (width <= 0 || height <= 0) return false;
     display_ = display;
     window_ = xwindow;
-    pixels_ = tiled_->pixels();
+    if (static_cast<size_t>(width) * height * sizeof(uint32_t) > kLargestFlatBuffer) {
+        auto tiled = std::make_unique<X11TiledPixels>();
+        if (!tiled->make(quiet ? quiet : display, xwindow, width, height)) return false;
+        tiled_ = std::move(tiled);
+        pixels_ = tiled_->pixels();
+        return true;
+    }
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes)) return false;
+    auto shared = std::make_unique<Shared>();
+    shared->display = display;
+    if (!shared->makeShared(attributes, width, height, true)) return false;
+    shared->window = xwindow;
+    shared->gc = XCreateGC(display, xwindow, 0, nullptr);
+    const XImage* image = shared->image;
+    pixels_ = PixelBuffer{reinterpret_cast<uint32_t*>(image->data), image->width, image->height,
+                          image->bytes_per_line / 4};
+    shared_ = std::move(shared);
     return true;
 }
 
@@ -119,7 +143,7 @@ bool X11Framebuffer::attachAnyVisual(Display* display, Window xwindow, int width
     shared->display = display;
     // Shared memory holds the server's own byte order: only ours will do there.
     if (!(ImageByteOrder(display) == NativeByteOrder() &&
-          shared->makeShared(attributes, width, height)) &&
+          shared->makeShared(attributes, width, height, false)) &&
         !shared->makePlain(attributes, width, height))
         return false;
     const Visual* v = attributes.visual;

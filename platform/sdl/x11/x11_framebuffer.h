@@ -1,6 +1,8 @@
 // A window's pixels in memory shared with the X server, shown without
-// waiting for the server to copy them: as tiles (x11_tiled_pixels.h) where
-// the window's visual is the one the core draws in. SDL's own window surface waits for
+// waiting for the server to copy them: for a large window, as tiles
+// (x11_tiled_pixels.h), so that black costs no memory. A small one keeps one
+// buffer: its pages are all touched soon anyway, and the scattered stores
+// of a starfield cost least there. SDL's own window surface waits for
 // the server after every update, which costs the show a second wake-up a
 // tick; drawing resumes only a tick (50 ms) later, by when the server has
 // long taken the pixels. Should it ever lag that far behind, a region shows
@@ -24,6 +26,9 @@ struct _XDisplay;  // Xlib's Display, kept out of this header
 
 namespace platform::sdl {
 
+// Past this, a window's pixels are tiles (past 2048x2048).
+constexpr size_t kLargestFlatBuffer = 16u << 20;
+
 class X11Framebuffer {
 public:
     X11Framebuffer();
@@ -35,8 +40,11 @@ public:
     // cannot (a remote display, no shared-memory extension, a visual that is
     // not 32-bit XRGB), and the caller keeps to SDL's surface.
     bool attach(SDL_Window* window, int width, int height);
-    // The same for a window on a connection of the caller's (Display*, Window).
-    bool attach(_XDisplay* display, unsigned long xwindow, int width, int height);
+    // The same for a window on a connection of the caller's (Display*, Window);
+    // a large window's tiles go on `quiet` where it is given, a connection
+    // the caller never waits on.
+    bool attach(_XDisplay* display, unsigned long xwindow, int width, int height,
+                _XDisplay* quiet = nullptr);
     // As attach, and failing that, a buffer of ours converted at present time
     // into an image of the window's true-colour visual (sent through shared
     // memory where the server offers it). False, with the reason on stderr

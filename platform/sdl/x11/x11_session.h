@@ -19,7 +19,9 @@ public:
     X11Session& operator=(const X11Session&) = delete;
 
     // The session's own connection, null when none could be opened.
-    struct _XDisplay* connection() const { return static_cast<struct _XDisplay*>(display_); }
+    struct _XDisplay* connection() const {
+        return static_cast<struct _XDisplay*>(display_);
+    }
     // False when no own connection could be opened.
     bool pointer(int& x, int& y);
     // The default X screen's size, as the server has it now.

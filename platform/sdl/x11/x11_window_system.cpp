@@ -140,10 +140,10 @@ PixelBuffer X11WindowSystem::sharePixels(SDL_Window* window, int width, int heig
     Display* display;
     Window xwindow;
     if (!X11NativeOf(window, display, xwindow)) return PixelBuffer{};
-    // The pixels go on the session's quiet connection: what the server says
-    // of them waits there for the next present, and never wakes the show.
-    if (session_ && session_->connection()) display = session_->connection();
-    return shared.attach(display, xwindow, width, height) ? shared.pixels() : PixelBuffer{};
+    // Tiles go on the session's quiet connection: what the server says of
+    // them waits there for the next present, and never wakes the show.
+    Display* quiet = session_ ? session_->connection() : nullptr;
+    return shared.attach(display, xwindow, width, height, quiet) ? shared.pixels() : PixelBuffer{};
 }
 
 void X11WindowSystem::unsharePixels(SDL_Window* window) {
