@@ -111,7 +111,7 @@ private:
 // Where a run of a drawing call lies in a tile, for a call that keeps the
 // tile's bits itself (a fill knows what it writes, or writes later; a blit
 // knows from its source); no tile where the buffer is flat.
-struct LitCount {
+struct TileRun {
     PixelTiles* tiles = nullptr;
     size_t cell = 0;
     int row = 0;

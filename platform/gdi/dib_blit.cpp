@@ -195,7 +195,7 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
         (ptrdiff_t)kRowsAhead * t.buffer.pitch * (ptrdiff_t)sizeof(uint32_t);
     const ptrdiff_t sourceAhead = (topDown ? 1 : -1) * (ptrdiff_t)kRowsAhead * (ptrdiff_t)stride;
     ForEachVisibleSpan(t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
-                       [&](uint32_t* row, int count, int x, int y, LitCount lit) {
+                       [&](uint32_t* row, int count, int x, int y, TileRun lit) {
                            int j = y - yDest;
                            int scan = topDown ? ySrc + j : ySrc + cy - 1 - j;
                            const BYTE* src = base + (size_t)(scan - s0) * stride;

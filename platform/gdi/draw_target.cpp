@@ -13,13 +13,13 @@ template <WhereBlack kBlack>
 void FillSolidIn(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel) {
     if (right - left <= kSmallFill && bottom - top <= kSmallFill) {
         ForEachClippedSpan<kBlack>(t, left, top, right, bottom,
-                                   [pixel](uint32_t* row, int count, int, int, LitCount lit) {
+                                   [pixel](uint32_t* row, int count, int, int, TileRun lit) {
                                        FillLater(row, count, pixel, lit);
                                    });
         return;
     }
     ForEachVisibleSpan<kBlack>(t, left, top, right, bottom,
-                               [pixel](uint32_t* row, int count, int, int, LitCount lit) {
+                               [pixel](uint32_t* row, int count, int, int, TileRun lit) {
                                    std::fill(row, row + count, pixel);
                                    lit.filled(count, pixel);
                                });

@@ -23,7 +23,7 @@ namespace platform {
 enum class WhereBlack { MakeTile, LeaveBe };
 
 template <typename Span>
-constexpr bool kKeepsItsCount = std::is_invocable_v<Span&, uint32_t*, int, int, int, LitCount>;
+constexpr bool kKeepsTileBits = std::is_invocable_v<Span&, uint32_t*, int, int, int, TileRun>;
 
 // The runs of buffer rectangle [cl, cr) x [ct, cb) tile by tile, so that
 // each tile is looked up and made once for all its rows.
@@ -45,9 +45,9 @@ void ForEachTiledRun(PixelTiles& tiles, int cl, int ct, int cr, int cb, int orig
             uint32_t* row = tile + ((y0 & kTileMask) << kTileShift) + (x0 & kTileMask);
             const int within = x0 & kTileMask;
             for (int y = y0; y < y1; ++y, row += kTileSide) {
-                if constexpr (kKeepsItsCount<Span>) {
+                if constexpr (kKeepsTileBits<Span>) {
                     span(row, count, x0 - originX, y - originY,
-                         LitCount{&tiles, cell, y & kTileMask, within});
+                         TileRun{&tiles, cell, y & kTileMask, within});
                 } else {
                     span(row, count, x0 - originX, y - originY);
                     tiles.wrote(cell, y & kTileMask, within, count, LitBits(row, count));
@@ -99,7 +99,7 @@ void IntersectTargetClip(DrawTarget& target, int left, int top, int right, int b
 // of DC position (x, y), and the run goes `count` pixels to the right.
 // The fills still waiting are written first; ForEachClippedSpan leaves them
 // waiting, for a fill that waits in turn. A span that takes a fifth
-// argument, the run's LitCount, keeps a tiled buffer's bits itself (a fill);
+// argument, the run's TileRun, keeps a tiled buffer's bits itself (a fill);
 // for any other the run is read back once written.
 template <WhereBlack kBlack = WhereBlack::MakeTile, typename Span>
 void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom, Span span) {
@@ -116,8 +116,8 @@ void ForEachClippedSpan(DrawTarget& t, int left, int top, int right, int bottom,
         } else {
             for (int y = ct; y < cb; ++y) {
                 uint32_t* row = t.buffer.pixels + (size_t)y * t.buffer.pitch + cl;
-                if constexpr (kKeepsItsCount<Span>)
-                    span(row, cr - cl, cl - t.originX, y - t.originY, LitCount{});
+                if constexpr (kKeepsTileBits<Span>)
+                    span(row, cr - cl, cl - t.originX, y - t.originY, TileRun{});
                 else
                     span(row, cr - cl, cl - t.originX, y - t.originY);
             }

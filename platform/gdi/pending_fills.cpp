@@ -8,7 +8,7 @@ struct PendingFill {
     uint32_t* row;
     int count;
     uint32_t pixel;
-    LitCount lit;
+    TileRun lit;
 };
 
 PendingFill pending[kWaitingFillRows];
@@ -30,7 +30,7 @@ void WriteAll() {
 
 }  // namespace pending_fills
 
-void FillLater(uint32_t* row, int count, uint32_t pixel, LitCount lit) {
+void FillLater(uint32_t* row, int count, uint32_t pixel, TileRun lit) {
     if (pending_fills::waiting == kWaitingFillRows) pending_fills::WriteAll();
     // The tile's bits are far from the last fill's: asked for now, they are
     // there by the time the fills are written.

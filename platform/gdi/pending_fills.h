@@ -21,7 +21,7 @@ constexpr int kWaitingFillRows = 256;
 
 // Writes `count` (at most kSmallFill) pixels from `row` later, in order with
 // the other waiting fills, and then keeps the tile's bits.
-void FillLater(uint32_t* row, int count, uint32_t pixel, LitCount lit);
+void FillLater(uint32_t* row, int count, uint32_t pixel, TileRun lit);
 // Forgets them unwritten, for a reset whose buffers are gone.
 void DropPendingFills();
 

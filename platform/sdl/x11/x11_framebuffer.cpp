@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "platform/sdl/x11/x11_flush.h"
-#include "platform/sdl/x11/x11_native.h"
 #include "platform/sdl/x11/x11_shm_segment.h"
 
 namespace platform::sdl {
 
 namespace {
-
-bool IsXrgb32(const Visual* visual, const XImage* image) {
-    return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
-           visual->blue_mask == 0x0000FF && image->bits_per_pixel == 32 &&
-           image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
-}
 
 // The order our own pixels lie in memory.
 int NativeByteOrder() {
@@ -92,16 +85,6 @@ struct X11Framebuffer::Shared {
 X11Framebuffer::X11Framebuffer() = default;
 X11Framebuffer::~X11Framebuffer() { release(); }
 
-bool X11Framebuffer::attach(SDL_Window* window, int width, int height) {
-    Display* display;
-    Window xwindow;
-    if (!X11NativeOf(window, display, xwindow)) {
-        release();
-        return false;
-    }
-    return attach(display, xwindow, width, height);
-}
-
 bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int height,
                             Display* quiet) {
     release();
@@ -110,7 +93,7 @@ bool X11Framebuffer::attach(Display* display, Window xwindow, int width, int hei
     window_ = xwindow;
     if (static_cast<size_t>(width) * height * sizeof(uint32_t) > kLargestFlatBuffer) {
         auto tiled = std::make_unique<X11TiledPixels>();
-        if (!tiled->make(quiet ? quiet : display, xwindow, width, height)) return false;
+        if (!tiled->make(display, quiet ? quiet : display, xwindow, width, height)) return false;
         tiled_ = std::move(tiled);
         pixels_ = tiled_->pixels();
         return true;

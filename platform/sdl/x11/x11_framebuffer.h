@@ -36,13 +36,11 @@ public:
     X11Framebuffer(const X11Framebuffer&) = delete;
     X11Framebuffer& operator=(const X11Framebuffer&) = delete;
 
-    // Shares a buffer of the window's size with the server; false when it
-    // cannot (a remote display, no shared-memory extension, a visual that is
-    // not 32-bit XRGB), and the caller keeps to SDL's surface.
-    bool attach(SDL_Window* window, int width, int height);
-    // The same for a window on a connection of the caller's (Display*, Window);
-    // a large window's tiles go on `quiet` where it is given, a connection
-    // the caller never waits on.
+    // Shares a buffer of the window's size with the server, for a window on
+    // the connection `display`; false when it cannot (a remote display, no
+    // shared-memory extension, a visual that is not 32-bit XRGB), and the
+    // caller keeps to SDL's surface. A large window's tiles go on `quiet`
+    // where it is given, a connection the caller never waits on.
     bool attach(_XDisplay* display, unsigned long xwindow, int width, int height,
                 _XDisplay* quiet = nullptr);
     // As attach, and failing that, a buffer of ours converted at present time

@@ -16,6 +16,12 @@ int NoteAttachFailure(Display*, XErrorEvent*) {
 
 }  // namespace
 
+bool IsXrgb32(const Visual* visual, const XImage* image) {
+    return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
+           visual->blue_mask == 0x0000FF && image->bits_per_pixel == 32 &&
+           image->byte_order == LSBFirst && image->bytes_per_line % 4 == 0;
+}
+
 bool ShareSegment(Display* display, XShmSegmentInfo& segment, size_t bytes) {
     segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
     if (segment.shmid < 0) return false;

@@ -4,11 +4,16 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
 #include <cstddef>
 
 namespace platform::sdl {
+
+// Whether an image of the visual holds pixels as the core draws them:
+// 32-bit XRGB, least significant byte first.
+bool IsXrgb32(const Visual* visual, const XImage* image);
 
 // Makes a segment of `bytes` (all 0, and no memory until touched) and
 // attaches it; on false nothing is left over.

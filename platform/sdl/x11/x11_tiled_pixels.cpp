@@ -16,12 +16,6 @@ namespace {
 // above the other, fit in one.
 constexpr uint32_t kTilesPerImage = 65535 / kTileSide;
 
-bool IsXrgb32(const Visual* visual, const XImage* image) {
-    return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 &&
-           visual->blue_mask == 0x0000FF && image->bits_per_pixel == 32 &&
-           image->byte_order == LSBFirst && image->bytes_per_line == kTileSide * 4;
-}
-
 }  // namespace
 
 struct X11TiledPixels::Segment {
@@ -55,10 +49,13 @@ X11TiledPixels::~X11TiledPixels() {
     }
 }
 
-bool X11TiledPixels::make(Display* display, Window window, int width, int height) {
+bool X11TiledPixels::make(Display* owner, Display* display, Window window, int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    // Once the window's own connection is answered, the server has made the
+    // window, and requests on the other connection can name it.
+    if (owner != display) XSync(owner, False);
     XWindowAttributes attributes;
-    if (width <= 0 || height <= 0 || !XShmQueryExtension(display) ||
-        !XGetWindowAttributes(display, window, &attributes))
+    if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, window, &attributes))
         return false;
     display_ = display;
     window_ = window;
@@ -70,7 +67,8 @@ bool X11TiledPixels::make(Display* display, Window window, int width, int height
                             kTileSide, static_cast<unsigned>(count * kTileSide));
         if (!image) return false;
         images_.push_back(image);
-        if (!IsXrgb32(attributes.visual, image)) return false;
+        if (!IsXrgb32(attributes.visual, image) || image->bytes_per_line != kTileSide * 4)
+            return false;
     }
 
     segment_ = std::make_unique<Segment>();

@@ -29,9 +29,10 @@ public:
     ~X11TiledPixels();
     X11TiledPixels(const X11TiledPixels&) = delete;
     X11TiledPixels& operator=(const X11TiledPixels&) = delete;
-    // False when the server cannot share memory with us or the visual is
-    // not 32-bit XRGB.
-    bool make(_XDisplay* display, unsigned long window, int width, int height);
+    // For a window made on the connection `owner`, its pixels sent on
+    // `display`; false when the server cannot share memory with us or the
+    // visual is not 32-bit XRGB.
+    bool make(_XDisplay* owner, _XDisplay* display, unsigned long window, int width, int height);
     PixelBuffer pixels() { return TiledBuffer(*tiles_); }
     void present(const SDL_Rect* rects, int count);
 
