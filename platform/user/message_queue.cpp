@@ -33,19 +33,30 @@ bool TakePostedOrQuit(MSG* msg, const MessageFilter& filter, bool remove) {
     return false;
 }
 
-bool Take(MSG* msg, const MessageFilter& filter, bool remove) {
+HWND WindowToPaintFor(const MessageFilter& filter) {
+    return filter.MatchesNumber(WM_PAINT) ? WindowToPaint(filter.window) : 0;
+}
+
+// When a wait follows if nothing is here (GetMessage), that wait is the look
+// for input; only a paint or a timer about to be taken has it look first.
+// This spares the show one system call a frame.
+enum class Look { Now, BeforePaintOrTimer };
+
+bool Take(MSG* msg, const MessageFilter& filter, bool remove, Look look) {
     if (TakePostedOrQuit(msg, filter, remove)) return true;
-    LookForInput();
+    if (look == Look::Now) LookForInput();
     if (TakeInput(msg, filter, remove)) return true;
     // Events that make no message of their own (the window manager's close)
     // may have posted one on the way, or the quit: it comes before a wait.
     if (TakePostedOrQuit(msg, filter, remove)) return true;
-    if (filter.MatchesNumber(WM_PAINT)) {
-        HWND dirty = WindowToPaint(filter.window);
-        if (dirty) {
-            *msg = MSG{dirty, WM_PAINT, 0, 0, Now(), CursorNow()};
-            return true;
-        }
+    HWND dirty = WindowToPaintFor(filter);
+    if (look == Look::BeforePaintOrTimer) {
+        if (!dirty && !TimerDue(filter)) return false;
+        return Take(msg, filter, remove, Look::Now);
+    }
+    if (dirty) {
+        *msg = MSG{dirty, WM_PAINT, 0, 0, Now(), CursorNow()};
+        return true;
     }
     return TakeDueTimer(msg, filter, remove);
 }
@@ -97,7 +108,7 @@ BOOL GetMessage(LPMSG msg, HWND window, UINT first, UINT last) {
     MessageFilter filter{window, first, last};
     MSG local;
     if (!msg) msg = &local;
-    while (!Take(msg, filter, true)) Wait();
+    while (!Take(msg, filter, true, Look::BeforePaintOrTimer)) Wait();
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }
 
@@ -105,7 +116,7 @@ BOOL PeekMessage(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
     MessageFilter filter{window, first, last};
     MSG local;
     if (!msg) msg = &local;
-    if (Take(msg, filter, (remove & PM_REMOVE) != 0)) return TRUE;
+    if (Take(msg, filter, (remove & PM_REMOVE) != 0, Look::Now)) return TRUE;
     PresentDamage();
     RetryInputGrab();
     return FALSE;

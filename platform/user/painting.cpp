@@ -92,7 +92,7 @@ void EraseNow(HWND window) {
 }
 
 HWND WindowToPaint(HWND filter) {
-    for (HWND top : TopLevelWindowsInZOrder()) {
+    for (HWND top : TopLevelZOrder()) {
         HWND found = FirstToPaint(top, filter);
         if (found) return found;
     }

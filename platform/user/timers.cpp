@@ -23,17 +23,25 @@ UINT nextThreadTimerId = 1;
 
 bool IsDue(const Timer& t, uint32_t now) { return (int32_t)(now - t.due) >= 0; }
 
-}  // namespace
-
-bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove) {
-    if (!filter.MatchesNumber(WM_TIMER)) return false;
-    uint32_t now = Now();
+// The timer that the filter lets through and that has been due longest.
+Timer* DueTimer(const MessageFilter& filter, uint32_t now) {
+    if (!filter.MatchesNumber(WM_TIMER)) return nullptr;
     Timer* pick = nullptr;
     for (Timer& t : timers) {
         if (!IsDue(t, now)) continue;
         if (filter.window && !filter.Matches(MSG{t.window, WM_TIMER, 0, 0, 0, {}})) continue;
         if (!pick || (int32_t)(t.due - pick->due) < 0) pick = &t;
     }
+    return pick;
+}
+
+}  // namespace
+
+bool TimerDue(const MessageFilter& filter) { return DueTimer(filter, Now()) != nullptr; }
+
+bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove) {
+    uint32_t now = Now();
+    Timer* pick = DueTimer(filter, now);
     if (!pick) return false;
     *msg = MSG{pick->window, WM_TIMER, (WPARAM)pick->id, (LPARAM)pick->proc, now, CursorNow()};
     if (remove) pick->due = now + pick->interval;

@@ -113,6 +113,8 @@ int16_t KeyStateOf(int16_t virtualKey);
 
 // ---- timers ----
 bool TakeDueTimer(MSG* msg, const MessageFilter& filter, bool remove);
+// A timer that the filter lets through is due.
+bool TimerDue(const MessageFilter& filter);
 // Milliseconds until the queue must wake for a timer; UINT32_MAX when none runs.
 uint32_t MsUntilNextTimer();
 // The timer may be taken up to `slackMs` late when another timer wakes the

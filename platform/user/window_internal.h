@@ -63,8 +63,11 @@ HWND OwnerOf(HWND window);
 // The top-level window a window sits in, its parents followed past every
 // child (0 where a parent is gone); any other window is its own.
 HWND TopLevelHolder(HWND window);
-// Top-level windows, topmost first.
+// Top-level windows, topmost first: a copy, for walks that may create,
+// destroy or restack windows.
 std::vector<HWND> TopLevelWindowsInZOrder();
+// The same order itself, for a walk that changes no window.
+const std::vector<HWND>& TopLevelZOrder();
 // True for windows of the core's own classes (dialogs, controls, message
 // boxes, help): the trace records only what the program itself draws.
 bool IsSystemClassWindow(HWND window);

@@ -77,6 +77,8 @@ using namespace user;
 
 std::vector<HWND> TopLevelWindowsInZOrder() { return user::zOrder; }
 
+const std::vector<HWND>& TopLevelZOrder() { return user::zOrder; }
+
 HWND OwnerOf(HWND window) {
     Window* w = Find(window);
     if (!w || IsChild(*w)) return 0;

@@ -82,13 +82,18 @@ TEST_F(QueueTest, DueTimerWaitsBehindInputAndPostedMessages) {
     HWND w = Popup(0, 0, 10, 10, 0, 0, WS_POPUP);
     SetFocus(w);
     SetTimer(w, 1, 10, nullptr);
-    screen->keyDown('A', 'a', 0, 1010);  // due together with the timer
+    // Due together with the timer; the release is still with the backend
+    // when the timer could be taken.
+    screen->keyDown('A', 'a', 0, 1010);
+    screen->keyUp('A', 0, 1010);
     MSG msg = Next();
     EXPECT_EQ(msg.message, (UINT)WM_KEYDOWN);
     EXPECT_EQ(screen->now(), 1010u);
     PostMessage(w, WM_USER, 0, 0);
     msg = Next();
     EXPECT_EQ(msg.message, (UINT)WM_USER);
+    msg = Next();
+    EXPECT_EQ(msg.message, (UINT)WM_KEYUP);
     msg = Next();
     EXPECT_EQ(msg.message, (UINT)WM_TIMER);
     EXPECT_EQ(screen->now(), 1010u);
