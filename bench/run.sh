@@ -11,7 +11,9 @@
 # is checked against the show's, pixel for pixel. Then the show's CPU and the
 # reference's once more, run side by side on one processor. The targets are
 # ratios to that reference in the same run, for the machine is shared and
-# noisy: the CPU's from the runs side by side.
+# noisy: the CPU's from the runs side by side, the first frame's from the
+# median of several launches of each, taken by turns. At 7680x4320 the show
+# runs once more beside a show at 1280x1024, for its own cost of the size.
 # Without a size it measures 1280x1024, 3840x2160 and 7680x4320.
 # Usage: bench/run.sh [build folder] [seconds] [WxH]
 set -euo pipefail
@@ -69,12 +71,12 @@ trace() {
 }
 # check_reference WxH: the reference's screen after replaying a short run must
 # be the show's after the same ticks, pixel for pixel, with every presented
-# rectangle put. The run's last tick draws but presents nothing (the key that
-# ends it comes first), so the show's screen is that of one tick fewer.
+# rectangle put. The key that ends the run comes after its last tick's
+# frame is presented, and the show's screen is taken as the key arrives.
 check_reference() {
   local size=$1 ticks=20 clock
   clock=$(boot_ms)
-  trace "$size" "$clock" "$((ticks + 1))" "$work/check.trace" --presents
+  trace "$size" "$clock" "$ticks" "$work/check.trace" --presents
   trace "$size" "$clock" "$ticks" /dev/null --dump "$work/check-show.png"
   "$build/bench/bare_xlib" 30 "$work/check.trace" 2>"$work/check.err" >/dev/null &
   local replay=$! put=
@@ -212,6 +214,37 @@ verdict() { awk -v what="$1" -v v="$2" -v limit="$3" -v rule="$4" \
   'BEGIN { printf "%-12s %s (%s, target at most %s: %s)\n", what,
            (v != "none" && limit != "none" && v + 0 <= limit + 0) ? "met" : "MISSED", v, limit, rule }'; }
 
+# The time from a launch of the command to its first presented frame (ms),
+# or none; the program is ended once it has shown it.
+first_frame_of() {
+  local log="$work/first.err" launched pid wall
+  launched=$(date +%s%N)
+  "$@" 2>"$log" >/dev/null &
+  pid=$!
+  # Nothing else runs meanwhile: a wait that looks would compete with the start.
+  sleep 1
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
+  # None in a second counts as far too late.
+  if [ -n "$wall" ]; then awk -v w="$wall" -v l="$launched" 'BEGIN { printf "%.1f", w - l / 1e6 }'; else echo 9999; fi
+}
+# Sets quorin_first and bare_first: the medians of $launches launches of
+# each, taken by turns, for one launch on a shared machine may meet a burst
+# of another's load.
+launches=7
+first_frames() {
+  local i q=() b=()
+  for i in $(seq "$launches"); do
+    q+=("$(first_frame_of "$build/quorin" /s)")
+    b+=("$(first_frame_of "$build/bench/bare_xlib" 2 "$show_trace")")
+  done
+  median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
+  quorin_first=$(median_of "${q[@]}")
+  bare_first=$(median_of "${b[@]}")
+  echo "first frame, median of $launches launches: quorin /s $quorin_first ms (${q[*]}), bare xlib $bare_first ms (${b[*]})"
+}
+
 # The side-by-side CPU target: at most 1.1 times the reference's.
 within_tenth_more() { awk -v b="$1" 'BEGIN { if (b == "none") print "none"; else printf "%.3f", 1.1 * b }'; }
 
@@ -223,7 +256,6 @@ for size in $sizes; do
   measure "quorin /s" "$build/quorin" /s
   quorin_cpu=$cpu
   quorin_rss=$rss
-  quorin_first=$first
   measure "naive renderer" "$build/bench/naive_renderer" "$((seconds + 5))"
   naive_cpu=$cpu
   awk -v q="$quorin_cpu" -v n="$naive_cpu" \
@@ -237,7 +269,7 @@ for size in $sizes; do
   awk -v q="$quorin_cpu" -v b="$bare_cpu" \
     'BEGIN { if (b > 0) printf "quorin / bare xlib cpu one after the other: %.2f\n", q / b }'
   bare_rss=$rss
-  bare_first=$first
+  first_frames
 
   # Each on a screen of its own of the same size, so that neither meets the
   # other's windows or requests.
@@ -253,11 +285,21 @@ for size in $sizes; do
   awk -v q="$a_cpu" -v b="$b_cpu" \
     'BEGIN { if (b > 0) printf "quorin / bare xlib cpu side by side, median of the rounds: %.2f (the same drawing replayed on bare Xlib costs %.3f%% of a core here)\n", q / b, b; else print "the bare xlib drawing used no measurable cpu" }'
   verdict "cpu %" "$a_cpu" "$(within_tenth_more "$b_cpu")" "1.1 x bare, side by side"
-  # The screen's size must not cost: the largest against the show's own at the smallest.
-  [ "$size" = 1280x1024 ] && cpu_at_1280=$a_cpu
+  # The screen's size must not cost: the largest against the show's own at
+  # the smallest, on a screen of its own, side by side.
   if [ "$size" = 7680x4320 ]; then
-    verdict "cpu % 8K" "$a_cpu" \
-      "$(awk -v c="${cpu_at_1280:-none}" 'BEGIN { if (c == "none") print "none"; else printf "%.3f", 1.2 * c }')" \
+    start_xvfb 1280x1024 small
+    small_on=$DISPLAY
+    small_server=$xvfb_pid
+    export DISPLAY=$shows_on
+    run_a=("$build/quorin" /s)
+    run_b=(env DISPLAY="$small_on" "$build/quorin" /s)
+    servers=()
+    side_by_side "quorin /s at $size" "quorin /s at 1280x1024"
+    stop_server "$small_server"
+    awk -v l="$a_cpu" -v s="$b_cpu" \
+      'BEGIN { if (s > 0) printf "quorin /s cpu at 7680x4320 / at 1280x1024 side by side, median of the rounds: %.2f\n", l / s }'
+    verdict "cpu % 8K" "$a_cpu" "$(awk -v c="$b_cpu" 'BEGIN { printf "%.3f", 1.2 * c }')" \
       "1.2 x the show's own at 1280x1024, side by side"
   fi
   verdict "peak rss MB" "$quorin_rss" "$(awk -v b="$bare_rss" 'BEGIN { printf "%.1f", b + 8 }')" "bare + 8 MB"

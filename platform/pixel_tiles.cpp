@@ -31,8 +31,7 @@ PixelTiles::PixelTiles(int width, int height, uint32_t* pool)
       capacity_(TilesFor(width, height)),
       pool_(pool),
       ownsPool_(pool == nullptr),
-      slots_(capacity_, kNoTile),
-      lit_(capacity_, 0) {
+      cells_(capacity_) {
     if (ownsPool_ && capacity_ > 0) {
         // Untouched pages of an anonymous mapping take no memory and read 0.
         void* memory =
@@ -62,7 +61,7 @@ uint32_t* PixelTiles::makeTile(size_t cell) {
         slot = free_.back();
         free_.pop_back();
     }
-    slots_[cell] = slot;
+    cells_[cell].slot = slot;
     ++inUse_;
     // Black until something is drawn: a tile made for nothing is given back.
     emptied_.push_back((uint32_t)cell);
@@ -71,9 +70,10 @@ uint32_t* PixelTiles::makeTile(size_t cell) {
 
 void PixelTiles::sweep(uint64_t stamp) {
     for (uint32_t cell : emptied_) {
-        if (lit_[cell] != 0 || slots_[cell] == kNoTile) continue;
-        cooling_.push_back(Cooling{slots_[cell], stamp});
-        slots_[cell] = kNoTile;
+        Cell& c = cells_[cell];
+        if (c.lit != 0 || c.slot == kNoTile) continue;
+        cooling_.push_back(Cooling{c.slot, stamp});
+        c.slot = kNoTile;
         --inUse_;
     }
     emptied_.clear();

@@ -48,14 +48,14 @@ public:
     size_t cell(int column, int row) const { return (size_t)row * columns_ + column; }
     // The tile's pixels, row after row of kTileSide; null while it is black.
     uint32_t* tile(size_t cell) const {
-        const uint32_t slot = slots_[cell];
+        const uint32_t slot = cells_[cell].slot;
         return slot == kNoTile ? nullptr : pool_ + (size_t)slot * kTilePixels;
     }
     uint32_t* makeTile(size_t cell);
     // Where the tile lies in the pool, in tiles; kNoTile while it is black.
-    uint32_t slot(size_t cell) const { return slots_[cell]; }
+    uint32_t slot(size_t cell) const { return cells_[cell].slot; }
     // How many of the tile's pixels are not 0.
-    int lit(size_t cell) const { return lit_[cell]; }
+    int lit(size_t cell) const { return cells_[cell].lit; }
     // Tells that `count` pixels of a row of the tile, from `column` on, were
     // written; bit i of `bits` set where pixel column + i is not 0 now.
     void wrote(size_t cell, int row, int column, int count, uint64_t bits) {
@@ -63,13 +63,14 @@ public:
         const uint64_t ones = count >= 64 ? ~0ull : (1ull << count) - 1;
         const uint64_t now = (mask & ~(ones << column)) | ((bits & ones) << column);
         if (now == mask) return;
-        lit_[cell] += BitCount(now) - BitCount(mask);
+        int32_t& lit = cells_[cell].lit;
+        lit += BitCount(now) - BitCount(mask);
         mask = now;
-        if (lit_[cell] == 0) emptied_.push_back((uint32_t)cell);
+        if (lit == 0) emptied_.push_back((uint32_t)cell);
     }
     // The bits of one row of a tile that is there.
     uint64_t* rowBits(size_t cell, int row) {
-        return &litBits_[(size_t)slots_[cell] * kTileSide + row];
+        return &litBits_[(size_t)cells_[cell].slot * kTileSide + row];
     }
 
     // Gives back every tile that is black now. `stamp` tells the display
@@ -89,6 +90,12 @@ private:
         v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
         return (int)((v * 0x0101010101010101ull) >> 56);
     }
+    // A cell's slot and count side by side: a star's fill reads one and
+    // changes the other, on the same cache line.
+    struct Cell {
+        uint32_t slot = kNoTile;
+        int32_t lit = 0;  // pixels not 0
+    };
     struct Cooling {
         uint32_t slot;
         uint64_t stamp;
@@ -98,8 +105,7 @@ private:
     size_t capacity_;
     uint32_t* pool_;
     bool ownsPool_;
-    std::vector<uint32_t> slots_;    // by cell
-    std::vector<int32_t> lit_;       // by cell
+    std::vector<Cell> cells_;
     std::vector<uint64_t> litBits_;  // by slot and row
     std::vector<uint32_t> emptied_;  // cells that may be black
     std::vector<uint32_t> free_;     // black slots to hand out, the last first
