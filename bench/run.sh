@@ -225,6 +225,8 @@ first_frame_of() {
   sleep 1
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
+  # The server's cleanup after the client is not the next launch's to pay.
+  sleep 0.5
   wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
   # None in a second counts as far too late.
   if [ -n "$wall" ]; then awk -v w="$wall" -v l="$launched" 'BEGIN { printf "%.1f", w - l / 1e6 }'; else echo 9999; fi
@@ -291,7 +293,7 @@ for size in $sizes; do
     start_xvfb 1280x1024 small
     small_on=$DISPLAY
     small_server=$xvfb_pid
-    export DISPLAY=$shows_on
+    export DISPLAY=$shows_on XDG_CONFIG_HOME="$work/show/config" XDG_RUNTIME_DIR="$work/show/runtime"
     run_a=("$build/quorin" /s)
     run_b=(env DISPLAY="$small_on" "$build/quorin" /s)
     servers=()
