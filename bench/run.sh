@@ -215,7 +215,7 @@ verdict() { awk -v what="$1" -v v="$2" -v limit="$3" -v rule="$4" \
            (v != "none" && limit != "none" && v + 0 <= limit + 0) ? "met" : "MISSED", v, limit, rule }'; }
 
 # The time from a launch of the command to its first presented frame (ms),
-# or none; the program is ended once it has shown it.
+# 9999 when none came; the program is ended a second after its launch.
 first_frame_of() {
   local log="$work/first.err" launched pid wall
   launched=$(date +%s%N)
@@ -228,20 +228,19 @@ first_frame_of() {
   # The server's cleanup after the client is not the next launch's to pay.
   sleep 0.5
   wall=$(sed -n 's/^quorin-bench: first present .*(wall clock \([0-9.]*\)).*/\1/p' "$log" | head -n1)
-  # None in a second counts as far too late.
   if [ -n "$wall" ]; then awk -v w="$wall" -v l="$launched" 'BEGIN { printf "%.1f", w - l / 1e6 }'; else echo 9999; fi
 }
 # Sets quorin_first and bare_first: the medians of $launches launches of
 # each, taken by turns, for one launch on a shared machine may meet a burst
 # of another's load.
 launches=7
+median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
 first_frames() {
   local i q=() b=()
   for i in $(seq "$launches"); do
     q+=("$(first_frame_of "$build/quorin" /s)")
     b+=("$(first_frame_of "$build/bench/bare_xlib" 2 "$show_trace")")
   done
-  median_of() { printf '%s\n' "$@" | sort -n | sed -n "$((($# + 1) / 2))p"; }
   quorin_first=$(median_of "${q[@]}")
   bare_first=$(median_of "${b[@]}")
   echo "first frame, median of $launches launches: quorin /s $quorin_first ms (${q[*]}), bare xlib $bare_first ms (${b[*]})"
