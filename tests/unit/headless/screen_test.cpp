@@ -8,6 +8,7 @@
 
 #include "platform/pixel_tiles.h"
 #include "platform/headless/headless.h"
+#include "tests/support/temp_dir.h"
 
 using platform::IntRect;
 using platform::NativeId;
@@ -90,7 +91,9 @@ TEST(HeadlessScreen, BmpAndPngFilesReadBackAsTheComposedScreen) {
     platform::PixelBuffer buffer = backend.pixels(id);
     const uint32_t colours[6] = {0x102030, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF, 0x808080};
     for (int i = 0; i < 6; ++i) platform::SetPixelAt(buffer, i % 3, i / 3, colours[i]);
-    const std::string dir = testing::TempDir();
+    // A folder of its own: a file of that name left in /tmp by another user is not ours to replace.
+    const testsupport::TempDir scratch("headless-shot");
+    const std::string& dir = scratch.path();
     for (const char* ext : {"bmp", "png"}) {
         const std::string path = dir + "/headless_shot." + ext;
         ASSERT_TRUE(ext[0] == 'b' ? backend.writeBmp(path) : backend.writePng(path));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/image/png_encoder.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -38,8 +39,11 @@ TEST(PngEncoder, NoisyPicturesReadBackExactly) {
         for (uint8_t& byte : pixels) byte = static_cast<uint8_t>(random());
         const std::vector<uint8_t> file = png::Encode(width, height, channels, pixels);
         ASSERT_FALSE(file.empty());
+        // A folder of its own: a file of that name left in /tmp by another user is not ours to
+        // replace.
+        const testsupport::TempDir scratch("png-encoder");
         const std::string path =
-            testing::TempDir() + "/png_encoder_" + std::to_string(channels) + ".png";
+            scratch.path() + "/png_encoder_" + std::to_string(channels) + ".png";
         std::FILE* out = std::fopen(path.c_str(), "wb");
         ASSERT_NE(out, nullptr);
         ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), out), file.size());
