@@ -12,8 +12,8 @@
 
 #include "platform/backend.h"
 #include "platform/pixel_tiles.h"
-#include "platform/sdl/boot_clock.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/boot_clock.h"
+#include "platform/audio/wave_player.h"
 #include "platform/sdl/window_system.h"
 
 namespace platform::sdl {
@@ -103,7 +103,7 @@ private:
     int screenHeight_ = 0;
     int dotsPerInch_ = 0;
     std::unique_ptr<WindowSystem> system_;
-    WavePlayer audio_;
+    audio::WavePlayer audio_;
     bool bench_;
     bool firstPresentDone_ = false;
     // Where the pointer is, as events and warps tell. While a grab holds, every

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "platform/running_copies.h"
-#include "platform/sdl/boot_clock.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/boot_clock.h"
+#include "platform/audio/wave_player.h"
 #include "platform/wayland/fullscreen_toplevel_role.h"
 #include "platform/wayland/input_queue.h"
 #include "platform/wayland/layer_surface_role.h"
@@ -71,7 +71,7 @@ public:
     void present(NativeId window, const IntRect* rects, int count) override;
 
     bool waitEvent(BackendEvent& event, uint32_t timeoutMs) override;
-    uint32_t milliseconds() override { return sdl::MillisecondsSinceBoot(); }
+    uint32_t milliseconds() override { return MillisecondsSinceBoot(); }
 
     void cursorPos(int& x, int& y) override {
         if (pointer_) {
@@ -141,7 +141,7 @@ private:
     OutputSurfaceRoleFactory roles_;
     WaylandBackendOptions options_;
     RunningCopyFiles copies_;
-    sdl::WavePlayer audio_;
+    audio::WavePlayer audio_;
     InputQueue queue_;
     std::unique_ptr<WaylandKeyboard> keyboard_;
     std::unique_ptr<WaylandPointer> pointer_;

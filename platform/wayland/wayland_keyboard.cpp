@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/sdl/boot_clock.h"
+#include "platform/boot_clock.h"
 
 namespace platform::wayland {
 
@@ -96,7 +96,7 @@ void WaylandKeyboard::key(uint32_t key, bool press) {
     if (press && rate_ > 0 && keys_.repeats(key)) {
         repeating_ = true;
         repeatKey_ = key;
-        nextRepeat_ = sdl::MillisecondsSinceBoot() + static_cast<uint32_t>(delay_);
+        nextRepeat_ = MillisecondsSinceBoot() + static_cast<uint32_t>(delay_);
     } else if (!press && repeating_ && key == repeatKey_) {
         stopRepeat();
     }

@@ -9,9 +9,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/sdl/boot_clock.h"
+#include "platform/boot_clock.h"
 #include "platform/sdl/clip_rects.h"
-#include "platform/sdl/sdl_audio.h"
+#include "platform/audio/wave_player.h"
 #include "platform/sdl/x11/x11_framebuffer.h"
 
 namespace platform::sdl {
@@ -238,7 +238,7 @@ private:
     X11Framebuffer shared_;
     GC beyond_ = nullptr;  // black, for what lies beyond the buffer
     std::vector<SDL_Rect> shown_;
-    WavePlayer audio_;
+    audio::WavePlayer audio_;
 };
 
 Display* OpenDisplay() {

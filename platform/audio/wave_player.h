@@ -1,5 +1,6 @@
 // Plays one RIFF WAVE image at a time on the default audio device, opened on
-// the first sound. Without a device the show runs silent, saying so once.
+// the first sound through SDL's audio, itself loaded then. Without a device
+// the show runs silent, saying so once.
 #pragma once
 
 #include <SDL.h>
@@ -7,11 +8,13 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace platform::sdl {
+#include "platform/audio/sdl_audio_library.h"
+
+namespace platform::audio {
 
 class WavePlayer {
 public:
-    WavePlayer();
+    WavePlayer() = default;
     WavePlayer(const WavePlayer&) = delete;
     WavePlayer& operator=(const WavePlayer&) = delete;
     ~WavePlayer();
@@ -25,13 +28,15 @@ public:
     void idle();
 
 private:
+    bool load();
     bool open();
-    void reportSilence();
+    void reportSilence(const char* why);
 
+    const SdlAudioLibrary* sdl_ = nullptr;  // set once the library is loaded
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec deviceSpec_{};
     bool openFailed_ = false;
     bool running_ = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_audio.h"
+#include "platform/audio/wave_player.h"
 
 #include <dlfcn.h>
 #include <errno.h>
@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform::audio {
 
 namespace {
 
@@ -26,28 +26,38 @@ void SilenceAlsa() {
 
 }  // namespace
 
-WavePlayer::WavePlayer() {
-    // A data chunk shorter than it claims is refused rather than padded.
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
-}
-
 WavePlayer::~WavePlayer() { close(); }
 
 void WavePlayer::close() {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->closeAudioDevice(device_);
+    sdl_->quitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
     running_ = false;
+}
+
+bool WavePlayer::load() {
+    if (sdl_) return true;
+    if (openFailed_) return false;
+    const char* why = nullptr;
+    sdl_ = SdlAudio(why);
+    if (!sdl_) {
+        reportSilence(why);
+        return false;
+    }
+    // A data chunk shorter than it claims is refused rather than padded.
+    sdl_->setHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    sdl_->setHint(SDL_HINT_WAVE_FACT_CHUNK, "strict");
+    return true;
 }
 
 bool WavePlayer::open() {
     if (device_ != 0) return true;
     if (openFailed_) return false;
+    const SdlAudioLibrary* sdl = sdl_;
     SilenceAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reportSilence();
+    if (sdl->initSubSystem(SDL_INIT_AUDIO) != 0) {
+        reportSilence(sdl->getError());
         return false;
     }
     SDL_AudioSpec want{};
@@ -56,21 +66,21 @@ bool WavePlayer::open() {
     want.channels = 2;
     want.samples = 2048;
     device_ =
-        SDL_OpenAudioDevice(nullptr, 0, &want, &deviceSpec_,
-                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        sdl->openAudioDevice(nullptr, 0, &want, &deviceSpec_,
+                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
     if (device_ == 0) {
-        reportSilence();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        reportSilence(sdl->getError());
+        sdl->quitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
 }
 
 // Said once: the show goes on without sound, and no later sound tries again.
-void WavePlayer::reportSilence() {
+void WavePlayer::reportSilence(const char* why) {
     openFailed_ = true;
     std::fprintf(stderr, "%s: no sound device, the show runs silent (%s)\n",
-                 program_invocation_short_name, SDL_GetError());
+                 program_invocation_short_name, why ? why : "no reason given");
 }
 
 bool WavePlayer::play(const uint8_t* image, size_t size) {
@@ -78,51 +88,53 @@ bool WavePlayer::play(const uint8_t* image, size_t size) {
     SDL_AudioSpec spec{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
+    if (!load()) return false;
+    const SdlAudioLibrary& sdl = *sdl_;
     // SDL's loader reads only the `size` bytes it is given.
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(image, static_cast<int>(size)), 1, &spec, &samples,
-                       &length) == nullptr)
+    if (sdl.loadWav(sdl.rwFromConstMem(image, static_cast<int>(size)), 1, &spec, &samples,
+                    &length) == nullptr)
         return false;
     if (!open()) {
-        SDL_FreeWAV(samples);
+        sdl.freeWav(samples);
         return false;
     }
     std::vector<Uint8> converted;
     SDL_AudioStream* stream =
-        SDL_NewAudioStream(spec.format, spec.channels, spec.freq, deviceSpec_.format,
+        sdl.newAudioStream(spec.format, spec.channels, spec.freq, deviceSpec_.format,
                            deviceSpec_.channels, deviceSpec_.freq);
     bool ok = stream != nullptr &&
-              SDL_AudioStreamPut(stream, samples, static_cast<int>(length)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
+              sdl.audioStreamPut(stream, samples, static_cast<int>(length)) == 0 &&
+              sdl.audioStreamFlush(stream) == 0;
     if (ok) {
-        converted.resize(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+        converted.resize(static_cast<size_t>(sdl.audioStreamAvailable(stream)));
         const int got =
-            SDL_AudioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
+            sdl.audioStreamGet(stream, converted.data(), static_cast<int>(converted.size()));
         ok = got >= 0;
         if (ok) converted.resize(static_cast<size_t>(got));
     }
-    if (stream != nullptr) SDL_FreeAudioStream(stream);
-    SDL_FreeWAV(samples);
+    if (stream != nullptr) sdl.freeAudioStream(stream);
+    sdl.freeWav(samples);
     if (!ok || converted.empty()) return false;
-    SDL_ClearQueuedAudio(device_);
-    if (SDL_QueueAudio(device_, converted.data(), static_cast<Uint32>(converted.size())) != 0)
+    sdl.clearQueuedAudio(device_);
+    if (sdl.queueAudio(device_, converted.data(), static_cast<Uint32>(converted.size())) != 0)
         return false;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl.pauseAudioDevice(device_, 0);
     running_ = true;
     return true;
 }
 
 void WavePlayer::stop() {
     if (device_ == 0) return;
-    SDL_ClearQueuedAudio(device_);
-    SDL_PauseAudioDevice(device_, 1);
+    sdl_->clearQueuedAudio(device_);
+    sdl_->pauseAudioDevice(device_, 1);
     running_ = false;
 }
 
 void WavePlayer::idle() {
-    if (running_ && SDL_GetQueuedAudioSize(device_) == 0) {
-        SDL_PauseAudioDevice(device_, 1);
+    if (running_ && sdl_->getQueuedAudioSize(device_) == 0) {
+        sdl_->pauseAudioDevice(device_, 1);
         running_ = false;
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::audio

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-namespace platform::sdl {
+namespace platform {
 
 // CLOCK_BOOTTIME, which goes on counting while the machine sleeps, as the
 // uptime the system reports does; CLOCK_MONOTONIC would stop and fall behind it.
 uint32_t MillisecondsSinceBoot();
 
-}  // namespace platform::sdl
+}  // namespace platform

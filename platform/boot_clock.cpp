@@ -1,8 +1,8 @@
-#include "platform/sdl/boot_clock.h"
+#include "platform/boot_clock.h"
 
 #include <time.h>
 
-namespace platform::sdl {
+namespace platform {
 
 uint32_t MillisecondsSinceBoot() {
     timespec now{};
@@ -12,4 +12,4 @@ uint32_t MillisecondsSinceBoot() {
     return static_cast<uint32_t>(ms);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform
