@@ -19,10 +19,12 @@ string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" CPACK_DEBIAN_PACKAGE_MAINTAINER
   "${QUORIN_CHANGELOG_SIGNATURE}")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds what the programs link; the font libraries are opened
-# at run time, so they and the fonts the dialogs are set in are named here.
+# dpkg-shlibdeps finds what the programs link; the font libraries and SDL
+# (for sound) are opened at run time, so they and the fonts the dialogs are
+# set in are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libfreetype6, libfontconfig1, fonts-liberation | fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "libfreetype6, libfontconfig1, libsdl2-2.0-0, fonts-liberation | fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xss-lock | xautolock, xscreensaver")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "screen saver of stars, a turning emblem and rising banners")
 # The extended description; CPack puts the summary above it and the dots

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/x11/x11_display.h"
+#include "platform/x11/x11_display.h"
 #include "platform/wayland/wayland_display.h"
 
 namespace platform {

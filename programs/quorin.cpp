@@ -1,5 +1,5 @@
 // `quorin`, the command users run. The lock of an X display must be up at
-// once, so this program is small (Xlib, the saver's settings, no SDL, no
+// once, so this program is small (Xlib, the saver's settings, no sound, no
 // fonts, no Wayland): with protection on it is the lock's guardian itself,
 // and starts the show program as its show. Every other start (configure
 // mode, a show without protection, a Wayland compositor, a show started by
@@ -55,7 +55,7 @@ bool Set(const char* variable) {
 // that a guard started.
 bool LocksAnXDisplay(int argc, char** argv) {
     if (!Set("DISPLAY") || Set("WAYLAND_DISPLAY") ||
-        std::getenv(platform::sdl::kGuardianLinkVariable))
+        std::getenv(platform::x11::kGuardianLinkVariable))
         return false;
     return LocksTheScreen(platform::LoadModuleImage(platform::ProgramModule),
                           platform::CommandLineText(argc, argv));
@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string pinnedPath = "/proc/self/fd/" + std::to_string(pinned);
-    if (std::optional<int> code = platform::sdl::RunGuardian(argv, pinnedPath.c_str()))
+    if (std::optional<int> code = platform::x11::RunGuardian(argv, pinnedPath.c_str()))
         return *code;
     // No guardian without the display, nor on XWayland: the show program
     // finds out the same and says so.

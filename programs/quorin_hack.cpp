@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/x11/foreign_window.h"
+#include "platform/x11/foreign_window.h"
 #include "platform/standard_descriptors.h"
 #include "platform/startup.h"
 #include "platform/user.h"
@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::unique_ptr<platform::sdl::ForeignWindowBackend> made =
-        window || root ? platform::sdl::CreateForeignWindowBackend(window)
-                       : platform::sdl::CreateOwnWindowBackend(kOwnWidth, kOwnHeight);
+    std::unique_ptr<platform::x11::ForeignWindowBackend> made =
+        window || root ? platform::x11::CreateForeignWindowBackend(window)
+                       : platform::x11::CreateOwnWindowBackend(kOwnWidth, kOwnHeight);
     if (!made) return 1;
-    platform::sdl::ForeignWindowBackend& backend = *made;
+    platform::x11::ForeignWindowBackend& backend = *made;
     // A new size or the end of the window ends this run of the show; a new
     // size then starts the next one, laid out for it.
     backend.onChange = CloseTheShow;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "platform/control_character.h"
-#include "platform/sdl/x11/x11_keys.h"
+#include "platform/x11/x11_keys.h"
 #include "platform/text/cp1252.h"
 
 namespace platform::wayland {
@@ -107,7 +107,7 @@ bool KeyTranslator::repeats(uint32_t key) const {
 
 uint16_t KeyTranslator::modifiersAfter(uint32_t levelOne, bool press) const {
     // AltGr's own level sets Mod1 in no layout; held, it is not Alt.
-    return sdl::ModifiersAfter(modActive(XKB_MOD_NAME_SHIFT), modActive(XKB_MOD_NAME_CTRL),
+    return x11::ModifiersAfter(modActive(XKB_MOD_NAME_SHIFT), modActive(XKB_MOD_NAME_CTRL),
                                modActive(XKB_MOD_NAME_ALT), altGrHeld_, levelOne, press);
 }
 
@@ -153,9 +153,9 @@ std::optional<BackendEvent> KeyTranslator::translate(uint32_t key, bool press, b
     else if (xkb_keymap_key_get_syms_by_level(keymap_, keycode, 0, 0, &syms) > 0)
         levelOne = syms[0];
     const bool numLock = modActive(XKB_MOD_NAME_NUM);
-    sdl::WindowsKey windowsKey = sdl::TranslateKey(keycode, levelOne, numLock);
+    x11::WindowsKey windowsKey = x11::TranslateKey(keycode, levelOne, numLock);
     modifiers_ = modifiersAfter(levelOne, press);
-    if (sdl::IsAltGr(levelOne)) altGrHeld_ = press;
+    if (x11::IsAltGr(levelOne)) altGrHeld_ = press;
     const bool wasDown = keycode < down_.size() && down_[keycode];
     if (keycode < down_.size()) down_[keycode] = press;
     if (windowsKey.vk == 0) {

@@ -13,7 +13,7 @@
 #undef min
 #undef max
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -95,7 +95,7 @@ CoverRepair RepairCover(Display* display, Window window, Window parent, const In
     case UnmapNotify:
         if (event.xunmap.window != window) return CoverRepair::Unharmed;
         // The unmap may be the first half of a reparent, whose other events
-        // SDL takes from the queue unseen (it counts them a window manager's).
+        // may never be seen: the parent is asked of the server.
         PutUnder(display, window, parent, bounds);
         map(display, window);
         break;
@@ -139,12 +139,6 @@ void WatchRoot(Display* display, int screen) {
     if (!XGetWindowAttributes(display, root, &attributes)) return;
     XSelectInput(display, root, attributes.your_event_mask | StructureNotifyMask);
     XFlush(display);
-}
-
-int ScreenOf(Display* display, Window window) {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(display, window, &attributes)) return DefaultScreen(display);
-    return XScreenNumberOfScreen(attributes.screen);
 }
 
 bool IsRootResize(const XEvent& event, Window root, int& width, int& height) {
@@ -200,7 +194,7 @@ Window CreateBlackCover(Display* display, int screen, Window parent, const IntRe
         display, parent, bounds.x, bounds.y, static_cast<unsigned>(bounds.width),
         static_cast<unsigned>(bounds.height), 0, CopyFromParent, InputOutput, CopyFromParent,
         CWOverrideRedirect | CWBackPixel | CWEventMask | CWCursor, &attributes);
-    // As SDL marks its windows: tools find the covers by the process.
+    // As every window of ours is marked: tools find the covers by the process.
     const long pid = getpid();
     if (pidProperty == None) pidProperty = XInternAtom(display, "_NET_WM_PID", False);
     XChangeProperty(display, window, pidProperty, XA_CARDINAL, 32, PropModeReplace,
@@ -223,4 +217,4 @@ void CloseScreenCover(Display* display, Window window) {
     XFlush(display);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -8,7 +8,7 @@
 
 #include "platform/backend.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // Where the covers of `screen` lie: in the Composite overlay window where the
 // server has one, above every window that any client can make or raise;
@@ -44,9 +44,6 @@ bool AnyCoverLost();
 
 // The size of the screen's root window: the whole X screen, every monitor of it.
 bool RootSize(Display* display, int screen, int& width, int& height);
-// The screen a window lies on. SDL makes its windows on the first screen,
-// whichever the display names as the default.
-int ScreenOf(Display* display, Window window);
 // Asks for the root's ConfigureNotify, which comes when the screen's size changes.
 void WatchRoot(Display* display, int screen);
 // True for a change of the size of `root`; gives the new size.
@@ -64,4 +61,4 @@ Window CreateBlackCover(Display* display, int screen, Window parent, const IntRe
 Window OpenScreenCover(Display* display, int screen, Window parent, const IntRect& bounds);
 void CloseScreenCover(Display* display, Window window);
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -21,7 +21,7 @@
 #include "platform/x11_lock/sleep_lock.h"
 #include "platform/x11_lock/x11_copy_claim.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -268,4 +268,4 @@ std::optional<int> RunGuardian(char** argv, const char* showProgram) {
     return guardian.run();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -1,7 +1,7 @@
 // `quorin /s` with password protection on runs the show in a child process
 // under a guardian, so that no crash of the show opens the screen. The
-// guardian is `quorin` itself, a small program on Xlib alone, before SDL and
-// before anything of the show (or the show program, when that is started
+// guardian is `quorin` itself, a small program on Xlib alone, before anything
+// of the show (or the show program, when that is started
 // straight away, which guards itself the same way): it keeps black covers
 // over every X screen (in the Composite overlay where the server has one)
 // and holds keyboard and pointer on the root window for the whole lock,
@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // Runs the guardian to its end and gives its exit code; 0 at once, with a
 // line on stderr, when a show or lock of ours already covers the display.
@@ -23,4 +23,4 @@ namespace platform::sdl {
 // Each show is `showProgram` started with `argv`; by default this executable.
 std::optional<int> RunGuardian(char** argv, const char* showProgram = nullptr);
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -8,7 +8,7 @@
 
 #include "platform/show_guard/show_link.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 using guard::kHeartbeat;
 using guard::kHeartbeatMs;
@@ -31,4 +31,4 @@ struct ForwardedInput {
     int16_t rootY = 0;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -13,7 +13,7 @@
 
 #include <cstdlib>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -281,4 +281,4 @@ void GuardianCover::uncover() {
     XSync(display, False);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

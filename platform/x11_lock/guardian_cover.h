@@ -8,7 +8,7 @@
 
 #include "platform/x11_lock/guardian_input_queue.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 class GuardianCover {
 public:
@@ -79,4 +79,4 @@ private:
     bool lost_ = false;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -5,8 +5,8 @@
 #include "platform/bounded_queue.h"
 #include "platform/x11_lock/guardian_channel.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 using GuardianInputQueue = BoundedQueue<ForwardedInput>;
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -46,4 +46,4 @@ void DropSleepLock() {
     if (fd >= 0) close(fd);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -6,7 +6,7 @@
 
 #include <X11/Xlib.h>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // Waits until the X server has shown what was sent to it, then closes
 // the descriptor, once per process. Does nothing when there is none.
@@ -16,4 +16,4 @@ void ReleaseSleepLock(Display* shown);
 // the machine awake, and the shows it starts later must not be told of it.
 void DropSleepLock();
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 namespace {
 
@@ -161,4 +161,4 @@ void X11CopyClaim::leave() {
     proof_.withdraw();
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

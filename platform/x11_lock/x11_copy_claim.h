@@ -9,7 +9,7 @@
 
 #include "platform/x11_lock/claim_proof.h"
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // The real copies of ours that own a selection, as a joining copy found them.
 struct CopiesFound {
@@ -43,4 +43,4 @@ private:
     OwnClaimProof proof_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 bool HasXWaylandOutputs(Display* display) {
     int eventBase = 0, errorBase = 0;
@@ -38,4 +38,4 @@ bool ServerIsXWayland() {
     return xwayland;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

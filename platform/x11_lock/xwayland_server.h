@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-namespace platform::sdl {
+namespace platform::x11 {
 
 // False as well when $DISPLAY cannot be opened.
 bool ServerIsXWayland();
@@ -15,4 +15,4 @@ bool ServerIsXWayland(Display* display);
 // a Wayland output "XWAYLAND<n>".
 bool HasXWaylandOutputs(Display* display);
 
-}  // namespace platform::sdl
+}  // namespace platform::x11

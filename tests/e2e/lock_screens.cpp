@@ -106,8 +106,8 @@ TEST(LockScreens, ASecondScreenGetsACoverThatFightsBackToo) {
     EXPECT_TRUE(lock.unlock());
 }
 
-// SDL makes its windows on the first screen whichever the display names as
-// the default: the show runs there, and the named screen is covered black.
+// The show runs on the screen the display names as the default, and the
+// other is covered black.
 TEST(LockScreens, WithTheSecondScreenAsTheDefaultBothAreCoveredToo) {
     e2e::LockedShow lock(800, 600, {"-screen", "1", "640x480x24"});
     lock.saverScreen = ".1";

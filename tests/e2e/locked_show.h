@@ -130,7 +130,7 @@ public:
     // Waits for stars and logo.
     ::testing::AssertionResult showing(int timeoutMs = 20000) {
         Image shot;
-        if (!display.waitForScreen(LooksLikeShow, timeoutMs, &shot))
+        if (!display.waitForScreen(LooksLikeShow, timeoutMs, &shot, shownOn()))
             return ::testing::AssertionFailure()
                    << "no show on the screen; running " << StillRunning(saver)
                    << "; stderr: " << display.errors(saver);
@@ -161,7 +161,8 @@ public:
     ::testing::AssertionResult openPrompt() {
         if (!display.key("space")) return ::testing::AssertionFailure() << "xdotool failed";
         Box box;
-        if (!display.waitForScreen([&](const Image& s) { return FindDialog(s, &box); }, 5000))
+        if (!display.waitForScreen([&](const Image& s) { return FindDialog(s, &box); }, 5000,
+                                   nullptr, shownOn()))
             return ::testing::AssertionFailure() << "no prompt; running " << StillRunning(saver)
                                                  << "; stderr: " << display.errors(saver);
         return ::testing::AssertionSuccess();
@@ -187,6 +188,8 @@ public:
 
     Display display;
     std::string saverScreen;  // ".1" starts the saver with that screen as the default
+    // The X screen the show and its prompt are on: the default one.
+    int shownOn() const { return saverScreen.empty() ? 0 : std::stoi(saverScreen.substr(1)); }
     Process saver;
 };
 

@@ -124,7 +124,7 @@ TEST(ConvertedSurface, SixteenBitScreenShowsTheSameColours) {
 }
 
 // A server that cannot share memory with us (one across the network) gets
-// the pixels through SDL's surface instead.
+// the pixels converted and sent in the requests instead.
 TEST(ConvertedSurface, ServerWithoutSharedMemoryShowsTheSameColours) {
     e2e::Display display(640, 480, 24, {"-extension", "MIT-SHM"});
     ASSERT_TRUE(display.ok());

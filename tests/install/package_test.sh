@@ -21,7 +21,7 @@ deb=$work/package/quorin_${version}_amd64.deb
 [ -f "$deb" ] || fail "no $(basename "$deb"); cpack made: $(ls "$work/package")"
 
 # Its dependencies: the libraries the programs link, as dpkg-shlibdeps found
-# them, and the font libraries and fonts they open at run time.
+# them, and the font libraries, SDL (sound) and fonts they open at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 for needed in libc6 libsdl2-2.0-0 libx11-6 libfreetype6 libfontconfig1 fonts-liberation; do
   [[ ", $depends," == *", $needed"[\ ,]* ]] || fail "Depends lacks $needed: $depends"

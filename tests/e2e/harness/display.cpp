@@ -154,17 +154,17 @@ bool Display::xdotool(const std::vector<std::string>& args) {
     return command(argv);
 }
 
-Image Display::screenshot() {
-    return ParsePpm(CommandOutput("DISPLAY=" + name_ +
+Image Display::screenshot(int screen) {
+    return ParsePpm(CommandOutput("DISPLAY=" + name_ + "." + std::to_string(screen) +
                                   " /usr/bin/import -window root -depth 8 ppm:- 2>/dev/null"));
 }
 
 bool Display::waitForScreen(const std::function<bool(const Image&)>& accept, int timeoutMs,
-                            Image* last) {
+                            Image* last, int screen) {
     Image shot;
     const bool ok = Poll(
         [&] {
-            shot = screenshot();
+            shot = screenshot(screen);
             return !shot.empty() && accept(shot);
         },
         timeoutMs, 50);

@@ -102,10 +102,11 @@ public:
     }
     bool click(int button) { return xdotool({"click", std::to_string(button)}); }
 
-    Image screenshot();
+    // Of the X screen numbered `screen`.
+    Image screenshot(int screen = 0);
     // Takes screenshots until `accept` likes one; the last one taken is kept in `last`.
     bool waitForScreen(const std::function<bool(const Image&)>& accept, int timeoutMs,
-                       Image* last = nullptr);
+                       Image* last = nullptr, int screen = 0);
 
 private:
     TempDir home_;

@@ -1,6 +1,6 @@
 // Prints what GetTickCount gives on a real backend, as "ticks=N":
 //
-//   tick_count display   on the display system's backend (SDL on X11)
+//   tick_count display   on the display system's backend (X11)
 //   tick_count foreign   on the backend that draws into a window handed over
 //                        (quorin-hack's), here the root window
 #include <cstdio>
@@ -8,14 +8,14 @@
 #include <memory>
 
 #include "platform/display_backends.h"
-#include "platform/sdl/x11/foreign_window.h"
+#include "platform/x11/foreign_window.h"
 #include "platform/windows.h"
 
 int main(int argc, char** argv) {
     const bool foreign = argc > 1 && std::strcmp(argv[1], "foreign") == 0;
     std::unique_ptr<platform::Backend> backend;
     if (foreign)
-        backend = platform::sdl::CreateForeignWindowBackend(0);
+        backend = platform::x11::CreateForeignWindowBackend(0);
     else
         backend = platform::CreateDisplayBackend();
     if (!backend) {
