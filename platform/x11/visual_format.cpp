@@ -12,7 +12,7 @@ bool ChannelOf(unsigned long mask, int& shift, int& bits) {
     const unsigned long run = mask >> shift;
     if ((run & (run + 1)) != 0) return false;  // not one run of ones
     bits = __builtin_popcountl(run);
-    return bits <= 8;
+    return bits <= 16;
 }
 
 }  // namespace
@@ -38,8 +38,14 @@ void WriteInFormat(const VisualFormat& format, const uint32_t* from, int fromPit
             const uint32_t rgb = source[x];
             const uint32_t channels[3] = {(rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF};
             uint32_t pixel = 0;
-            for (int c = 0; c < 3; ++c)
-                pixel |= (channels[c] >> (8 - format.bits[c])) << format.shift[c];
+            for (int c = 0; c < 3; ++c) {
+                const int bits = format.bits[c];
+                // Fewer bits keep the top ones; more repeat them, so that white stays white.
+                const uint32_t value =
+                    bits <= 8 ? channels[c] >> (8 - bits)
+                              : (channels[c] << (bits - 8)) | (channels[c] >> (16 - bits));
+                pixel |= value << format.shift[c];
+            }
             // Our own byte order: the image says so, and Xlib or the server swaps.
             std::memcpy(target + static_cast<size_t>(x) * format.bytesPerPixel,
                         reinterpret_cast<const char*>(&pixel) +

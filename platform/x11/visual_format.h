@@ -13,7 +13,8 @@ struct VisualFormat {
 };
 
 // False for a layout the conversion cannot write: other than 16, 24 or 32
-// bits a pixel, or a channel's mask empty, wider than 8 bits or not one run.
+// bits a pixel, or a channel's mask empty, wider than 16 bits, not one run
+// or beyond the pixel.
 bool MakeVisualFormat(int bitsPerPixel, unsigned long red, unsigned long green, unsigned long blue,
                       VisualFormat& format);
 

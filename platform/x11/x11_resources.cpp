@@ -1,6 +1,5 @@
 // What the desktop tells its programs through the X resource database:
-// Xft.dpi, the resolution that fonts are to be sized for, read on the
-// session's own connection.
+// Xft.dpi, the resolution that fonts are to be sized for.
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
 
