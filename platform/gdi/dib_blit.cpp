@@ -194,19 +194,28 @@ int16_t SetDIBitsToDevice(HDC dc, int16_t xDest, int16_t yDest, WORD width, WORD
     const ptrdiff_t destAhead =
         (ptrdiff_t)kRowsAhead * t.buffer.pitch * (ptrdiff_t)sizeof(uint32_t);
     const ptrdiff_t sourceAhead = (topDown ? 1 : -1) * (ptrdiff_t)kRowsAhead * (ptrdiff_t)stride;
-    ForEachVisibleSpan(t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
-                       [&](uint32_t* row, int count, int x, int y, TileRun lit) {
-                           int j = y - yDest;
-                           int scan = topDown ? ySrc + j : ySrc + cy - 1 - j;
-                           const BYTE* src = base + (size_t)(scan - s0) * stride;
-                           PrefetchAt(row, destAhead, true);
-                           PrefetchAt(src, sourceAhead, false);
-                           const int sx = xSrc + (x - xDest);
-                           if (lit.tiles)
-                               lit.wrote(count,
-                                         ConvertRun<true>(src, bitCount, sx, count, lut, row));
-                           else
-                               ConvertRun<false>(src, bitCount, sx, count, lut, row);
-                       });
+    ForEachVisibleSpan(
+        t, xDest + iFrom, yDest + jFrom, xDest + iTo, yDest + jTo,
+        [&](uint32_t* row, int count, int x, int y, TileRun lit) {
+            int j = y - yDest;
+            int scan = topDown ? ySrc + j : ySrc + cy - 1 - j;
+            const BYTE* src = base + (size_t)(scan - s0) * stride;
+            const int sx = xSrc + (x - xDest);
+            PrefetchAt(row, destAhead, true);
+            // The part of the source row this run reads: in a
+            // tiled buffer a row is read in pieces, a tile at a time.
+            const BYTE* first = src + ((size_t)sx * bitCount >> 3);
+            const BYTE* last = src + ((size_t)(sx + count - 1) * bitCount >> 3);
+            PrefetchAt(first, sourceAhead, false);
+            PrefetchAt(last, sourceAhead, false);
+            if (lit.tiles) {
+                // A tile's bits: eight rows to a line.
+                if ((lit.row & 7) == 0)
+                    PrefetchAt(lit.tiles->rowBits(lit.cell, lit.row), 8 * sizeof(uint64_t), true);
+                lit.wrote(count, ConvertRun<true>(src, bitCount, sx, count, lut, row));
+            } else {
+                ConvertRun<false>(src, bitCount, sx, count, lut, row);
+            }
+        });
     return (int16_t)lines;
 }
