@@ -1,5 +1,7 @@
 #include "platform/x11/x11_backend.h"
 
+#include <X11/Xlib-xcb.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,7 +100,10 @@ std::vector<MonitorArea> X11Backend::monitors() {
 
 bool X11Backend::joinRunningCopies() {
     const bool guarded = RunsUnderGuardian();
-    const bool others = copies_.join(guarded).any;
+    // On the backend's own connection: one connection less to set up, and
+    // the claim goes with the connection that holds the windows and grabs.
+    const bool others =
+        copies_.join(guarded, XGetXCBConnection(display_), DefaultScreen(display_)).any;
     // The guardian looked when the saver was started and runs this show
     // whatever configure dialogs are open; one started since must not end a
     // restarted show, and with it the lock.

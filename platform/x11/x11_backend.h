@@ -1,7 +1,7 @@
 // The X11 backend, on Xlib alone: one connection for the windows, their
-// pixels (shared with the server), the keys and the pointer; a second, quiet
-// one only for the tiles of a large window; the copy claim's own. Covers of
-// the screen are held against other clients (x11_cover_repair.cpp).
+// pixels (shared with the server), the keys, the pointer and the copy claim;
+// a second, quiet one only for the tiles of a large window. Covers of the
+// screen are held against other clients (x11_cover_repair.cpp).
 #pragma once
 
 #include <X11/Xlib.h>
