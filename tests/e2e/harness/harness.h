@@ -102,13 +102,23 @@ public:
     }
     bool click(int button) { return xdotool({"click", std::to_string(button)}); }
 
+    // Kills the X server, as a crash would, and starts a new one under the
+    // same display number, as the next session there would get it; true
+    // when the new one answers there.
+    bool replaceServer();
+
     Image screenshot();
     // Takes screenshots until `accept` likes one; the last one taken is kept in `last`.
     bool waitForScreen(const std::function<bool(const Image&)>& accept, int timeoutMs,
                        Image* last = nullptr);
 
 private:
+    // Starts Xvfb on display `number` (":N"), or on one it picks when that
+    // is empty; gives the display it runs on, empty when it did not start.
+    std::string startServer(const std::string& number);
+
     TempDir home_;
+    std::vector<std::string> serverOptions_;  // all but the display's number
     Process server_;
     std::string name_;
 };
