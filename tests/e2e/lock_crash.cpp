@@ -207,7 +207,7 @@ std::string ProcessName(pid_t pid) {
 TEST(Guardian, ShowsAreListedUnderTheProgramsName) {
     LockedScreen locked;
     ASSERT_TRUE(locked.start(kProtected));
-    const std::string program = kQuorin.substr(kQuorin.rfind('/') + 1).substr(0, 15);
+    const std::string program = e2e::ListedName(kQuorin);
     pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
     ASSERT_NE(show, 0);
     EXPECT_EQ(ProcessName(show), program) << "the first show";

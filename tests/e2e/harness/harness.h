@@ -51,6 +51,20 @@ private:
     int status_ = 0;
 };
 
+// A process below this one, from /proc.
+struct Descendant {
+    pid_t pid = 0;
+    std::string name;  // the name ps lists it under (its first 15 bytes)
+};
+// Every process below this one that still runs (an ended one not yet reaped
+// is left out), also one that left the process group and the session it was
+// started in: this process adopts the orphans of its descendants, which
+// end with it.
+std::vector<Descendant> RunningDescendants();
+// The name ps lists the processes of `program` (a path) under: the last
+// part of the path, as much of it as the kernel keeps.
+std::string ListedName(const std::string& program);
+
 // 0x00RRGGBB pixels of a screenshot.
 struct Image {
     int width = 0;
