@@ -20,6 +20,7 @@
 #include "platform/x11_lock/guardian_cover.h"
 #include "platform/x11_lock/sleep_lock.h"
 #include "platform/x11_lock/x11_copy_claim.h"
+#include "platform/x11_lock/x_server_process.h"
 
 namespace platform::x11 {
 
@@ -37,7 +38,8 @@ class Guardian {
 public:
     Guardian(char** argv, const char* showProgram, X11CopyClaim& claim)
         : argv_(argv), showProgram_(showProgram), claim_(claim) {}
-    // The first cover, connected and claimed by RunGuardian.
+    // The first cover, connected and claimed by RunGuardian, on the server
+    // that the lock holds from then on.
     bool takeCover(std::unique_ptr<GuardianCover> cover);
     bool reconnect();
     int run();
@@ -52,12 +54,14 @@ private:
     long silenceDeadline() const;
     void endLock();
     [[noreturn]] void endWithSession();
+    int endWithServer();
     int pollTimeout() const;
 
     char** argv_;
     const char* showProgram_;
     X11CopyClaim& claim_;  // on the cover's connection, so it goes and comes back with it
     std::unique_ptr<GuardianCover> cover_;
+    XServerProcess server_;  // the first cover's: every later one must be on it
     pid_t show_ = -1;
     int link_ = -1;  // the guardian's end of the socket to the show
     long showStartedAt_ = 0;
@@ -71,6 +75,7 @@ private:
 };
 
 bool Guardian::takeCover(std::unique_ptr<GuardianCover> cover) {
+    if (!cover_) server_ = PeerProcess(cover->connection());
     if (!cover->cover(show_ < 0, input_)) return false;
     cover_ = std::move(cover);
     holdInput();
@@ -78,10 +83,12 @@ bool Guardian::takeCover(std::unique_ptr<GuardianCover> cover) {
 }
 
 // The lock is already on the screen: whatever copies the claim finds now,
-// this one stays.
+// this one stays. Another server under the display's name is not ours to
+// lock: it is let go at once, before anything of ours is on it.
 bool Guardian::reconnect() {
     auto cover = std::make_unique<GuardianCover>();
     if (!cover->connect()) return false;
+    if (server_.known() && PeerProcess(cover->connection()) != server_) return false;
     claim_.join(/*coversScreen=*/true, cover->xcbConnection(), cover->defaultScreen());
     return takeCover(std::move(cover));
 }
@@ -195,6 +202,16 @@ void Guardian::endWithSession() {
     _exit(128 + SIGTERM);
 }
 
+// With the server gone are the screen and the input the lock held: nothing
+// is left to guard, and whoever started the lock learns that it did not end
+// with the password.
+int Guardian::endWithServer() {
+    Say("quorin: the X server of the locked display has ended, and so does the lock\n");
+    guard::EndShow(show_);
+    show_ = -1;
+    return 1;
+}
+
 int Guardian::pollTimeout() const {
     int timeout = -1;
     if (show_ < 0 && nextStartAt_ >= 0) timeout = Sooner(timeout, nextStartAt_ - NowMs());
@@ -224,6 +241,7 @@ int Guardian::run() {
         cover_->handleEvents();
         forward();
         if (cover_->lost()) {
+            if (HasEnded(server_)) return endWithServer();
             if (!reconnecting_)
                 Say("quorin: the guardian's X connection was dropped; it connects again\n");
             reconnecting_ = !reconnect();

@@ -9,7 +9,8 @@
 // that ends with anything but exit code 0, or stops answering, is replaced;
 // exit code 0 ends the lock with 0, covers off first, then the grabs.
 // SIGTERM ends both; the other signals a terminal or a stray kill sends are
-// ignored.
+// ignored. A connection another client killed is opened again; the end of
+// the X server itself ends both, with exit code 1.
 #pragma once
 
 #include <optional>

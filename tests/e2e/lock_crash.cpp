@@ -207,7 +207,7 @@ std::string ProcessName(pid_t pid) {
 TEST(Guardian, ShowsAreListedUnderTheProgramsName) {
     LockedScreen locked;
     ASSERT_TRUE(locked.start(kProtected));
-    const std::string program = kQuorin.substr(kQuorin.rfind('/') + 1).substr(0, 15);
+    const std::string program = e2e::ListedName(kQuorin);
     pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
     ASSERT_NE(show, 0);
     EXPECT_EQ(ProcessName(show), program) << "the first show";
@@ -231,6 +231,25 @@ TEST(Guardian, SigtermEndsTheLockAndTheShowToo) {
     int code = -1;
     ASSERT_TRUE(locked.saver.wait(5000, &code));
     EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(e2e::Poll([&] { return kill(show, 0) != 0; }, 5000))
+        << "the show outlived its guardian";
+}
+
+// The X server of the locked display ends (it crashed, or the session is
+// over) and the next server comes up under the same number, as the next
+// session's would: the lock ends with the server it held, and says so,
+// rather than lock whoever uses the display next.
+TEST(Guardian, EndsWithItsXServerAndNeverLocksTheNextServerOfTheDisplay) {
+    LockedScreen locked;
+    ASSERT_TRUE(locked.start(kProtected));
+    const pid_t show = WaitForShow(locked.saver.pid(), 0, 5000);
+    ASSERT_NE(show, 0);
+    ASSERT_TRUE(locked.display.replaceServer()) << "no new server on " << locked.display.name();
+    int code = -1;
+    ASSERT_TRUE(locked.saver.wait(5000, &code)) << "the lock outlived its X server";
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(locked.display.errors(locked.saver).find("X server"), std::string::npos)
+        << "stderr: " << locked.display.errors(locked.saver);
     EXPECT_TRUE(e2e::Poll([&] { return kill(show, 0) != 0; }, 5000))
         << "the show outlived its guardian";
 }

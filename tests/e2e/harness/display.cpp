@@ -92,20 +92,33 @@ Display::Display(int width, int height, int depth, const std::vector<std::string
     std::filesystem::create_directories(configDir());
     std::filesystem::create_directories(home_.path() + "/runtime");
     std::filesystem::permissions(home_.path() + "/runtime", std::filesystem::perms::owner_all);
-    int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return;
     const std::string screen =
         std::to_string(width) + "x" + std::to_string(height) + "x" + std::to_string(depth);
-    // -displayfd lets the server pick a free display and tell us which.
-    std::vector<std::string> argv{"Xvfb",      "-displayfd", std::to_string(fds[1]),
-                                  "-screen",   "0",          screen,
-                                  "-nolisten", "tcp",        "-noreset",
-                                  "-auth",     "/dev/null"};
-    argv.insert(argv.end(), serverOptions.begin(), serverOptions.end());
+    serverOptions_ = {"-screen", "0", screen, "-nolisten", "tcp", "-noreset", "-auth", "/dev/null"};
+    serverOptions_.insert(serverOptions_.end(), serverOptions.begin(), serverOptions.end());
+    name_ = startServer("");
+}
+
+std::string Display::startServer(const std::string& number) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "";
+    // With no number, -displayfd lets the server pick a free display; either
+    // way it tells us the display once it answers there.
+    std::vector<std::string> argv{"Xvfb"};
+    if (!number.empty()) argv.push_back(number);
+    argv.insert(argv.end(), {"-displayfd", std::to_string(fds[1])});
+    argv.insert(argv.end(), serverOptions_.begin(), serverOptions_.end());
     server_ = Process::start(argv, {}, "", home_.path() + "/xvfb.log", fds[1]);
     close(fds[1]);
-    name_ = ReadDisplayName(fds[0], server_);
+    const std::string name = ReadDisplayName(fds[0], server_);
     close(fds[0]);
+    return name;
+}
+
+bool Display::replaceServer() {
+    if (!ok()) return false;
+    server_.kill();
+    return startServer(name_) == name_;
 }
 
 Display::~Display() { server_.kill(); }

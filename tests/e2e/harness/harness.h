@@ -51,6 +51,20 @@ private:
     int status_ = 0;
 };
 
+// A process below this one, from /proc.
+struct Descendant {
+    pid_t pid = 0;
+    std::string name;  // the name ps lists it under (its first 15 bytes)
+};
+// Every process below this one that still runs (an ended one not yet reaped
+// is left out), also one that left the process group and the session it was
+// started in: this process adopts the orphans of its descendants, which
+// end with it.
+std::vector<Descendant> RunningDescendants();
+// The name ps lists the processes of `program` (a path) under: the last
+// part of the path, as much of it as the kernel keeps.
+std::string ListedName(const std::string& program);
+
 // 0x00RRGGBB pixels of a screenshot.
 struct Image {
     int width = 0;
@@ -102,6 +116,11 @@ public:
     }
     bool click(int button) { return xdotool({"click", std::to_string(button)}); }
 
+    // Kills the X server, as a crash would, and starts a new one under the
+    // same display number, as the next session there would get it; true
+    // when the new one answers there.
+    bool replaceServer();
+
     // Of the X screen numbered `screen`.
     Image screenshot(int screen = 0);
     // Takes screenshots until `accept` likes one; the last one taken is kept in `last`.
@@ -109,7 +128,12 @@ public:
                        Image* last = nullptr, int screen = 0);
 
 private:
+    // Starts Xvfb on display `number` (":N"), or on one it picks when that
+    // is empty; gives the display it runs on, empty when it did not start.
+    std::string startServer(const std::string& number);
+
     TempDir home_;
+    std::vector<std::string> serverOptions_;  // all but the display's number
     Process server_;
     std::string name_;
 };

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -7,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "tests/e2e/harness/harness.h"
@@ -28,6 +31,87 @@ bool Poll(const std::function<bool()>& done, int timeoutMs, int stepMs) {
         if (NowMs() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(stepMs));
     }
+}
+
+namespace {
+
+struct ProcessEntry {
+    pid_t pid = 0;
+    pid_t parent = 0;
+    char state = '?';
+    std::string name;
+};
+
+// "pid (name) state ppid ...": the name may hold blanks and parentheses of
+// its own, so the last ')' ends it.
+bool ReadEntry(pid_t pid, ProcessEntry& entry) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(in, line)) return false;
+    const size_t open = line.find('(');
+    const size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) return false;
+    std::istringstream rest(line.substr(close + 1));
+    entry.pid = pid;
+    entry.name = line.substr(open + 1, close - open - 1);
+    return static_cast<bool>(rest >> entry.state >> entry.parent);
+}
+
+std::vector<ProcessEntry> Descendants() {
+    std::vector<ProcessEntry> all;
+    if (DIR* proc = opendir("/proc")) {
+        while (const dirent* item = readdir(proc)) {
+            ProcessEntry entry;
+            const pid_t pid = std::atoi(item->d_name);
+            if (pid > 0 && ReadEntry(pid, entry)) all.push_back(entry);
+        }
+        closedir(proc);
+    }
+    std::vector<ProcessEntry> below;
+    std::vector<pid_t> parents{getpid()};
+    while (!parents.empty()) {
+        const pid_t parent = parents.back();
+        parents.pop_back();
+        for (const ProcessEntry& entry : all) {
+            if (entry.parent != parent) continue;
+            below.push_back(entry);
+            parents.push_back(entry.pid);
+        }
+    }
+    return below;
+}
+
+// A program a test started may leave its parent's process group and
+// session (a locker's child does), beyond the reach of Process::kill; once
+// its parent is gone it is handed to this process rather than to init, so
+// that the tests still find it, and it is killed when the test ends.
+struct Adoption {
+    Adoption() { prctl(PR_SET_CHILD_SUBREAPER, 1); }
+    ~Adoption() {
+        // Killing a process may hand its children to us: a few rounds, each
+        // reaping what it killed.
+        for (int round = 0; round < 10; ++round) {
+            const std::vector<ProcessEntry> left = Descendants();
+            if (left.empty()) return;
+            for (const ProcessEntry& entry : left) ::kill(entry.pid, SIGKILL);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            while (waitpid(-1, nullptr, WNOHANG) > 0) {}
+        }
+    }
+};
+Adoption adoption;
+
+}  // namespace
+
+std::string ListedName(const std::string& program) {
+    return program.substr(program.rfind('/') + 1).substr(0, 15);
+}
+
+std::vector<Descendant> RunningDescendants() {
+    std::vector<Descendant> running;
+    for (const ProcessEntry& entry : Descendants())
+        if (entry.state != 'Z' && entry.state != 'X') running.push_back({entry.pid, entry.name});
+    return running;
 }
 
 Process::Process(Process&& other) noexcept { *this = std::move(other); }
