@@ -102,8 +102,10 @@ bool X11Backend::joinRunningCopies() {
     const bool guarded = RunsUnderGuardian();
     // On the backend's own connection: one connection less to set up, and
     // the claim goes with the connection that holds the windows and grabs.
+    // A show under a guardian is part of the lock.
+    const ClaimCover cover = guarded ? ClaimCover::Locks : ClaimCover::Nothing;
     const bool others =
-        copies_.join(guarded, XGetXCBConnection(display_), DefaultScreen(display_)).any;
+        copies_.join(cover, XGetXCBConnection(display_), DefaultScreen(display_)).any;
     // The guardian looked when the saver was started and runs this show
     // whatever configure dialogs are open; one started since must not end a
     // restarted show, and with it the lock.

@@ -18,9 +18,10 @@ namespace {
 
 constexpr size_t kTokenBytes = 16;
 constexpr const char* kFilePrefix = "claim-";
-// A file holds one line: the window in 16 hex digits, a blank, 'y' or 'n'
-// (covers the screen), a newline. The flag has its own byte, which is
-// rewritten in place: the lock belongs to the file, not to its name.
+// A file holds one line: the window in 16 hex digits, a blank, 'n', 'y' or
+// 'l' (ClaimCover: nothing, covers the screen, locks it), a newline. The flag
+// has its own byte, which is rewritten in place: the lock belongs to the
+// file, not to its name.
 constexpr size_t kRecordSize = 19;
 constexpr off_t kCoversAt = 17;
 
@@ -95,7 +96,7 @@ void RemoveEndedClaims(int folder) {
     closedir(dir);
 }
 
-bool ParseRecord(const char* text, size_t size, unsigned long& window, bool& covers) {
+bool ParseRecord(const char* text, size_t size, unsigned long& window, ClaimCover& cover) {
     if (size != kRecordSize || text[16] != ' ' || text[18] != '\n') return false;
     window = 0;
     for (int i = 0; i < 16; ++i) {
@@ -104,9 +105,13 @@ bool ParseRecord(const char* text, size_t size, unsigned long& window, bool& cov
         if (digit < 0) return false;
         window = window << 4 | static_cast<unsigned long>(digit);
     }
-    if (text[kCoversAt] != 'y' && text[kCoversAt] != 'n') return false;
-    covers = text[kCoversAt] == 'y';
-    return true;
+    const char flag = text[kCoversAt];
+    for (ClaimCover known : {ClaimCover::Nothing, ClaimCover::Shows, ClaimCover::Locks}) {
+        if (flag != static_cast<char>(known)) continue;
+        cover = known;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -143,14 +148,15 @@ ClaimProof CheckClaim(const std::string& token, unsigned long window) {
     if (fd >= 0) {
         char text[kRecordSize + 1];
         unsigned long named = 0;
-        bool covers = false;
+        ClaimCover cover = ClaimCover::Nothing;
         const bool held = !RemovedWhenEnded(folder, name.c_str(), fd, LOCK_SH) &&
                           (errno == EWOULDBLOCK || errno == EAGAIN);
         const ssize_t got = held ? pread(fd, text, sizeof text, 0) : -1;
-        if (got > 0 && ParseRecord(text, static_cast<size_t>(got), named, covers) &&
+        if (got > 0 && ParseRecord(text, static_cast<size_t>(got), named, cover) &&
             named == window) {
             proof.real = true;
-            proof.coversScreen = covers;
+            proof.coversScreen = cover != ClaimCover::Nothing;
+            proof.locksScreen = cover == ClaimCover::Locks;
         }
         close(fd);
     }
@@ -158,13 +164,13 @@ ClaimProof CheckClaim(const std::string& token, unsigned long window) {
     return proof;
 }
 
-bool OwnClaimProof::make(unsigned long window, bool coversScreen) {
+bool OwnClaimProof::make(unsigned long window, ClaimCover cover) {
     withdraw();
     folder_ = OpenPrivateFolder();
     if (folder_ < 0) return false;
     RemoveEndedClaims(folder_);
     char record[kRecordSize + 1];
-    std::snprintf(record, sizeof record, "%016lx %c\n", window, coversScreen ? 'y' : 'n');
+    std::snprintf(record, sizeof record, "%016lx %c\n", window, static_cast<char>(cover));
     // A token is tried again only when another process took its file first,
     // or removed it before this one held it.
     for (int attempt = 0; attempt < 4; ++attempt) {
@@ -185,7 +191,7 @@ bool OwnClaimProof::make(unsigned long window, bool coversScreen) {
         }
         file_ = fd;
         token_ = token;
-        coversScreen_ = coversScreen;
+        cover_ = cover;
         return true;
     }
     withdraw();
@@ -193,8 +199,9 @@ bool OwnClaimProof::make(unsigned long window, bool coversScreen) {
 }
 
 void OwnClaimProof::nowCoversScreen() {
-    if (file_ < 0 || coversScreen_) return;
-    coversScreen_ = pwrite(file_, "y", 1, kCoversAt) == 1;
+    if (file_ < 0 || cover_ != ClaimCover::Nothing) return;
+    const char shows = static_cast<char>(ClaimCover::Shows);
+    if (pwrite(file_, &shows, 1, kCoversAt) == 1) cover_ = ClaimCover::Shows;
 }
 
 void OwnClaimProof::withdraw() {
@@ -206,7 +213,7 @@ void OwnClaimProof::withdraw() {
     if (folder_ >= 0) close(folder_);
     file_ = folder_ = -1;
     token_.clear();
-    coversScreen_ = false;
+    cover_ = ClaimCover::Nothing;
 }
 
 }  // namespace platform

@@ -26,10 +26,18 @@ std::string PrivateFolderPath();
 // made or is not private.
 int OpenPrivateFolder();
 
+// What a copy of ours does with the screen, as its claim's file says.
+enum class ClaimCover : char {
+    Nothing = 'n',  // a configure dialog, say
+    Shows = 'y',    // a show without protection covers it
+    Locks = 'l',    // a lock, or a show under it, covers it
+};
+
 // What a claim's file says of the claim.
 struct ClaimProof {
     bool real = false;          // a running copy of ours made the claim
     bool coversScreen = false;  // and that copy covers the screen
+    bool locksScreen = false;   // and locks it
 };
 
 // Checks the claim that `window` made with `token`. The file of a copy that
@@ -47,8 +55,9 @@ public:
     // Writes and holds the file for a claim of `window`, after removing the
     // files of copies that have ended. False when the private folder or the
     // file cannot be had: the claim then proves nothing.
-    bool make(unsigned long window, bool coversScreen);
-    // From now on the file says that this copy covers the screen.
+    bool make(unsigned long window, ClaimCover cover);
+    // From now on the file says that this copy covers the screen (a lock's
+    // file goes on saying that it locks).
     void nowCoversScreen();
     // The token the claim shows; empty without a proof.
     const std::string& token() const { return token_; }
@@ -58,7 +67,7 @@ private:
     int folder_ = -1;
     int file_ = -1;
     std::string token_;
-    bool coversScreen_ = false;
+    ClaimCover cover_ = ClaimCover::Nothing;
 };
 
 }  // namespace platform

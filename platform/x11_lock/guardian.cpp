@@ -14,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/show_guard/show_guard.h"
 #include "platform/x11_lock/guardian_channel.h"
@@ -39,8 +40,10 @@ public:
     Guardian(char** argv, const char* showProgram, X11CopyClaim& claim)
         : argv_(argv), showProgram_(showProgram), claim_(claim) {}
     // The first cover, connected and claimed by RunGuardian, on the server
-    // that the lock holds from then on.
-    bool takeCover(std::unique_ptr<GuardianCover> cover);
+    // that the lock holds from then on. The shows without protection that
+    // claim by `showsToEnd` are ended once the covers are over them.
+    bool takeCover(std::unique_ptr<GuardianCover> cover,
+                   const std::vector<unsigned long>& showsToEnd = {});
     bool reconnect();
     int run();
 
@@ -74,10 +77,19 @@ private:
     GuardianInputQueue input_;  // for the show, not yet handed over
 };
 
-bool Guardian::takeCover(std::unique_ptr<GuardianCover> cover) {
+bool Guardian::takeCover(std::unique_ptr<GuardianCover> cover,
+                         const std::vector<unsigned long>& showsToEnd) {
     if (!cover_) server_ = PeerProcess(cover->connection());
     if (!cover->cover(show_ < 0, input_)) return false;
     cover_ = std::move(cover);
+    // Such a show holds the keyboard and pointer the lock needs. Its
+    // connection is ended after the covers are up and right before the grabs
+    // are asked for, in the same batch of requests: the server lets go of its
+    // grabs and grants ours in one go, and no key reaches the desktop between.
+    if (!showsToEnd.empty()) {
+        cover_->endClientsOf(showsToEnd);
+        Say("quorin: the lock takes the place of the show without protection\n");
+    }
     holdInput();
     return true;
 }
@@ -89,7 +101,7 @@ bool Guardian::reconnect() {
     auto cover = std::make_unique<GuardianCover>();
     if (!cover->connect()) return false;
     if (server_.known() && PeerProcess(cover->connection()) != server_) return false;
-    claim_.join(/*coversScreen=*/true, cover->xcbConnection(), cover->defaultScreen());
+    claim_.join(ClaimCover::Locks, cover->xcbConnection(), cover->defaultScreen());
     return takeCover(std::move(cover));
 }
 
@@ -259,17 +271,19 @@ int Guardian::run() {
 
 std::optional<int> RunGuardian(char** argv, const char* showProgram) {
     // Held for as long as the guardian lives: it is the copy that runs here.
-    // A configure dialog of ours does not keep the lock from starting; a show
-    // or a lock of ours already on the screen does, and it says so.
+    // A configure dialog of ours does not keep the lock from starting, and a
+    // show without protection gives way to it; a lock of ours already on the
+    // screen keeps it from starting, and it says so.
     // The claim shares the cover's connection: one connection to set up, and
     // the claim is before the covers in the order the server sees them.
     auto cover = std::make_unique<GuardianCover>();
     if (!cover->connect()) return std::nullopt;
     X11CopyClaim claim;
-    if (claim.join(/*coversScreen=*/true, cover->xcbConnection(), cover->defaultScreen())
-            .coveringScreen) {
+    const CopiesFound found =
+        claim.join(ClaimCover::Locks, cover->xcbConnection(), cover->defaultScreen());
+    if (found.lockingScreen) {
         claim.leave();
-        std::fputs("quorin: a copy of quorin already covers this display; no second lock starts\n",
+        std::fputs("quorin: a lock of quorin already covers this display; no second lock starts\n",
                    stderr);
         return 0;
     }
@@ -279,7 +293,8 @@ std::optional<int> RunGuardian(char** argv, const char* showProgram) {
     // signals need.
     setsid();
     Guardian guardian(argv, showProgram ? showProgram : guard::kThisProgram, claim);
-    if (!guard::InstallGuardSignals() || !guardian.takeCover(std::move(cover))) {
+    if (!guard::InstallGuardSignals() ||
+        !guardian.takeCover(std::move(cover), found.showsClaimedBy)) {
         claim.leave();
         return std::nullopt;
     }

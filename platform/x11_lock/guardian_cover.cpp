@@ -235,6 +235,11 @@ void GuardianCover::handleEvents() {
 }
 
 // Both asked before either answer is read: one round trip.
+void GuardianCover::endClientsOf(const std::vector<unsigned long>& windows) {
+    xcb_connection_t* c = XGetXCBConnection(Dpy(display_));
+    for (unsigned long window : windows) xcb_kill_client(c, static_cast<uint32_t>(window));
+}
+
 bool GuardianCover::grab() {
     Display* display = Dpy(display_);
     xcb_connection_t* c = XGetXCBConnection(display);

@@ -39,6 +39,9 @@ public:
     // reads the input the grabs brought meanwhile.
     void handleEvents();
 
+    // Ends the connections of the clients that made these windows, in the
+    // next batch of requests (the next grab's).
+    void endClientsOf(const std::vector<unsigned long>& windows);
     // Both grabs, on the default screen's root window: unlike any window of
     // ours, no client can make it unviewable, which would end them. True
     // when the server granted both; what was granted is kept either way.

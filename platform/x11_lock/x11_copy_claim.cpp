@@ -75,7 +75,7 @@ void SayClaimUnproven() {
 
 }  // namespace
 
-CopiesFound X11CopyClaim::join(bool coversScreen, void* shared, int screenNumber) {
+CopiesFound X11CopyClaim::join(ClaimCover cover, void* shared, int screenNumber) {
     leave();
     CopiesFound found;
     xcb_connection_t* c =
@@ -94,7 +94,7 @@ CopiesFound X11CopyClaim::join(bool coversScreen, void* shared, int screenNumber
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     // The token is in place before the selection is taken: whoever sees this
     // copy's claim sees its proof.
-    if (proof_.make(owner, coversScreen)) {
+    if (proof_.make(owner, cover)) {
         const std::string& token = proof_.token();
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, owner, atoms.token, XCB_ATOM_STRING, 8,
                             static_cast<uint32_t>(token.size()), token.data());
@@ -137,7 +137,9 @@ CopiesFound X11CopyClaim::join(bool coversScreen, void* shared, int screenNumber
         const ClaimProof proof = CheckClaim(TokenOf(c, tokenAsked[slot]), owners[slot]);
         if (proof.real) {
             found.any = true;
-            found.coveringScreen = found.coveringScreen || proof.coversScreen;
+            found.lockingScreen = found.lockingScreen || proof.locksScreen;
+            if (proof.coversScreen && !proof.locksScreen)
+                found.showsClaimedBy.push_back(owners[slot]);
         } else if (unprovenSlot < 0) {
             unprovenSlot = slot;
         }

@@ -7,6 +7,8 @@
 // claim proves itself (platform/x11_lock/claim_proof.h).
 #pragma once
 
+#include <vector>
+
 #include "platform/x11_lock/claim_proof.h"
 
 namespace platform::x11 {
@@ -14,7 +16,10 @@ namespace platform::x11 {
 // The real copies of ours that own a selection, as a joining copy found them.
 struct CopiesFound {
     bool any = false;
-    bool coveringScreen = false;  // one of them is a show or a lock
+    bool lockingScreen = false;  // one of them is a lock
+    // The windows that claim for shows without protection: each was made on
+    // its show's connection.
+    std::vector<unsigned long> showsClaimedBy;
 };
 
 class X11CopyClaim {
@@ -27,12 +32,12 @@ public:
     // Takes a selection for this copy on a connection of its own, with its
     // proof, and tells which other copies hold one. Nothing is found when
     // the display cannot be reached.
-    CopiesFound join(bool coversScreen) { return join(coversScreen, nullptr, 0); }
+    CopiesFound join(ClaimCover cover) { return join(cover, nullptr, 0); }
     // The same on `shared` (an xcb_connection_t*, with its default screen)
     // that the caller keeps open, and closes, itself: the selection then goes
     // with that connection. What the caller asks of the server after this
     // comes after the claim.
-    CopiesFound join(bool coversScreen, void* shared, int screenNumber);
+    CopiesFound join(ClaimCover cover, void* shared, int screenNumber);
     // This copy has begun to cover the screen: later copies learn it.
     void nowCoversScreen() { proof_.nowCoversScreen(); }
     void leave();

@@ -106,12 +106,19 @@ constexpr int64_t kAllEndedMs = 2000;
     return ::testing::AssertionSuccess();
 }
 
-// --- Made-up input, squatted selections, a configure dialog open.
+// --- Made-up input, squatted selections, a configure dialog open, a show
+// without protection on the screen.
 
 // How long the other client tries for the keyboard in each row.
 constexpr int kSiegeMs = 2000;
 
-enum class Before { Nothing, SquatMadeUpClaims, OpenConfigure, OpenConfigureAndSquatItsToken };
+enum class Before {
+    Nothing,
+    SquatMadeUpClaims,
+    OpenConfigure,
+    OpenConfigureAndSquatItsToken,
+    ShowWithoutProtection,
+};
 
 struct StartCase {
     const char* name;
@@ -124,6 +131,7 @@ protected:
     e2e::LockedShow lock{800, 600};
     e2e::Process configure;
     e2e::Process squatter;
+    e2e::Process unprotected;
 
     ::testing::AssertionResult squat(const char* how) {
         squatter = lock.display.run({Program("selection_squatter"), how});
@@ -163,12 +171,27 @@ TEST_P(LockStart, LocksAndOnlyThePasswordTypedForRealEndsIt) {
         ASSERT_TRUE(squat("stolen"));
     }
 
-    ASSERT_TRUE(lock.launch());
+    if (c.before == Before::ShowWithoutProtection) {
+        // Its window and grabs are on the screen when the lock starts.
+        ASSERT_TRUE(lock.prepare());
+        ASSERT_TRUE(e2e::StartShow(lock.display, kQuorin, "[ScreenSaver.Quorin]\nPWProtected=0\n",
+                                   &unprotected));
+        ASSERT_TRUE(e2e::WriteControlIni(lock.display, e2e::kProtectedByAbc));
+        lock.saver = lock.display.run({kQuorin, "/s"});
+    } else {
+        ASSERT_TRUE(lock.launch());
+    }
     // The show above everything: no dialog of the configure copy shows through.
     ASSERT_TRUE(lock.display.waitForScreen(
         [](const e2e::Image& s) { return e2e::LooksLikeShow(s) && !AnyDialog(s); }, 20000))
         << "no show over the screen; running " << e2e::StillRunning(lock.saver)
         << "; stderr: " << lock.display.errors(lock.saver);
+    if (c.before == Before::ShowWithoutProtection) {
+        // The lock takes the show's place, rather than ending as if it stood.
+        EXPECT_TRUE(unprotected.wait(5000)) << "the show without protection goes on";
+        ASSERT_TRUE(e2e::StillRunning(lock.saver))
+            << "the lock ended; stderr: " << lock.display.errors(lock.saver);
+    }
     // Meanwhile another client moves the focus and tries for the keyboard.
     e2e::Process siege = lock.startSiege("focus", kSiegeMs);
 
@@ -196,11 +219,12 @@ TEST_P(LockStart, LocksAndOnlyThePasswordTypedForRealEndsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LockStart,
-    ::testing::Values(StartCase{"MadeUpInput", Before::Nothing, true},
-                      StartCase{"SquattedSelections", Before::SquatMadeUpClaims, false},
-                      StartCase{"ConfigureDialogOpen", Before::OpenConfigure, false},
-                      StartCase{"ConfigureDialogsTokenSquatted",
-                                Before::OpenConfigureAndSquatItsToken, false}),
+    ::testing::Values(
+        StartCase{"MadeUpInput", Before::Nothing, true},
+        StartCase{"SquattedSelections", Before::SquatMadeUpClaims, false},
+        StartCase{"ConfigureDialogOpen", Before::OpenConfigure, false},
+        StartCase{"ConfigureDialogsTokenSquatted", Before::OpenConfigureAndSquatItsToken, false},
+        StartCase{"OverAShowWithoutProtection", Before::ShowWithoutProtection, false}),
     [](const ::testing::TestParamInfo<StartCase>& c) { return std::string(c.param.name); });
 
 // Without protection too, made-up input is nobody's hand; a real key ends the show.

@@ -54,7 +54,8 @@ protected:
         if (pid == 0) {
             close(report[0]);
             platform::OwnClaimProof proof;
-            const std::string token = proof.make(kWindow, true) ? proof.token() : "";
+            const std::string token =
+                proof.make(kWindow, platform::ClaimCover::Locks) ? proof.token() : "";
             if (write(report[1], token.c_str(), token.size() + 1) < 0) _exit(1);
             if (ends) _exit(0);  // without withdrawing: as a crash leaves it
             for (;;) pause();
@@ -87,7 +88,7 @@ private:
 
 TEST_F(ClaimProofTest, ALiveClaimProvesItselfAndSaysWhetherItCoversTheScreen) {
     platform::OwnClaimProof proof;
-    ASSERT_TRUE(proof.make(kWindow, false));
+    ASSERT_TRUE(proof.make(kWindow, platform::ClaimCover::Nothing));
     EXPECT_EQ((std::filesystem::status(folder()).permissions() & std::filesystem::perms::all),
               std::filesystem::perms::owner_all);
     platform::ClaimProof seen = platform::CheckClaim(proof.token(), kWindow);
@@ -97,21 +98,30 @@ TEST_F(ClaimProofTest, ALiveClaimProvesItselfAndSaysWhetherItCoversTheScreen) {
     seen = platform::CheckClaim(proof.token(), kWindow);
     EXPECT_TRUE(seen.real);
     EXPECT_TRUE(seen.coversScreen);
-    // A claim of another process is seen the same way.
+    EXPECT_FALSE(seen.locksScreen) << "a show without protection passed for a lock";
+    // A claim of another process is seen the same way: this one, a lock's.
     const std::string other = claimInChild(false);
     seen = platform::CheckClaim(other, kWindow);
     EXPECT_TRUE(seen.real);
     EXPECT_TRUE(seen.coversScreen);
+    EXPECT_TRUE(seen.locksScreen);
 
     const std::string mine = proof.token();
     proof.withdraw();
     EXPECT_FALSE(platform::CheckClaim(mine, kWindow).real);
     EXPECT_EQ(claimFiles(), 1) << "the withdrawn claim's file stayed, or the other one went";
+
+    // A lock's show covers the screen as part of the lock.
+    platform::OwnClaimProof lock;
+    ASSERT_TRUE(lock.make(kWindow, platform::ClaimCover::Locks));
+    lock.nowCoversScreen();
+    EXPECT_TRUE(platform::CheckClaim(lock.token(), kWindow).locksScreen)
+        << "covering the screen made a lock's claim a show's";
 }
 
 TEST_F(ClaimProofTest, ClaimsThatProveNothing) {
     platform::OwnClaimProof proof;
-    ASSERT_TRUE(proof.make(kWindow, true));
+    ASSERT_TRUE(proof.make(kWindow, platform::ClaimCover::Shows));
     const std::string token = proof.token();
     std::string upper = token;
     for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -144,14 +154,14 @@ TEST_F(ClaimProofTest, TheClaimOfACopyThatEndedWithoutWithdrawingIsGone) {
     const std::string running = claimInChild(false);
     EXPECT_EQ(claimFiles(), 1);
     platform::OwnClaimProof proof;
-    ASSERT_TRUE(proof.make(kWindow, false));
+    ASSERT_TRUE(proof.make(kWindow, platform::ClaimCover::Nothing));
     EXPECT_EQ(claimFiles(), 2);
     EXPECT_TRUE(platform::CheckClaim(running, kWindow).real);
 }
 
 TEST_F(ClaimProofTest, AFileThatIsNotAClaimProvesNothing) {
     platform::OwnClaimProof proof;
-    ASSERT_TRUE(proof.make(kWindow, true));
+    ASSERT_TRUE(proof.make(kWindow, platform::ClaimCover::Shows));
     const std::string path = folder() + "/claim-" + proof.token();
     // Rewritten in place, so that the running copy still holds it.
     const struct {
@@ -175,14 +185,14 @@ TEST_F(ClaimProofTest, NoProofWithoutAPrivateFolder) {
     ASSERT_EQ(mkdir(folder().c_str(), 0755), 0);
     ASSERT_EQ(chmod(folder().c_str(), 0755), 0);
     platform::OwnClaimProof proof;
-    EXPECT_FALSE(proof.make(kWindow, true));
+    EXPECT_FALSE(proof.make(kWindow, platform::ClaimCover::Shows));
     EXPECT_TRUE(proof.token().empty());
     ASSERT_EQ(rmdir(folder().c_str()), 0);
     // A link to a private folder elsewhere is not followed.
     testsupport::TempDir elsewhere("claim-proof-elsewhere");
     ASSERT_EQ(chmod(elsewhere.path().c_str(), 0700), 0);
     ASSERT_EQ(symlink(elsewhere.path().c_str(), folder().c_str()), 0);
-    EXPECT_FALSE(proof.make(kWindow, true));
+    EXPECT_FALSE(proof.make(kWindow, platform::ClaimCover::Shows));
     EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 }
 
