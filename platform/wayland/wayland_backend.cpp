@@ -96,7 +96,10 @@ public:
 
     bool playWave(const uint8_t* image, size_t size) override { return audio_.play(image, size); }
     void stopSound() override { audio_.stop(); }
-    bool joinRunningCopies() override { return copies_.join(); }
+    bool joinRunningCopies() override {
+        const bool others = copies_.join();
+        return others && !options_.ignoresOtherCopies;
+    }
     void leaveRunningCopies() override { copies_.leave(); }
 
     void capabilities(uint32_t caps);

@@ -34,6 +34,10 @@ struct WaylandBackendOptions {
     // a lock's surfaces stand until the lock is let go, else the compositor
     // fills the gap with its own colour.
     bool surfacesOutliveTheCover = false;
+    // The show is a lock's: a copy of ours already running (a configure
+    // dialog, a show without protection) does not stop it. The compositor
+    // refuses a second lock itself.
+    bool ignoresOtherCopies = false;
 };
 
 // The same with what `options` sets. Null when it cannot run or the roles

@@ -65,6 +65,7 @@ std::unique_ptr<Backend> CreateWaylandSystemBackend() {
     lock.beforeWait = guard::HeartbeatIfDue;
     lock.onShowOutputGone = EndForTheGuardToRestart;
     lock.surfacesOutliveTheCover = true;
+    lock.ignoresOtherCopies = true;
     return CreateWaylandBackendWith(lock);
 }
 

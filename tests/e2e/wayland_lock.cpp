@@ -108,6 +108,24 @@ TEST_F(WaylandLock, ASecondLockIsRefusedAloudAndTheFirstHolds) {
     EXPECT_TRUE(unlocked());
 }
 
+// A copy of ours already running (a configure dialog left open) does not
+// keep the lock away: the lock comes up over it, and only the password ends it.
+TEST_F(WaylandLock, AConfigureDialogOpenDoesNotKeepTheLockAway) {
+    e2e::Process configure = sway.run({e2e::kQuorin, "/c"}, {{"WAYLAND_DISPLAY", sway.socket()}});
+    e2e::Box box;
+    ASSERT_TRUE(
+        sway.waitForScreen([&](const e2e::Image& s) { return e2e::FindDialog(s, &box); }, 5000))
+        << "no configure dialog; stderr: " << sway.errors(configure);
+    ASSERT_TRUE(lockWith());
+    EXPECT_TRUE(coveredFor(1000)) << "running " << e2e::StillRunning(saver)
+                                  << "; stderr: " << sway.errors(saver);
+    ASSERT_TRUE(typePassword("abc"));
+    EXPECT_TRUE(endedWithZero());
+    EXPECT_TRUE(e2e::StillRunning(configure)) << "the configure dialog went with the lock";
+    configure.kill();  // its window would hide the desktop the unlock brings back
+    EXPECT_TRUE(unlocked());
+}
+
 // The end of the session, as on X11: the guard hands SIGTERM to the show,
 // which lets the lock go.
 TEST_F(WaylandLock, SigtermToTheGuardEndsTheLock) {
