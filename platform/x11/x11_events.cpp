@@ -13,6 +13,21 @@ namespace platform::x11 {
 
 namespace {
 
+// What a press or release of X's `button` is; false for one the core has no
+// use for. X's buttons 4 and 5 are the wheel's notches, pressed and let go at once.
+bool ButtonEventOf(unsigned button, bool press, BackendEvent& out) {
+    if (button == Button4 || button == Button5) {
+        out.kind = EventKind::Wheel;
+        out.wheel = button == Button4 ? 1 : -1;
+        return press;
+    }
+    static constexpr int kButtons[] = {0, ButtonLeft, ButtonMiddle, ButtonRight};
+    if (button < Button1 || button > Button3) return false;
+    out.kind = press ? EventKind::ButtonDown : EventKind::ButtonUp;
+    out.button = kButtons[button];
+    return true;
+}
+
 // A pointer event the guardian passed on, as the backend reports one.
 bool PointerEventOf(const ForwardedInput& in, BackendEvent& out) {
     out = BackendEvent{};
@@ -23,20 +38,8 @@ bool PointerEventOf(const ForwardedInput& in, BackendEvent& out) {
         out.kind = EventKind::Motion;
         return true;
     case ForwardedInput::ButtonDown:
-    case ForwardedInput::ButtonUp: {
-        const bool press = in.kind == ForwardedInput::ButtonDown;
-        // X's buttons 4 and 5 are the wheel's notches, pressed and let go at once.
-        if (in.detail == Button4 || in.detail == Button5) {
-            out.kind = EventKind::Wheel;
-            out.wheel = in.detail == Button4 ? 1 : -1;
-            return press;
-        }
-        static constexpr int kButtons[] = {0, ButtonLeft, ButtonMiddle, ButtonRight};
-        if (in.detail < Button1 || in.detail > Button3) return false;
-        out.kind = press ? EventKind::ButtonDown : EventKind::ButtonUp;
-        out.button = kButtons[in.detail];
-        return true;
-    }
+    case ForwardedInput::ButtonUp:
+        return ButtonEventOf(in.detail, in.kind == ForwardedInput::ButtonDown, out);
     default:
         return false;
     }
@@ -48,8 +51,6 @@ bool IsFocusOfNote(const XFocusChangeEvent& focus) {
     return focus.mode != NotifyGrab && focus.mode != NotifyUngrab &&
            focus.detail != NotifyInferior && focus.detail != NotifyPointer;
 }
-
-bool IsKeyEvent(const XEvent& event) { return event.type == KeyPress || event.type == KeyRelease; }
 
 }  // namespace
 
@@ -76,20 +77,13 @@ bool X11Backend::translateWindowEvent(const XEvent& in, NativeId id, Native& nat
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent& b = in.xbutton;
-        if (b.button == Button4 || b.button == Button5) {
-            if (in.type != ButtonPress) return false;
-            out.kind = EventKind::Wheel;
-            out.wheel = b.button == Button4 ? 1 : -1;
+        if (!ButtonEventOf(b.button, in.type == ButtonPress, out)) return false;
+        if (out.kind == EventKind::Wheel) {
             out.x = pointerX_;
             out.y = pointerY_;
-            out.modifiers = keyboard_.modifiers();
-            return true;
+        } else {
+            pointerAt(native, b.x, b.y, b.x_root, b.y_root, out);
         }
-        static constexpr int kButtons[] = {0, ButtonLeft, ButtonMiddle, ButtonRight};
-        if (b.button < Button1 || b.button > Button3) return false;
-        out.kind = in.type == ButtonPress ? EventKind::ButtonDown : EventKind::ButtonUp;
-        out.button = kButtons[b.button];
-        pointerAt(native, b.x, b.y, b.x_root, b.y_root, out);
         out.modifiers = keyboard_.modifiers();
         return true;
     }

@@ -51,9 +51,9 @@ uint32_t CodePointOfKeysym(KeySym keysym) {
     return 0;
 }
 
-bool IsKeyEvent(const XEvent& event) { return event.type == KeyPress || event.type == KeyRelease; }
-
 }  // namespace
+
+bool IsKeyEvent(const XEvent& event) { return event.type == KeyPress || event.type == KeyRelease; }
 
 X11Keyboard::~X11Keyboard() { close(); }
 

@@ -26,6 +26,8 @@ struct _XIC;
 
 namespace platform::x11 {
 
+bool IsKeyEvent(const _XEvent& event);
+
 class X11Keyboard {
 public:
     X11Keyboard() = default;

@@ -4,7 +4,7 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include "platform/text/cp1252.h"
 
 namespace platform::x11 {
 
@@ -18,27 +18,13 @@ void SetAtoms(Display* display, Window window, Atom property, const Atom* atoms,
                     reinterpret_cast<const unsigned char*>(atoms), count);
 }
 
-// The old WM_NAME holds Latin-1; a character beyond it is shown as '?'.
+// The old WM_NAME holds Latin-1, which is cp1252 but for 0x80 to 0x9F; a
+// character beyond it is shown as '?'.
 std::string Latin1Of(const std::string& utf8) {
-    std::string out;
-    for (size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        uint32_t code = lead;
-        size_t length = 1;
-        if (lead >= 0xF0) {
-            length = 4;
-            code = 0x110000;
-        } else if (lead >= 0xE0) {
-            length = 3;
-            code = 0x10000;
-        } else if (lead >= 0xC0 && i + 1 < utf8.size()) {
-            length = 2;
-            code = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
-        }
-        out.push_back(code <= 0xFF ? static_cast<char>(code) : '?');
-        i += length;
-    }
-    return out;
+    std::string text = AnsiFromUtf8(utf8);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) >= 0x80 && static_cast<unsigned char>(c) <= 0x9F) c = '?';
+    return text;
 }
 
 }  // namespace
