@@ -10,12 +10,20 @@ namespace platform {
 namespace {
 
 template <WhereBlack kBlack>
+struct WaitingFill {
+    uint32_t pixel;
+    void operator()(uint32_t* row, int count, int, int, TileRun) const {
+        FillLater(row, count, pixel);
+    }
+    void operator()(PixelTiles& tiles, size_t cell, int row, int column, int count) const {
+        FillTileLater(tiles, cell, row, column, count, pixel, kBlack == WhereBlack::MakeTile);
+    }
+};
+
+template <WhereBlack kBlack>
 void FillSolidIn(DrawTarget& t, int left, int top, int right, int bottom, uint32_t pixel) {
     if (right - left <= kSmallFill && bottom - top <= kSmallFill) {
-        ForEachClippedSpan<kBlack>(t, left, top, right, bottom,
-                                   [pixel](uint32_t* row, int count, int, int, TileRun lit) {
-                                       FillLater(row, count, pixel, lit);
-                                   });
+        ForEachClippedSpan<kBlack>(t, left, top, right, bottom, WaitingFill<kBlack>{pixel});
         return;
     }
     ForEachVisibleSpan<kBlack>(t, left, top, right, bottom,

@@ -24,6 +24,10 @@ enum class WhereBlack { MakeTile, LeaveBe };
 
 template <typename Span>
 constexpr bool kKeepsTileBits = std::is_invocable_v<Span&, uint32_t*, int, int, int, TileRun>;
+// A span that takes a tile's cell rather than its pixels (a fill that waits)
+// looks the tile up, or makes it, itself when it is written.
+template <typename Span>
+constexpr bool kTakesCells = std::is_invocable_v<Span&, PixelTiles&, size_t, int, int, int>;
 
 // The runs of buffer rectangle [cl, cr) x [ct, cb) tile by tile, so that
 // each tile is looked up and made once for all its rows.
@@ -37,6 +41,11 @@ void ForEachTiledRun(PixelTiles& tiles, int cl, int ct, int cr, int cb, int orig
             const int x0 = std::max(cl, column << kTileShift);
             const int count = std::min(cr, (column + 1) << kTileShift) - x0;
             const size_t cell = tiles.cell(column, band);
+            if constexpr (kTakesCells<Span>) {
+                for (int y = y0; y < y1; ++y)
+                    span(tiles, cell, y & kTileMask, x0 & kTileMask, count);
+                continue;
+            }
             uint32_t* tile = tiles.tile(cell);
             if (!tile) {
                 if constexpr (kBlack == WhereBlack::LeaveBe) continue;
