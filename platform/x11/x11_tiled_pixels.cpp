@@ -80,7 +80,6 @@ bool X11TiledPixels::make(Display* owner, Display* display, Window window, int w
         images_[i]->obdata = reinterpret_cast<char*>(&s.info);
         images_[i]->data = s.info.shmaddr + i * kTilesPerImage * kTilePixels * sizeof(uint32_t);
     }
-    completion_ = XShmGetEventBase(display) + ShmCompletion;
     copy_ = XCreateGC(display, window, 0, nullptr);
     XGCValues black{};
     black.foreground = 0;  // black in every true-colour visual
@@ -100,10 +99,11 @@ void X11TiledPixels::putTile(size_t cell, int x, int y, int width, int height, b
 void X11TiledPixels::present(const IntRect* rects, int count) {
     if (!tiles_ || count <= 0) return;
     PixelTiles& tiles = *tiles_;
-    // Hears the puts done since; Xlib keeps the last request it knows done.
+    // Hears the puts done since, in one read; Xlib keeps the last request it
+    // knows done. Nothing but their completions comes on this connection.
     XEventsQueued(display_, QueuedAfterReading);
     XEvent done;
-    while (XCheckTypedEvent(display_, completion_, &done)) {}
+    while (XEventsQueued(display_, QueuedAlready) > 0) XNextEvent(display_, &done);
     tiles.recycle(LastKnownRequestProcessed(display_));
     std::vector<Requests::Put>& puts = requests_->puts;
     std::vector<XRectangle>& black = requests_->black;

@@ -47,7 +47,6 @@ private:
     std::vector<_XImage*> images_;  // the segment, as images the protocol can address
     std::unique_ptr<PixelTiles> tiles_;
     std::unique_ptr<Requests> requests_;
-    int completion_ = 0;  // the event type that tells a put is done
 };
 
 }  // namespace platform::x11
