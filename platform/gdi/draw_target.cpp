@@ -50,6 +50,8 @@ bool OpenTarget(HDC handle, DrawTarget& t) { return OpenTarget(handle, LookupDC(
 bool OpenTarget(HDC handle, DeviceContext* state, DrawTarget& t) {
     t.handle = handle;
     t.dc = state;
+    t.clips = nullptr;
+    t.clipCount = 0;
     if (!t.dc || t.dc->window == 0) return false;
     const ResolvedTarget& r = ResolveTarget(*t.dc);
     if (!r.drawable) return false;

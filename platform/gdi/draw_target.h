@@ -66,28 +66,31 @@ void ForEachTiledRun(PixelTiles& tiles, int cl, int ct, int cr, int cb, int orig
     }
 }
 
+// Made for each drawing call, a few hundred a tick: only what is read of a
+// target that could not be opened is set here (clearing all of it was a
+// third of PatBlt's time); OpenTarget sets the rest.
 struct DrawTarget {
-    HDC handle = 0;
-    DeviceContext* dc = nullptr;
+    HDC handle;
+    DeviceContext* dc;
     NativeId native = 0;
     PixelBuffer buffer;
     // Buffer position of the DC's (0, 0).
-    int originX = 0;
-    int originY = 0;
+    int originX;
+    int originY;
     // Buffer rectangles that may be painted, disjoint: the DC's resolved
     // ones, or `narrowed` once IntersectTargetClip has cut them down.
-    const RECT* clips = nullptr;
-    size_t clipCount = 0;
+    const RECT* clips;
+    size_t clipCount;
     std::vector<RECT> narrowed;
     // Screen position of the buffer's (0, 0), for the damage.
-    POINT nativeOrigin{0, 0};
+    POINT nativeOrigin;
     // Bounding box of what was written, in buffer coordinates.
     int damageLeft = INT_MAX;
     int damageTop = INT_MAX;
     int damageRight = INT_MIN;
     int damageBottom = INT_MIN;
 
-    DrawTarget() = default;
+    DrawTarget() {}
     DrawTarget(const DrawTarget&) = delete;
     DrawTarget& operator=(const DrawTarget&) = delete;
     ~DrawTarget();  // reports the damage
