@@ -100,7 +100,8 @@ void X11TiledPixels::present(const IntRect* rects, int count) {
     if (!tiles_ || count <= 0) return;
     PixelTiles& tiles = *tiles_;
     // Hears the puts done since, in one read; Xlib keeps the last request it
-    // knows done. Nothing but their completions comes on this connection.
+    // knows done. Nothing else sent on this connection is of use (a
+    // MappingNotify, which every client gets), and none of it is kept.
     XEventsQueued(display_, QueuedAfterReading);
     XEvent done;
     while (XEventsQueued(display_, QueuedAlready) > 0) XNextEvent(display_, &done);
